@@ -1,0 +1,37 @@
+#include "config_toolkit/KvApplicationInfo.h"
+#include "config_toolkit/KvCommandLine.h"
+#include "palpix/KvConfigManager.h"
+#include "palpix/KvConfiguration.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+using namespace orvo;
+
+int main(int argc, char **argv)
+{
+    palpix::initPalpixResources();
+    QCoreApplication app(argc, argv);
+    const QString displayName = QStringLiteral("PalPix Configurator");
+    config_toolkit::initApplicationInfo(displayName, 2, 0, 0, 1483);
+
+    int result = 1;
+    {
+        config_toolkit::KvCommandLine commandLine(
+                QCoreApplication::translate("main",
+                                            "Provides the command-line interface for generating "
+                                            "PalPix Configurator output files."),
+                false, QDir::current());
+        commandLine.addHelpOption();
+        commandLine.addVersionOption();
+        commandLine.addConfigOption();
+        commandLine.addOutputDirOption();
+        commandLine.addGenerateOption();
+        commandLine.process(app, true);
+
+        palpix::KvConfiguration configuration(2, 0);
+        palpix::KvConfigManager manager(&configuration);
+        result = manager.config_toolkit::KvConfigFileManager::runCommandLine(commandLine);
+    }
+    return result;
+}

@@ -1,0 +1,274 @@
+#include "KvGeneratorUtils.h"
+
+#include "KvResources.h"
+#include "KvToolVersionInfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QStringList>
+#include <QTextStream>
+
+namespace orvo {
+namespace config_toolkit {
+
+static QString translate(const char *text)
+{
+    return QCoreApplication::translate("KvGeneratorUtils", text);
+}
+
+QString KvGeneratorInfo::toolLines(const QString &prefix) const
+{
+    QString result;
+    if (!toolName.isEmpty() && !toolVersion.isEmpty())
+        result += translate("%1%2: %3\n").arg(prefix, toolName, toolVersion);
+    if (!libraryLocation.isEmpty() && !libraryVersion.isEmpty())
+        result += translate("%1Device Support Library (%2): %3\n")
+                          .arg(prefix, libraryLocation, libraryVersion);
+    return result;
+}
+
+void licenseHeader(QString &text, const QString &fileName, const QString &description,
+                   const KvGeneratorInfo &info)
+{
+    const QString wrapped = wrapText(description, 75, QStringLiteral("\n* "));
+    const KvToolVersionInfo versionInfo = readToolVersionInfo();
+    initToolkitResources();
+    QString banner;
+    QFile file(QStringLiteral(":/resources/license"));
+    if (file.open(QIODevice::ReadOnly))
+        banner = QString::fromUtf8(file.readAll());
+    static const QString prefix = QStringLiteral("* ");
+    const QString lines = info.toolLines(prefix);
+    // The fills are sequential on purpose: a placeholder that a value brings
+    // in is filled by the later arguments.
+    banner = banner.arg(fileName)
+                     .arg(wrapped)
+                     .arg(versionInfo.copyrightFirstYear())
+                     .arg(versionInfo.copyrightLastYear())
+                     .arg(QStringLiteral("\n"))
+                     .arg(lines);
+    text = banner + text;
+}
+
+QString wrapText(const QString &text, int width, const QString &breakText)
+{
+    QString result = text;
+    int column = 0;
+    int lastSpace = -1;
+    const int length = text.length();
+    for (int i = 0; i < length; ++i) {
+        if (column > width && lastSpace > 0) {
+            result.replace(lastSpace, 1, breakText);
+            column = i - lastSpace - 1;
+            lastSpace = -1;
+        }
+        const QChar c = result.at(i);
+        if (c == QLatin1Char(' ')) {
+            lastSpace = i;
+            ++column;
+        } else if (c == QLatin1Char('\n')) {
+            lastSpace = -1;
+            column = 0;
+        } else {
+            ++column;
+        }
+    }
+    return result;
+}
+
+void wrapIncludeGuard(QString &text, const QString &name)
+{
+    const QString guard = toCIdentifier(name).toUpper();
+    text = QStringLiteral("#if !defined(%1_H)\n#define %1_H\n\n").arg(guard) + text
+            + QStringLiteral("\n#endif /* %1_H */\n").arg(guard);
+}
+
+void wrapExternC(QString &text)
+{
+    text = QStringLiteral("#if defined(__cplusplus)\nextern \"C\" {\n#endif\n\n") + text
+            + QStringLiteral("\n#if defined(__cplusplus)\n}\n#endif\n\n");
+}
+
+void wrapConditional(QString &text, const QString &condition)
+{
+    if (condition.isEmpty())
+        return;
+    QStringList parts = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString &part : parts)
+        part.prepend(QLatin1Char('\t'));
+    text = QStringLiteral("#if %1\n").arg(condition) + parts.join(QLatin1Char('\n'))
+            + QStringLiteral("\n#endif //%1\n").arg(condition);
+}
+
+KvError createDirectory(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        return KvError(translate("Unable to create directory."));
+    return KvError::success();
+}
+
+// Replaces the file as a whole: a failed or interrupted write leaves the old
+// content in place.
+static bool writeTextAtomically(const QString &path, const QString &text, QString *errorText)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        if (errorText)
+            *errorText = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        if (errorText)
+            *errorText = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+KvError writeSentinelFile(const QString &directory, const KvGeneratorInfo &info,
+                          const QString &baseName)
+{
+    const KvError created = createDirectory(directory);
+    if (created.isError())
+        return created;
+    const QString path = QDir(directory).filePath(baseName + QStringLiteral(".timestamp"));
+    QString content;
+    licenseHeader(content, QFileInfo(path).fileName(),
+                  translate("Sentinel file for determining if generated source is up to date."),
+                  info);
+    QString errorText;
+    if (!writeTextAtomically(path, content, &errorText))
+        return KvError(errorText);
+    return KvError::success();
+}
+
+QString readFileText(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+bool writeFileIfChanged(const QString &path, const QString &text)
+{
+    if (readFileText(path) == text)
+        return false;
+    return writeTextAtomically(path, text, nullptr);
+}
+
+const QString &boolToString(bool value)
+{
+    static const QString trueText = QStringLiteral("true");
+    static const QString falseText = QStringLiteral("false");
+    return value ? trueText : falseText;
+}
+
+bool stringToBool(const QString &text)
+{
+    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+QString toCIdentifier(const QString &text)
+{
+    QString result;
+    bool pending = text.isEmpty() || text.at(0).isDigit();
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber()) {
+            if (pending)
+                result += QLatin1Char('_');
+            result += c;
+            pending = false;
+        } else {
+            pending = true;
+        }
+    }
+    return result;
+}
+
+QString nameVersionString(const QString &name, const QString &version)
+{
+    static const QString pattern = QStringLiteral("%1-%2");
+    return pattern.arg(name, version);
+}
+
+KvResultOrError<KvNameVersion> parseNameVersion(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('-'), Qt::KeepEmptyParts);
+    if (parts.size() != 2)
+        return KvError(translate("Exactly 1 dash should be in the string."));
+    auto version = KvVersion::fromString(parts.at(1));
+    if (!version.hasValue())
+        return KvError(version.error());
+    return KvNameVersion { parts.at(0), version.value() };
+}
+
+static bool matchesWhole(const QRegularExpression &pattern, const QString &text)
+{
+    return pattern.match(text).hasMatch();
+}
+
+bool isDecimalText(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\A(?:[0-9]+)\\z"));
+    return matchesWhole(pattern, text);
+}
+
+bool isDecimalNumberText(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\A(?:([0-9]*[.])?[0-9]+)\\z"));
+    return matchesWhole(pattern, text);
+}
+
+bool isHexNumberText(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\A(?:0[xX][0-9a-fA-F]+)\\z"));
+    return matchesWhole(pattern, text);
+}
+
+QString formatNumber(unsigned value, int base, int width)
+{
+    QString prefix;
+    if (base == 8)
+        prefix = QStringLiteral("0");
+    else if (base == 16)
+        prefix = QStringLiteral("0x");
+    return prefix + QStringLiteral("%1").arg(value, width, base, QLatin1Char('0')).toUpper();
+}
+
+void escapeForComment(QString &text)
+{
+    text.replace(QLatin1Char('*'), QStringLiteral("&#x2A;"));
+    QSet<QChar> done;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() > 127 && !done.contains(c)) {
+            done.insert(c);
+            text.replace(c, QStringLiteral("&#x") + QString::number(c.unicode(), 16).toUpper()
+                                 + QLatin1Char(';'));
+        }
+    }
+}
+
+void replaceMarker(const char *name, const QString &replacement, QString &text)
+{
+    const QString marker = QStringLiteral("${KvMark") + QLatin1String(name ? name : "")
+            + QLatin1Char('}');
+    text.replace(marker, replacement, Qt::CaseSensitive);
+}
+
+void replaceMarkers(const std::vector<std::pair<const char *, QString>> &markers, QString &text)
+{
+    for (const auto &marker : markers)
+        replaceMarker(marker.first, marker.second, text);
+}
+
+} // namespace config_toolkit
+} // namespace orvo

@@ -1,0 +1,89 @@
+#include "KvConfigManager.h"
+
+#include "KvCodeGenerator.h"
+#include "KvConfiguration.h"
+
+static void registerPalpixCollection()
+{
+    Q_INIT_RESOURCE(palpix);
+}
+
+static void unregisterPalpixCollection()
+{
+    Q_CLEANUP_RESOURCE(palpix);
+}
+
+namespace orvo {
+namespace palpix {
+
+void initPalpixResources()
+{
+    registerPalpixCollection();
+}
+
+void cleanupPalpixResources()
+{
+    unregisterPalpixCollection();
+}
+
+KvConfigManager::KvConfigManager(KvConfiguration *configuration, QObject *parent)
+    : KvConfigFileManager(configuration, parent), m_configuration(configuration)
+{
+}
+
+void KvConfigManager::generateTexts(QString &xml, QString *header, QString *source)
+{
+    xml = xmlText();
+    if (!header && !source)
+        return;
+    KvCodeGenerator generator(m_configuration);
+    generator.prepare(generatedFileBaseName());
+    if (header)
+        *header = generator.processTemplate(QStringLiteral(":templates/kvcfg_palpix.h"));
+    if (source)
+        *source = generator.processTemplate(QStringLiteral(":templates/kvcfg_palpix.c"));
+}
+
+QString KvConfigManager::toolName() const
+{
+    return QStringLiteral("Palpix");
+}
+
+QString KvConfigManager::rootElementName() const
+{
+    return QStringLiteral("KvPalpixConfiguration");
+}
+
+QString KvConfigManager::fileExtension() const
+{
+    return QStringLiteral(".kvpalpix");
+}
+
+QString KvConfigManager::generatedFileBaseName() const
+{
+    return QStringLiteral("kvcfg_palpix");
+}
+
+QString KvConfigManager::configStartMarker() const
+{
+    return QStringLiteral("PALPIX_CONFIG_START");
+}
+
+QString KvConfigManager::configEndMarker() const
+{
+    return QStringLiteral("PALPIX_CONFIG_END");
+}
+
+void KvConfigManager::writeXml(QXmlStreamWriter &writer)
+{
+    m_configuration->writeXml(writer);
+}
+
+config_toolkit::KvError KvConfigManager::readXml(QXmlStreamReader &reader, int, int)
+{
+    m_configuration->readXml(reader);
+    return config_toolkit::KvError::success();
+}
+
+} // namespace palpix
+} // namespace orvo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "config_toolkit/KvConfigFileManager.h"
+
+namespace orvo {
+namespace palpix {
+
+class KvConfiguration;
+
+// The sensing tool's configuration-file manager: its names, markers, body
+// and generated files.
+class KvConfigManager : public config_toolkit::KvConfigFileManager
+{
+    Q_OBJECT
+
+public:
+    KvConfigManager(KvConfiguration *configuration, QObject *parent = nullptr);
+
+    void generateTexts(QString &xml, QString *header, QString *source) override;
+    QString toolName() const override;
+    QString rootElementName() const override;
+    QString fileExtension() const override;
+    QString generatedFileBaseName() const override;
+    QString configStartMarker() const override;
+    QString configEndMarker() const override;
+    void writeXml(QXmlStreamWriter &writer) override;
+    config_toolkit::KvError readXml(QXmlStreamReader &reader, int major, int minor) override;
+
+    KvConfiguration *sensingConfiguration() const { return m_configuration; }
+
+private:
+    KvConfiguration *m_configuration;
+};
+
+// The sensing tool's embedded templates.
+void initPalpixResources();
+void cleanupPalpixResources();
+
+} // namespace palpix
+} // namespace orvo

@@ -1,0 +1,77 @@
+#include "KvTemplateProcessor.h"
+
+#include "config_toolkit/KvApplicationInfo.h"
+#include "config_toolkit/KvClock.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <stdexcept>
+
+namespace orvo {
+namespace palpix {
+namespace common {
+
+void KvTemplateProcessor::setVariable(const QByteArray &name, const QString &value)
+{
+    m_variables[QString::fromLatin1(name)] = value;
+}
+
+QString KvTemplateProcessor::variable(const QByteArray &name) const
+{
+    const auto it = m_variables.find(QString::fromLatin1(name));
+    return it == m_variables.end() ? QString() : it->second;
+}
+
+void KvTemplateProcessor::prepare(const QString &fileBase)
+{
+    m_variables.clear();
+    const QDateTime now = config_toolkit::KvClock::now();
+    setVariable("GENERATOR", config_toolkit::generatorName());
+    setVariable("DATE", QString::number(now.date().year()));
+    setVariable("FULL_DATE", now.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")));
+    QString user = QString::fromLatin1(qgetenv("USER"));
+    if (user.isEmpty())
+        user = QString::fromLatin1(qgetenv("USERNAME"));
+    setVariable("USER", user);
+    setVariable("FILE_BASE", fileBase);
+    setVariable("FILE_BASE_UPPER", fileBase.toUpper());
+}
+
+void KvTemplateProcessor::expandLine(QString &line) const
+{
+    static const QRegularExpression marker(QStringLiteral("`[$](.*)`"),
+                                           QRegularExpression::InvertedGreedinessOption);
+    // Matches are taken from the line as read: a marker brought in by a
+    // value is not searched for itself.
+    const QString original = line;
+    auto matches = marker.globalMatch(original);
+    while (matches.hasNext()) {
+        const QString name = matches.next().captured(1);
+        const auto it = m_variables.find(name);
+        if (it == m_variables.end())
+            throw std::runtime_error("Replacement string was not processed");
+        line.replace(QStringLiteral("`$") + name + QLatin1Char('`'), it->second, Qt::CaseSensitive);
+    }
+}
+
+QString KvTemplateProcessor::processTemplate(const QString &resourcePath) const
+{
+    QString result;
+    QFile file(resourcePath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return result;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        QString line = in.readLine();
+        expandLine(line);
+        result += line;
+        result += QLatin1Char('\n');
+    }
+    return result;
+}
+
+} // namespace common
+} // namespace palpix
+} // namespace orvo
