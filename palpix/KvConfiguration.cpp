@@ -2,11 +2,17 @@
 
 #include "KvGeneralProperties.h"
 #include "KvMcvProperties.h"
+#include "KvPinModel.h"
+#include "KvPositionProperties.h"
 #include "KvScvProperties.h"
+#include "KvSensor.h"
 #include "KvTunerProperties.h"
+#include "KvWidget.h"
+#include "KvWidgetSet.h"
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace orvo {
 namespace palpix {
@@ -15,7 +21,8 @@ KvConfiguration::KvConfiguration(int majorVersion, int minorVersion, QObject *pa
     : KvConfigurationBase(majorVersion, minorVersion, parent),
       m_generalProperties(new KvGeneralProperties(this)),
       m_scvProperties(new KvScvProperties(this)), m_mcvProperties(new KvMcvProperties(this)),
-      m_tunerProperties(new KvTunerProperties(this))
+      m_tunerProperties(new KvTunerProperties(this)), m_widgetSet(new KvWidgetSet(this)),
+      m_pinModel(new KvPinModel(this))
 {
     // Tuner values are read-outs of the device: they do not make the
     // configuration modified.
@@ -25,11 +32,15 @@ KvConfiguration::KvConfiguration(int majorVersion, int minorVersion, QObject *pa
             &KvConfiguration::onPropertyValueChanged);
     connect(m_mcvProperties, &KvMcvProperties::propertyValueChanged, this,
             &KvConfiguration::onPropertyValueChanged);
+    connect(m_generalProperties->numCentroids(), &common::KvProperty::valueChanged, this,
+            &KvConfiguration::onPositionCountChanged);
+    connect(m_mcvProperties->mcvMaxFingers(), &common::KvProperty::valueChanged, this,
+            &KvConfiguration::onPositionCountChanged);
 }
 
 KvConfiguration::~KvConfiguration() = default;
 
-bool KvConfiguration::isEmpty() const { return true; }
+bool KvConfiguration::isEmpty() const { return m_widgetSet->count() == 0; }
 
 void KvConfiguration::storeProjectValues()
 {
@@ -37,6 +48,13 @@ void KvConfiguration::storeProjectValues()
     m_scvProperties->storeValues();
     m_mcvProperties->storeValues();
     m_tunerProperties->storeValues();
+    for (KvWidget *widget : m_widgetSet->objects()) {
+        widget->properties().storeValues();
+        for (KvElectrode *electrode : widget->electrodes().objects())
+            electrode->properties().storeValues();
+        for (KvSensor *sensor : widget->sensors().objects())
+            sensor->properties().storeValues();
+    }
 }
 
 void KvConfiguration::notices(std::vector<config_toolkit::KvNotice> &) { }
@@ -49,6 +67,7 @@ void KvConfiguration::resetToDefaults()
     m_scvProperties->copyFrom(*std::make_unique<KvScvProperties>());
     m_mcvProperties->copyFrom(*std::make_unique<KvMcvProperties>());
     m_tunerProperties->copyFrom(*std::make_unique<KvTunerProperties>());
+    m_widgetSet->clear();
 }
 
 void KvConfiguration::writeXml(QXmlStreamWriter &) const { }
@@ -67,11 +86,128 @@ void KvConfiguration::onConfigLoaded()
     m_generalProperties->onConfigLoaded();
     m_scvProperties->onConfigLoaded();
     m_mcvProperties->onConfigLoaded();
+    refreshWidgets();
+    m_pinModel->applySavedAssignments();
     emit configLoaded();
     emit widgetLayoutChanged();
 }
 
 void KvConfiguration::onPropertyValueChanged() { setModified(true); }
+
+void KvConfiguration::onWidgetLayoutChanged()
+{
+    refreshWidgets();
+    setModified(true);
+    emit widgetLayoutChanged();
+}
+
+void KvConfiguration::refreshWidgets()
+{
+    prunePinAssignments();
+    onPositionCountChanged();
+}
+
+void KvConfiguration::prunePinAssignments()
+{
+    m_pinModel->rebuild(this);
+    const QString dedicated = KvElectrodeProperties::dedicatedPinText();
+    for (KvWidget *widget : m_widgetSet->objects()) {
+        for (KvElectrode *electrode : widget->electrodes().objects()) {
+            common::KvPropertyStringList *pins = electrode->properties().pinsProperty();
+            QStringList kept;
+            for (const QString &entry : pins->typedValue()) {
+                if (entry == dedicated || m_pinModel->findPin(entry))
+                    kept.append(entry);
+            }
+            pins->setTypedValue(kept);
+            electrode->properties().update(this, false);
+        }
+    }
+    // Pruning may have dropped the last reference to a row of another
+    // electrode; the table must reflect what is left.
+    m_pinModel->rebuild(this);
+}
+
+void KvConfiguration::onPositionCountChanged()
+{
+    for (KvWidget *widget : m_widgetSet->objects()) {
+        int count = positionGroupCount(widget->type(), widget->isLinearSliderWith());
+        // A count the generated sources cannot carry is refused here and
+        // reported by checkCountLimits, rather than allocated.
+        if (count > maxPositionCount)
+            count = 0;
+        QVector<KvPositionProperties *> &positions = widget->properties().positions();
+        const QVector<KvPositionProperties *> old = std::exchange(positions, {});
+        qDeleteAll(old);
+        for (int index = 0; index < count; ++index)
+            positions.append(new KvPositionProperties(widget, index, widget));
+    }
+}
+
+int KvConfiguration::positionGroupCount(KvEnum::WidgetType type, bool diplexing) const
+{
+    switch (type) {
+    case KvEnum::WidgetType::SCV_BUTTON:
+    case KvEnum::WidgetType::MCV_BUTTON:
+    case KvEnum::WidgetType::PROXIMITY:
+        return 0;
+    case KvEnum::WidgetType::LINEAR_SLIDER:
+        return diplexing ? 1 : m_generalProperties->numCentroids()->toInt();
+    case KvEnum::WidgetType::RADIAL_SLIDER:
+    case KvEnum::WidgetType::SCV_MATRIX_BUTTONS:
+    case KvEnum::WidgetType::MCV_MATRIX_BUTTONS:
+        return 1;
+    case KvEnum::WidgetType::SCV_TOUCHPAD:
+        return 2;
+    case KvEnum::WidgetType::MCV_TOUCHPAD:
+        return m_mcvProperties->mcvMaxFingers()->toInt();
+    }
+    throw std::runtime_error("Unhandled widget type");
+}
+
+std::vector<config_toolkit::KvError> KvConfiguration::checkCountLimits() const
+{
+    std::vector<config_toolkit::KvError> errors;
+    auto check = [&errors](unsigned int value, int maximum, const QString &pattern) {
+        if (value > unsigned(maximum))
+            errors.emplace_back(-1, pattern.arg(value).arg(maximum));
+    };
+    // Only counts that some widget uses are refused.
+    if (m_widgetSet->anyWidget([](const KvWidget *w) { return w->isLinearSlider(); })) {
+        check(m_generalProperties->numCentroids()->typedValue(), maxPositionCount,
+              tr("Number of reported centroids %1 exceeds the maximum of %2"));
+    }
+    if (m_widgetSet->anyMcvTouchpad()) {
+        check(m_mcvProperties->mcvMaxFingers()->typedValue(), maxPositionCount,
+              tr("Number of reported fingers %1 exceeds the maximum of %2"));
+    }
+    if (m_widgetSet->anyScv() && m_scvProperties->scvShieldEn()->typedValue()) {
+        check(m_scvProperties->scvTotalShieldCount()->typedValue(), maxShieldCount,
+              tr("Total shield count %1 exceeds the maximum of %2"));
+    }
+    return errors;
+}
+
+quint16 KvConfiguration::configId() const
+{
+    quint16 accumulator = configIdInitial;
+    quint16 weight = configIdSeed;
+    auto mix = [&](unsigned int value) {
+        accumulator = quint16(accumulator + quint16(value) * weight);
+        weight = quint16(weight + configIdStep);
+    };
+    const unsigned int tuning = unsigned(m_scvProperties->scvAutotune()->typedValue());
+    const unsigned int anyScv = m_widgetSet->anyScv() ? 1 : 0;
+    const unsigned int anyMcv = m_widgetSet->anyMcv() ? 1 : 0;
+    for (const KvWidget *widget : m_widgetSet->objects()) {
+        mix(unsigned(widget->sensors().count()));
+        mix(unsigned(widget->type()));
+        mix(tuning);
+        mix(anyScv);
+        mix(anyMcv);
+    }
+    return accumulator;
+}
 
 int KvConfiguration::channelCount() const
 {
@@ -127,6 +263,13 @@ void KvConfiguration::updateAllProperties(bool tunerMode)
     m_scvProperties->update(this, tunerMode);
     m_mcvProperties->update(this, tunerMode);
     m_tunerProperties->update(this, tunerMode);
+    for (KvWidget *widget : m_widgetSet->objects()) {
+        widget->properties().update(this, tunerMode);
+        for (KvElectrode *electrode : widget->electrodes().objects())
+            electrode->properties().update(this, tunerMode);
+        for (KvSensor *sensor : widget->sensors().objects())
+            sensor->properties().update(this, tunerMode);
+    }
 }
 
 } // namespace palpix

@@ -2,17 +2,22 @@
 
 #include "KvEnum.h"
 #include "config_toolkit/KvConfigurationBase.h"
+#include "config_toolkit/KvError.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <vector>
 
 namespace orvo {
 namespace palpix {
 
 class KvGeneralProperties;
 class KvMcvProperties;
+class KvPinModel;
 class KvScvProperties;
 class KvTunerProperties;
+class KvWidgetSet;
 
 // Root of the sensing model: one object holds every setting of a sensing
 // design. The program builds exactly one, with format version 2.0.
@@ -21,6 +26,20 @@ class KvConfiguration : public config_toolkit::KvConfigurationBase
     Q_OBJECT
 
 public:
+    // Mixing constants of configId. The generated tuner data and the summary
+    // both carry the id, so the constants live here once and must not change
+    // between releases.
+    static constexpr quint16 configIdInitial = 0x4b56;
+    static constexpr quint16 configIdSeed = 0x9e37;
+    static constexpr quint16 configIdStep = 0x79b9;
+
+    // Largest counts the generated sources can carry. The number of positions
+    // of a widget sits in the two low bits of its centroid configuration (bit
+    // 2 is the diplexing flag); the shield pin count is kept to one byte, like
+    // the other pin numbers of the common configuration.
+    static constexpr int maxPositionCount = 3;
+    static constexpr int maxShieldCount = 255;
+
     KvConfiguration(int majorVersion, int minorVersion, QObject *parent = nullptr);
     ~KvConfiguration() override;
 
@@ -37,6 +56,8 @@ public:
     KvScvProperties *scvProperties() const { return m_scvProperties; }
     KvMcvProperties *mcvProperties() const { return m_mcvProperties; }
     KvTunerProperties *tunerProperties() const { return m_tunerProperties; }
+    KvWidgetSet *widgetSet() const { return m_widgetSet; }
+    KvPinModel *pinModel() const { return m_pinModel; }
 
     // Peripheral clock in Hz; 0 until the sensing block reports it.
     quint32 peripheralClockHz() const { return m_peripheralClockHz; }
@@ -57,18 +78,38 @@ public:
     // Brings the flags, read-only texts and ranges of every table up to date.
     void updateAllProperties(bool tunerMode);
 
+    // Identity of the widget layout, written into the generated tuner data.
+    quint16 configId() const;
+    // Position groups of a widget of the type; throws std::runtime_error for
+    // a type outside the enumeration.
+    int positionGroupCount(KvEnum::WidgetType type, bool diplexing) const;
+    // Counts that drive loops here and in the generated sources and exceed
+    // what those can carry (centroids, fingers, shield pins), one error
+    // each. Nothing is allocated for such a count.
+    std::vector<config_toolkit::KvError> checkCountLimits() const;
+
+    // Rebuilds the pin table, drops pin assignments that name no pin any
+    // more and rebuilds the pin table again.
+    void prunePinAssignments();
+    // prunePinAssignments, then the position groups.
+    void refreshWidgets();
+
 signals:
     void designLoaded();
 
 public slots:
     void onConfigLoaded() override;
     void onPropertyValueChanged();
+    void onPositionCountChanged();
+    void onWidgetLayoutChanged();
 
 private:
     KvGeneralProperties *m_generalProperties;
     KvScvProperties *m_scvProperties;
     KvMcvProperties *m_mcvProperties;
     KvTunerProperties *m_tunerProperties;
+    KvWidgetSet *m_widgetSet;
+    KvPinModel *m_pinModel;
     quint32 m_peripheralClockHz = 0;
     double m_tolerance = 0.00001;
 };

@@ -53,6 +53,9 @@ public:
 
     const QString &name() const { return m_name; }
     const QString &displayName() const { return m_displayName; }
+    // Tables whose titles depend on the configuration rewrite them in
+    // update; emits nothing.
+    void setDisplayName(const QString &text) { m_displayName = text; }
 
     const QString &toolTip() const { return m_toolTip; }
     void setToolTip(const QString &text) { m_toolTip = text; }

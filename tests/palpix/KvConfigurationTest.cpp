@@ -1,8 +1,11 @@
 #include "palpix/KvConfiguration.h"
 #include "palpix/KvGeneralProperties.h"
 #include "palpix/KvMcvProperties.h"
+#include "palpix/KvPinModel.h"
+#include "palpix/KvPositionProperties.h"
 #include "palpix/KvScvProperties.h"
 #include "palpix/KvTunerProperties.h"
+#include "palpix/KvWidgetSet.h"
 
 #include <QSignalSpy>
 
@@ -24,7 +27,19 @@ protected:
     KvScvProperties *scv = configuration.scvProperties();
     KvMcvProperties *mcv = configuration.mcvProperties();
     KvTunerProperties *tuner = configuration.tunerProperties();
+    KvWidgetSet *widgets = configuration.widgetSet();
 };
+
+QList<int> positionIndexes(const KvWidget *widget)
+{
+    QList<int> indexes;
+    for (const KvPositionProperties *p : widget->properties().positions()) {
+        EXPECT_EQ(p->widget(), widget);
+        EXPECT_EQ(p->parent(), widget);
+        indexes.append(p->index());
+    }
+    return indexes;
+}
 
 } // namespace
 
@@ -212,4 +227,196 @@ TEST_F(KvConfigurationTest, UpdateAllPropertiesUpdatesTheFourTables)
     configuration.updateAllProperties(true);
     EXPECT_TRUE(scv->scvMfsDividerOffsetF1()->isVisible());
     EXPECT_TRUE(mcv->mcvMfsDividerOffsetF2()->isVisible());
+}
+
+TEST_F(KvConfigurationTest, OwnsTheWidgetSetAndThePinModel)
+{
+    ASSERT_NE(widgets, nullptr);
+    ASSERT_NE(configuration.pinModel(), nullptr);
+    EXPECT_EQ(widgets->parent(), &configuration);
+    EXPECT_EQ(configuration.pinModel()->parent(), &configuration);
+    widgets->addWidget(KvEnum::WidgetType::SCV_BUTTON);
+    EXPECT_FALSE(configuration.isEmpty());
+}
+
+TEST_F(KvConfigurationTest, PositionGroupsFollowTheCounts)
+{
+    KvWidget *slider = widgets->addWidget(KvEnum::WidgetType::LINEAR_SLIDER);
+    KvWidget *diplexed = widgets->addWidget(KvEnum::WidgetType::LINEAR_SLIDER);
+    diplexed->properties().diplexing()->setTypedValue(true);
+    KvWidget *button = widgets->addWidget(KvEnum::WidgetType::SCV_BUTTON);
+    KvWidget *proximity = widgets->addWidget(KvEnum::WidgetType::PROXIMITY);
+    KvWidget *matrix = widgets->addWidget(KvEnum::WidgetType::MCV_MATRIX_BUTTONS);
+    KvWidget *scvPad = widgets->addWidget(KvEnum::WidgetType::SCV_TOUCHPAD);
+    KvWidget *mcvPad = widgets->addWidget(KvEnum::WidgetType::MCV_TOUCHPAD);
+    // New widgets get their groups with the next layout change.
+    EXPECT_TRUE(slider->properties().positions().isEmpty());
+    configuration.onWidgetLayoutChanged();
+
+    EXPECT_EQ(positionIndexes(slider), QList<int>({ 0 }));
+    EXPECT_EQ(positionIndexes(scvPad), QList<int>({ 0, 1 }));
+    EXPECT_EQ(positionIndexes(mcvPad), QList<int>({ 0, 1, 2 }));
+    EXPECT_EQ(positionIndexes(matrix), QList<int>({ 0 }));
+
+    general->numCentroids()->setValue(QStringLiteral("2"));
+    EXPECT_EQ(positionIndexes(slider), QList<int>({ 0, 1 }));
+    EXPECT_EQ(positionIndexes(diplexed), QList<int>({ 0 }));
+    EXPECT_TRUE(button->properties().positions().isEmpty());
+    EXPECT_TRUE(proximity->properties().positions().isEmpty());
+    general->numCentroids()->setValue(QStringLiteral("3"));
+    EXPECT_EQ(positionIndexes(slider), QList<int>({ 0, 1, 2 }));
+
+    mcv->mcvMaxFingers()->setValue(QStringLiteral("1"));
+    EXPECT_EQ(positionIndexes(mcvPad), QList<int>({ 0 }));
+    // Replaced groups are gone, not left behind as children of the widget.
+    EXPECT_EQ(mcvPad->findChildren<KvPositionProperties *>().size(), 1);
+}
+
+TEST_F(KvConfigurationTest, PositionGroupCountPerType)
+{
+    using T = KvEnum::WidgetType;
+    general->numCentroids()->setTypedValue(2);
+    mcv->mcvMaxFingers()->setTypedValue(3);
+    const QList<QPair<T, int>> cases = { { T::SCV_BUTTON, 0 },         { T::MCV_BUTTON, 0 },
+                                         { T::PROXIMITY, 0 },          { T::LINEAR_SLIDER, 2 },
+                                         { T::RADIAL_SLIDER, 1 },      { T::SCV_MATRIX_BUTTONS, 1 },
+                                         { T::MCV_MATRIX_BUTTONS, 1 }, { T::SCV_TOUCHPAD, 2 },
+                                         { T::MCV_TOUCHPAD, 3 } };
+    for (const auto &c : cases)
+        EXPECT_EQ(configuration.positionGroupCount(c.first, false), c.second) << int(c.first);
+    EXPECT_EQ(configuration.positionGroupCount(T::LINEAR_SLIDER, true), 1);
+    for (int bad : { 9, -1 }) {
+        try {
+            configuration.positionGroupCount(static_cast<T>(bad), false);
+            FAIL() << bad;
+        } catch (const std::runtime_error &e) {
+            EXPECT_STREQ(e.what(), "Unhandled widget type");
+        }
+    }
+}
+
+// A count from a file that the generated sources cannot carry must neither
+// exhaust memory nor reach the generated code: nothing is allocated for it,
+// and it is reported.
+TEST_F(KvConfigurationTest, OversizedCountsAreRefusedNotAllocated)
+{
+    EXPECT_TRUE(configuration.checkCountLimits().empty());
+    general->numCentroids()->setTypedValue(2147483647u);
+    mcv->mcvMaxFingers()->setTypedValue(4);
+    scv->scvTotalShieldCount()->setTypedValue(256);
+    scv->scvShieldEn()->setTypedValue(true);
+    // Counts no widget uses are left alone.
+    EXPECT_TRUE(configuration.checkCountLimits().empty());
+
+    KvWidget *slider = widgets->addWidget(KvEnum::WidgetType::LINEAR_SLIDER);
+    KvWidget *pad = widgets->addWidget(KvEnum::WidgetType::MCV_TOUCHPAD);
+    configuration.onWidgetLayoutChanged();
+    EXPECT_TRUE(slider->properties().positions().isEmpty());
+    EXPECT_TRUE(pad->properties().positions().isEmpty());
+
+    const std::vector<orvo::config_toolkit::KvError> errors = configuration.checkCountLimits();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0].code, -1);
+    EXPECT_EQ(errors[0].message(),
+              QStringLiteral("Number of reported centroids 2147483647 exceeds the maximum of 3"));
+    EXPECT_EQ(errors[1].message(),
+              QStringLiteral("Number of reported fingers 4 exceeds the maximum of 3"));
+    EXPECT_EQ(errors[2].message(),
+              QStringLiteral("Total shield count 256 exceeds the maximum of 255"));
+
+    // The largest counts that fit are taken.
+    general->numCentroids()->setTypedValue(3);
+    mcv->mcvMaxFingers()->setTypedValue(3);
+    scv->scvTotalShieldCount()->setTypedValue(255);
+    EXPECT_TRUE(configuration.checkCountLimits().empty());
+    EXPECT_EQ(slider->properties().positions().size(), 3);
+    EXPECT_EQ(pad->properties().positions().size(), 3);
+}
+
+TEST_F(KvConfigurationTest, LayoutChangesPrunePinsThatAreGone)
+{
+    KvWidget *a = widgets->addWidget(KvEnum::WidgetType::SCV_BUTTON, QStringLiteral("A"));
+    KvWidget *b = widgets->addWidget(KvEnum::WidgetType::SCV_BUTTON, QStringLiteral("B"));
+    common::KvPropertyStringList *pins = b->electrodes().at(0)->properties().pinsProperty();
+    pins->setValue(QStringLiteral("Dedicated pin,A_Sns0,Nowhere"));
+
+    QSignalSpy layout(&configuration, &KvConfiguration::widgetLayoutChanged);
+    configuration.setModified(false);
+    configuration.onWidgetLayoutChanged();
+    EXPECT_EQ(pins->value().toString(), QStringLiteral("Dedicated pin,A_Sns0"));
+    EXPECT_EQ(layout.count(), 1);
+    EXPECT_TRUE(configuration.isModified());
+    // The electrode tables were brought up to date with the new pin table.
+    EXPECT_EQ(b->electrodes().at(0)->properties().pinsProperty()->items().size(), 2);
+
+    // A's own pin goes away: B keeps only its dedicated pin.
+    a->electrodes().at(0)->properties().pinsProperty()->setValue(QStringLiteral("B_Sns0"));
+    configuration.onConfigLoaded();
+    EXPECT_EQ(pins->value().toString(), QStringLiteral("Dedicated pin"));
+    QStringList rows;
+    for (const KvPinEntry &e : configuration.pinModel()->entries())
+        rows.append(e.name());
+    EXPECT_EQ(rows, QStringList({ "Cmod", "B_Sns0" }));
+}
+
+TEST_F(KvConfigurationTest, WidgetChangesDoNotMarkModified)
+{
+    KvWidget *w = widgets->addWidget(KvEnum::WidgetType::SCV_BUTTON);
+    configuration.setModified(false);
+    w->properties().fingerTh()->setTypedValue(5);
+    w->electrodes().at(0)->properties().idac0()->setValue(QStringLiteral("7"));
+    EXPECT_FALSE(configuration.isModified());
+}
+
+TEST_F(KvConfigurationTest, StoreProjectValuesAndResetCoverTheWidgets)
+{
+    KvWidget *w = widgets->addWidget(KvEnum::WidgetType::SCV_BUTTON);
+    w->properties().fingerTh()->setTypedValue(5);
+    w->electrodes().at(0)->properties().idac0()->setValue(QStringLiteral("7"));
+    w->sensors().at(0)->properties().diff()->setTypedValue(3);
+    configuration.storeProjectValues();
+    EXPECT_FALSE(w->properties().fingerTh()->differsFromProject());
+    EXPECT_FALSE(w->electrodes().at(0)->properties().idac0()->differsFromProject());
+    EXPECT_FALSE(w->sensors().at(0)->properties().diff()->differsFromProject());
+
+    configuration.resetToDefaults();
+    EXPECT_TRUE(configuration.isEmpty());
+}
+
+TEST_F(KvConfigurationTest, UpdateAllPropertiesReachesWidgetElectrodeAndSensorTables)
+{
+    KvWidget *w = widgets->addWidget(KvEnum::WidgetType::SCV_BUTTON);
+    configuration.updateAllProperties(false);
+    EXPECT_FALSE(w->properties().gestureDetected()->isVisible());
+    EXPECT_FALSE(w->electrodes().at(0)->properties().idac1()->isVisible());
+    EXPECT_FALSE(w->sensors().at(0)->properties().idac1()->isVisible());
+}
+
+// The id mixes, per widget, the sensor count, the type, the tuning mode and
+// whether SCV and MCV widgets exist, with the constants fixed in the header.
+TEST_F(KvConfigurationTest, ConfigIdOfTheWidgetLayout)
+{
+    EXPECT_EQ(configuration.configId(), KvConfiguration::configIdInitial);
+    EXPECT_EQ(KvConfiguration::configIdInitial, 0x4b56);
+
+    // One SCV button under HWTH: inputs 1, 0, 2, 1, 0, worked by hand.
+    widgets->addWidget(KvEnum::WidgetType::SCV_BUTTON);
+    EXPECT_EQ(configuration.configId(), 0x1841);
+
+    // The id follows the layout: sensors, order and tuning mode count.
+    widgets->at(0)->setColumnCount(2);
+    widgets->at(0)->sensors().rebuild();
+    const quint16 twoSensors = configuration.configId();
+    EXPECT_NE(twoSensors, 0x1841);
+    scv->scvAutotune()->setTypedValue(KvEnum::TuningMode::DISABLE);
+    EXPECT_NE(configuration.configId(), twoSensors);
+
+    widgets->clear();
+    widgets->addWidget(KvEnum::WidgetType::SCV_BUTTON);
+    widgets->addWidget(KvEnum::WidgetType::MCV_BUTTON);
+    const quint16 forward = configuration.configId();
+    widgets->clear();
+    widgets->addWidget(KvEnum::WidgetType::MCV_BUTTON);
+    widgets->addWidget(KvEnum::WidgetType::SCV_BUTTON);
+    EXPECT_NE(configuration.configId(), forward);
 }
