@@ -5,6 +5,9 @@ DEB_PACKAGES := cmake make g++ pkg-config qtbase5-dev libqt5xmlpatterns5-dev \
 	libboost-dev thrift-compiler libthrift-dev flex bison zlib1g-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev poppler-utils gcc
 
+# The fuzz targets also need clang and its libFuzzer runtime.
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 SANITIZE ?= OFF
@@ -13,11 +16,15 @@ SUDO := $(shell [ "$$(id -u)" = "0" ] || echo sudo)
 CLI := $(BUILD_DIR)/app/palpix-configurator-cli
 EXAMPLE := examples/example.kvpalpix
 
-.PHONY: deps configure build run test bench fuzz clean
+all: build
 
-deps:
+.PHONY: deps deps-fuzz configure build run test bench fuzz clean
+
+# Only the missing packages are installed: a machine that has them all does
+# no network work.
+define install_missing
 	@missing=""; \
-	for p in $(DEB_PACKAGES); do \
+	for p in $(1); do \
 		dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -25,6 +32,13 @@ deps:
 		$(SUDO) apt-get update -qq && \
 		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(DEB_PACKAGES))
+
+deps-fuzz: deps
+	$(call install_missing,$(FUZZ_PACKAGES))
 
 configure: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DKV_SANITIZE=$(SANITIZE) $(CMAKE_ARGS)
@@ -45,8 +59,24 @@ bench:
 	$(MAKE) build BUILD_DIR=build-bench CMAKE_ARGS="-DKV_BUILD_BENCH=ON -DKV_BUILD_TESTS=OFF"
 	@for b in build-bench/bench/*_bench; do [ -x $$b ] && $$b; done
 
-fuzz:
-	$(MAKE) build BUILD_DIR=build-fuzz BUILD_TYPE=Debug CMAKE_ARGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKV_BUILD_FUZZ=ON -DKV_BUILD_TESTS=OFF"
+# Fuzzers: libraries are instrumented for coverage and sanitizers too, then
+# each build-fuzz/fuzz/NAME_fuzz runs FUZZ_SECONDS with its corpus in
+# build-fuzz/corpus/NAME, seeded from tests/data/NAME/fuzz_seeds when present;
+# a crash or sanitizer report stops `make fuzz`, its input in build-fuzz/artifacts.
+FUZZ_SECONDS ?= 600
+FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+fuzz: deps-fuzz
+	@command -v clang++ >/dev/null || { echo "clang++ not found: no fuzz targets built"; exit 0; }; \
+	$(MAKE) build BUILD_DIR=build-fuzz BUILD_TYPE=Debug CMAKE_ARGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKV_BUILD_FUZZ=ON -DKV_BUILD_TESTS=OFF '-DCMAKE_C_FLAGS=$(FUZZ_FLAGS)' '-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)'"
+	@set -e; for f in build-fuzz/fuzz/*_fuzz; do \
+		[ -x $$f ] || continue; \
+		name=$$(basename $$f _fuzz); corpus=build-fuzz/corpus/$$name; mkdir -p $$corpus; \
+		seeds=""; [ -d tests/data/$$name/fuzz_seeds ] && seeds=tests/data/$$name/fuzz_seeds; \
+		echo "--- $$f for $(FUZZ_SECONDS) s"; \
+		mkdir -p build-fuzz/artifacts; \
+		$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			-artifact_prefix=build-fuzz/artifacts/$$name- $$corpus $$seeds; \
+	done
 
 clean:
 	rm -rf build build-ci build-bench build-fuzz
