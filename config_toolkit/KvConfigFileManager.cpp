@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
+#include <QPainter>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -212,7 +214,12 @@ KvError KvConfigFileManager::checkFile(const QString &path, bool keepLastXml)
         }
     }
     m_isOpen = true;
-    m_configuration->onConfigLoaded();
+    try {
+        m_configuration->onConfigLoaded();
+    } catch (const std::exception &e) {
+        m_configuration->loading = false;
+        return KvError::fromException(e);
+    }
     m_configuration->loading = false;
     if (!keepLastXml)
         setLastXml(QString());
@@ -264,14 +271,14 @@ KvError KvConfigFileManager::parseXmlText(const QString &text)
     // failure of the load.
     try {
         result = parseConfiguration(text);
+        if (!result.isError()) {
+            m_configuration->onConfigLoaded();
+            return KvError::success();
+        }
     } catch (const std::exception &e) {
         result = KvError::fromException(e);
     } catch (...) {
         result = KvError(tr("Unexpected failure while reading the configuration."));
-    }
-    if (!result.isError()) {
-        m_configuration->onConfigLoaded();
-        return KvError::success();
     }
     m_configuration->resetToDefaults();
     if (m_commandLineMode) {
@@ -634,6 +641,16 @@ void commitFocusedWidget()
         focused->clearFocus();
         focused->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void drawTextLines(QPainter &painter, int y, int fontSize, const QStringList &lines, bool bold)
+{
+    QFont font(QStringLiteral("Times"), fontSize);
+    if (bold)
+        font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    painter.drawText(QRect(0, y, 9000, lines.size() * fontSize * 20), Qt::AlignRight,
+                     lines.join(QLatin1Char('\n')));
 }
 
 } // namespace config_toolkit

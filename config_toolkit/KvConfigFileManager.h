@@ -9,6 +9,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+class QPainter;
+
 namespace orvo {
 namespace config_toolkit {
 
@@ -120,6 +122,10 @@ bool hasFileExtension(const QString &path, const QString &extension);
 bool hasCHeaderSuffix(const QString &path);
 bool isCHeaderFile(const QString &path);
 void commitFocusedWidget();
+
+// Draws the lines right-aligned in a box 9000 wide from the given vertical
+// position, in "Times" of the given point size (demi-bold when bold).
+void drawTextLines(QPainter &painter, int y, int fontSize, const QStringList &lines, bool bold);
 
 } // namespace config_toolkit
 } // namespace orvo

@@ -2,6 +2,13 @@
 
 #include "KvCodeGenerator.h"
 #include "KvConfiguration.h"
+#include "KvPdfGenerator.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTextDocument>
 
 static void registerPalpixCollection()
 {
@@ -44,6 +51,21 @@ void KvConfigManager::generateTexts(QString &xml, QString *header, QString *sour
         *source = generator.processTemplate(QStringLiteral(":templates/kvcfg_palpix.c"));
 }
 
+void KvConfigManager::writePdfSummary(const QString &path)
+{
+    KvPdfGenerator generator(m_configuration);
+    generator.prepare(generatedFileBaseName());
+    const QString html = generator.processTemplate(QStringLiteral(":/templates/kvpdf_palpix.html"));
+    QTextDocument document;
+    document.setHtml(html);
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(30, 30, 30, 30));
+    writer.setPageMargins(QMarginsF(15, 15, 15, 15));
+    writer.setPageOrientation(QPageLayout::Landscape);
+    document.print(&writer);
+}
+
 QString KvConfigManager::toolName() const
 {
     return QStringLiteral("Palpix");
@@ -79,10 +101,10 @@ void KvConfigManager::writeXml(QXmlStreamWriter &writer)
     m_configuration->writeXml(writer);
 }
 
+// The format versions are not used: every version so far has the same body.
 config_toolkit::KvError KvConfigManager::readXml(QXmlStreamReader &reader, int, int)
 {
-    m_configuration->readXml(reader);
-    return config_toolkit::KvError::success();
+    return m_configuration->readXml(reader);
 }
 
 } // namespace palpix

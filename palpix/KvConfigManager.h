@@ -24,9 +24,16 @@ public:
     QString configStartMarker() const override;
     QString configEndMarker() const override;
     void writeXml(QXmlStreamWriter &writer) override;
+    // The configuration's body reader and its result: a body the generated
+    // sources could not carry fails the load.
     config_toolkit::KvError readXml(QXmlStreamReader &reader, int major, int minor) override;
 
     KvConfiguration *sensingConfiguration() const { return m_configuration; }
+
+    // Prints the register-map summary of the configuration as a PDF (A4,
+    // landscape). Reports nothing; the editor offers it, the command line
+    // never calls it. Needs a graphical application object.
+    void writePdfSummary(const QString &path);
 
 private:
     KvConfiguration *m_configuration;

@@ -57,8 +57,6 @@ void KvConfiguration::storeProjectValues()
     }
 }
 
-void KvConfiguration::notices(std::vector<config_toolkit::KvNotice> &) { }
-
 void KvConfiguration::resetToDefaults()
 {
     // A freshly built table holds the defaults; copying it over ours takes
@@ -68,16 +66,6 @@ void KvConfiguration::resetToDefaults()
     m_mcvProperties->copyFrom(*std::make_unique<KvMcvProperties>());
     m_tunerProperties->copyFrom(*std::make_unique<KvTunerProperties>());
     m_widgetSet->clear();
-}
-
-void KvConfiguration::writeXml(QXmlStreamWriter &) const { }
-
-void KvConfiguration::readXml(QXmlStreamReader &reader)
-{
-    // Until the body is read element by element, skip it so that the
-    // document is still checked for well-formedness to its end.
-    while (!reader.atEnd())
-        reader.readNext();
 }
 
 void KvConfiguration::onConfigLoaded()
@@ -193,7 +181,8 @@ quint16 KvConfiguration::configId() const
     quint16 accumulator = configIdInitial;
     quint16 weight = configIdSeed;
     auto mix = [&](unsigned int value) {
-        accumulator = quint16(accumulator + quint16(value) * weight);
+        // Unsigned throughout: two 16-bit factors promoted to int can overflow.
+        accumulator = quint16(unsigned(accumulator) + unsigned(quint16(value)) * unsigned(weight));
         weight = quint16(weight + configIdStep);
     };
     const unsigned int tuning = unsigned(m_scvProperties->scvAutotune()->typedValue());

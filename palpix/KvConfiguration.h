@@ -3,6 +3,7 @@
 #include "KvEnum.h"
 #include "config_toolkit/KvConfigurationBase.h"
 #include "config_toolkit/KvError.h"
+#include "config_toolkit/KvNotice.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -11,6 +12,10 @@
 
 namespace orvo {
 namespace palpix {
+
+namespace common {
+class KvProperty;
+}
 
 class KvGeneralProperties;
 class KvMcvProperties;
@@ -48,9 +53,25 @@ public:
     void notices(std::vector<config_toolkit::KvNotice> &out) override;
     void resetToDefaults() override;
 
-    // Body of the configuration file (inside the root element).
+    // Body of the configuration file (inside the root element): the
+    // general, SCV and MCV tables and the widgets with their electrodes.
     void writeXml(QXmlStreamWriter &writer) const;
-    void readXml(QXmlStreamReader &reader);
+    // Starts from the defaults and reads the children of the reader's
+    // current element. Malformed XML stops the reading and is left to the
+    // reader's error state. A file that asks for what the generated sources
+    // cannot carry (a refused enumeration key, a widget or electrode name
+    // that breaks the naming rules or is taken, an electrode kind the
+    // widget's method cannot have, an oversized count) ends the reading with
+    // an error naming the object and the offending text.
+    config_toolkit::KvError readXml(QXmlStreamReader &reader);
+
+    // Appends one error notice about the whole configuration and adds its
+    // message to the error text of each given property.
+    static void addErrorNotice(const QString &message, std::vector<config_toolkit::KvNotice> &out,
+                               common::KvProperty *first, common::KvProperty *second);
+    // Finger capacitance of every SCV widget against the range of the
+    // current tuning mode.
+    void checkFingerCapacitance(std::vector<config_toolkit::KvNotice> &out);
 
     KvGeneralProperties *generalProperties() const { return m_generalProperties; }
     KvScvProperties *scvProperties() const { return m_scvProperties; }

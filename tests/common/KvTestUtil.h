@@ -67,4 +67,31 @@ inline CliRun runCli(const QStringList &args, const QString &workDir = QString()
     return r;
 }
 
+// Runs the real command-line program with extra environment variables
+// (for example a fixed date and user) and waits for it.
+inline CliRun runCliWithEnvironment(const QStringList &args, const QStringList &environment,
+                                    const QString &workDir = QString())
+{
+    QProcess p;
+    if (!workDir.isEmpty())
+        p.setWorkingDirectory(workDir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &entry : environment) {
+        const int eq = entry.indexOf(QLatin1Char('='));
+        env.insert(entry.left(eq), entry.mid(eq + 1));
+    }
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KV_CLI_BINARY), args);
+    CliRun r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
 } // namespace kvtest

@@ -144,11 +144,14 @@ TEST(KvConfigManager, GeneratesBothFilesFromOnePrepare)
         EXPECT_TRUE(text->contains(QStringLiteral("* Copyright (C) 2025, Orvo\n")));
         EXPECT_FALSE(text->contains(QStringLiteral("`$")));
     }
-    EXPECT_EQ(header.count(QLatin1Char('\n')), 60);
-    EXPECT_EQ(source.count(QLatin1Char('\n')), 294);
-    // Empty sections leave only the fixed text around their markers.
-    EXPECT_TRUE(source.contains(QStringLiteral("KV_PALPIX_PIN_COUNT] =\n{\n};\n")));
-    EXPECT_TRUE(header.contains(QStringLiteral("typedef struct {\n} kv_stc_palpix_tuner_t;\n")));
+    // Both files come from the same templates: their fixed lines stand in the
+    // order the templates give, whatever the sections hold.
+    EXPECT_TRUE(header.startsWith(QStringLiteral("/****")));
+    EXPECT_TRUE(header.endsWith(QStringLiteral("#endif /* KVCFG_PALPIX_H */\n\n/* [] END OF FILE */\n")));
+    EXPECT_TRUE(source.contains(QStringLiteral("#include \"kvcfg_palpix.h\"\n")));
+    EXPECT_TRUE(source.endsWith(QStringLiteral("#endif /* KV_PALPIX_CORE == __CORTEX_M */\n\n/* [] END OF FILE */\n")));
+    EXPECT_LT(source.indexOf(QStringLiteral("kv_palpix_commonConfig =")),
+              source.indexOf(QStringLiteral("kv_palpix_fptrConfig =")));
 }
 
 } // namespace

@@ -1,0 +1,308 @@
+// Body of the configuration file: the general, SCV and MCV tables and the
+// widgets with their electrodes, as child elements of the root. Every value
+// travels as the text of an attribute; sensors, position groups, the tuner
+// table and the pin model are rebuilt or left at their defaults.
+
+#include "KvConfiguration.h"
+
+#include "KvElectrode.h"
+#include "KvGeneralProperties.h"
+#include "KvMcvProperties.h"
+#include "KvScvProperties.h"
+#include "KvWidget.h"
+#include "KvWidgetSet.h"
+#include "palpix/common/KvProperties.h"
+#include "palpix/common/KvProperty.h"
+
+#include <QMetaEnum>
+
+namespace orvo {
+namespace palpix {
+
+using common::KvProperties;
+using common::KvProperty;
+using config_toolkit::KvError;
+
+namespace {
+
+const QString propertyElement = QStringLiteral("Property");
+const QString widgetsElement = QStringLiteral("Widgets");
+const QString widgetElement = QStringLiteral("Widget");
+const QString electrodesElement = QStringLiteral("Electrodes");
+const QString electrodeElement = QStringLiteral("Electrode");
+const QString idAttribute = QStringLiteral("id");
+const QString valueAttribute = QStringLiteral("value");
+const QString typeAttribute = QStringLiteral("type");
+const QString kindAttribute = QStringLiteral("kind");
+
+QString electrodeKindKey(KvEnum::ElectrodeKind kind)
+{
+    return QString::fromLatin1(
+        QMetaEnum::fromType<KvEnum::ElectrodeKind>().valueToKey(static_cast<int>(kind)));
+}
+
+// Exact, case-sensitive match of the key texts; text that is no key gives
+// Sensor (0), like every other enumeration read from the file.
+KvEnum::ElectrodeKind electrodeKindFromKey(const QString &text)
+{
+    const QMetaEnum meta = QMetaEnum::fromType<KvEnum::ElectrodeKind>();
+    for (int i = 0; i < meta.keyCount(); ++i) {
+        if (text == QLatin1String(meta.key(i)))
+            return static_cast<KvEnum::ElectrodeKind>(meta.value(i));
+    }
+    return KvEnum::ElectrodeKind::Sensor;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+void writeProperty(QXmlStreamWriter &writer, const KvProperty *property)
+{
+    writer.writeStartElement(propertyElement);
+    writer.writeAttribute(idAttribute, property->name());
+    // An invalid variant (an enumeration value without a row) gives an
+    // empty text.
+    writer.writeAttribute(valueAttribute, property->value().toString());
+    writer.writeEndElement();
+}
+
+void writePropertyGroup(QXmlStreamWriter &writer, const KvProperties &group)
+{
+    writer.writeStartElement(group.elementName());
+    for (const KvProperty *property : group.properties())
+        writeProperty(writer, property);
+    writer.writeEndElement();
+}
+
+void writeElectrodes(QXmlStreamWriter &writer, const KvElectrodeSet &electrodes)
+{
+    writer.writeStartElement(electrodesElement);
+    for (const KvElectrode *electrode : electrodes.objects()) {
+        writer.writeStartElement(electrodeElement);
+        writer.writeAttribute(idAttribute, electrode->name());
+        writer.writeAttribute(kindAttribute, electrodeKindKey(electrode->kind()));
+        writePropertyGroup(writer, electrode->properties());
+        writer.writeEndElement();
+    }
+    writer.writeEndElement();
+}
+
+void writeWidgets(QXmlStreamWriter &writer, const KvWidgetSet &widgets)
+{
+    writer.writeStartElement(widgetsElement);
+    for (const KvWidget *widget : widgets.objects()) {
+        writer.writeStartElement(widgetElement);
+        writer.writeAttribute(idAttribute, widget->name());
+        writer.writeAttribute(typeAttribute,
+                              KvEnum::widgetTypeTable().variant(widget->type()).toString());
+        writePropertyGroup(writer, widget->properties());
+        writeElectrodes(writer, widget->electrodes());
+        writer.writeEndElement();
+    }
+    writer.writeEndElement();
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+//
+// The reader follows the file's structure and ignores what it does not know:
+// other elements are skipped with their content, other attributes and
+// unknown property ids are ignored, values a property refuses leave it as it
+// was. It stops, with an error, only where going on would give generated
+// sources that do not compile or a model that cannot be generated from.
+
+QString attributeText(const QXmlStreamReader &reader, const QString &name)
+{
+    return reader.attributes().value(name).toString();
+}
+
+KvError readProperty(QXmlStreamReader &reader, KvProperties &group)
+{
+    const QString id = attributeText(reader, idAttribute);
+    const QString text = attributeText(reader, valueAttribute);
+    KvProperty *property = group.findProperty(id);
+    if (!property)
+        return KvError::success();
+    // Where an unknown key cannot fall back to a choice, dropping it would
+    // silently keep a value the file did not ask for.
+    if (property->refusesKey(QVariant(text))) {
+        return KvError(
+            -1, KvConfiguration::tr("Property %1 does not accept the value '%2'").arg(id, text));
+    }
+    property->setValue(QVariant(text));
+    return KvError::success();
+}
+
+// The group's own signals stay blocked while it is read, so that reading
+// does not mark the configuration modified; the properties' signals are not
+// blocked.
+KvError readPropertyGroup(QXmlStreamReader &reader, KvProperties &group)
+{
+    const bool wasBlocked = group.blockSignals(true);
+    KvError result = KvError::success();
+    while (!result.isError() && reader.readNextStartElement()) {
+        if (reader.name() == propertyElement)
+            result = readProperty(reader, group);
+        if (!result.isError())
+            reader.skipCurrentElement();
+    }
+    group.blockSignals(wasBlocked);
+    return result;
+}
+
+// Electrode names end up in identifiers of the generated sources, which
+// are written in upper case too: two names of one widget that differ only in
+// letter case would clash there.
+bool hasElectrodeNamed(const KvElectrodeSet &electrodes, const QString &name)
+{
+    for (const KvElectrode *electrode : electrodes.objects()) {
+        if (QString::compare(electrode->name(), name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+KvError readElectrode(QXmlStreamReader &reader, KvWidget *widget)
+{
+    KvElectrodeSet &electrodes = widget->electrodes();
+    const QString id = attributeText(reader, idAttribute);
+    const KvEnum::ElectrodeKind kind = electrodeKindFromKey(attributeText(reader, kindAttribute));
+    const KvError nameCheck = KvElectrode::validateName(id);
+    if (nameCheck.isError()) {
+        return KvError(-1,
+                       KvConfiguration::tr("Invalid electrode name '%1' in widget %2: %3")
+                           .arg(id, widget->name(), nameCheck.message()));
+    }
+    if (hasElectrodeNamed(electrodes, id)) {
+        return KvError(-1,
+                       KvConfiguration::tr("Electrode with name %1 already exists in widget %2")
+                           .arg(id, widget->name()));
+    }
+    config_toolkit::KvResultOrError<KvElectrode *> added = electrodes.addElectrode(kind, id);
+    if (!added.hasValue()) {
+        return KvError(
+            -1,
+            KvConfiguration::tr("Electrode %1 of widget %2 cannot be of kind %3: %4")
+                .arg(id, widget->name(), electrodeKindKey(kind), added.error().message()));
+    }
+    KvElectrode *electrode = added.value();
+    KvError result = KvError::success();
+    while (!result.isError() && reader.readNextStartElement()) {
+        if (reader.name() == electrode->properties().elementName()) {
+            result = readPropertyGroup(reader, electrode->properties());
+            if (result.isError()) {
+                result = KvError(-1,
+                                 KvConfiguration::tr("Electrode %1 of widget %2: %3")
+                                     .arg(id, widget->name(), result.message()));
+            }
+        } else {
+            reader.skipCurrentElement();
+        }
+    }
+    return result;
+}
+
+// The widget's default electrodes give way to the electrodes of the file.
+KvError readElectrodes(QXmlStreamReader &reader, KvWidget *widget)
+{
+    widget->electrodes().clear();
+    KvError result = KvError::success();
+    while (!result.isError() && reader.readNextStartElement()) {
+        if (reader.name() == electrodeElement)
+            result = readElectrode(reader, widget);
+        else
+            reader.skipCurrentElement();
+    }
+    return result;
+}
+
+KvError readWidget(QXmlStreamReader &reader, KvWidgetSet &widgets)
+{
+    const QString id = attributeText(reader, idAttribute);
+    const KvEnum::WidgetType type =
+        KvEnum::widgetTypeTable().fromKey(QVariant(attributeText(reader, typeAttribute)));
+    // An empty id takes the type's default name. The name becomes part of
+    // identifiers of the generated sources, also in upper case, so it must
+    // keep to the naming rules and differ from every other name in more
+    // than letter case.
+    const QString name = id.isEmpty() ? widgets.defaultWidgetName(type) : id;
+    const KvError ruleCheck = KvWidget::validateName(name);
+    if (ruleCheck.isError()) {
+        return KvError(
+            -1, KvConfiguration::tr("Invalid widget name '%1': %2").arg(name, ruleCheck.message()));
+    }
+    const KvError uniqueCheck = widgets.checkUniqueName(name);
+    if (uniqueCheck.isError())
+        return uniqueCheck;
+    KvWidget *widget = widgets.addWidget(type, name);
+    KvError result = KvError::success();
+    while (!result.isError() && reader.readNextStartElement()) {
+        if (reader.name() == widget->properties().elementName()) {
+            result = readPropertyGroup(reader, widget->properties());
+            if (result.isError()) {
+                result = KvError(
+                    -1, KvConfiguration::tr("Widget %1: %2").arg(widget->name(), result.message()));
+            }
+        } else if (reader.name() == electrodesElement) {
+            result = readElectrodes(reader, widget);
+        } else {
+            reader.skipCurrentElement();
+        }
+    }
+    // The sensors derive from the electrodes just read.
+    widget->sensors().rebuild();
+    return result;
+}
+
+KvError readWidgets(QXmlStreamReader &reader, KvWidgetSet &widgets)
+{
+    widgets.clear();
+    KvError result = KvError::success();
+    while (!result.isError() && reader.readNextStartElement()) {
+        if (reader.name() == widgetElement)
+            result = readWidget(reader, widgets);
+        else
+            reader.skipCurrentElement();
+    }
+    return result;
+}
+
+} // namespace
+
+void KvConfiguration::writeXml(QXmlStreamWriter &writer) const
+{
+    writePropertyGroup(writer, *m_generalProperties);
+    writePropertyGroup(writer, *m_scvProperties);
+    writePropertyGroup(writer, *m_mcvProperties);
+    writeWidgets(writer, *m_widgetSet);
+}
+
+KvError KvConfiguration::readXml(QXmlStreamReader &reader)
+{
+    resetToDefaults();
+    KvError result = KvError::success();
+    while (!result.isError() && reader.readNextStartElement()) {
+        const auto name = reader.name();
+        if (name == m_generalProperties->elementName())
+            result = readPropertyGroup(reader, *m_generalProperties);
+        else if (name == m_scvProperties->elementName())
+            result = readPropertyGroup(reader, *m_scvProperties);
+        else if (name == m_mcvProperties->elementName())
+            result = readPropertyGroup(reader, *m_mcvProperties);
+        else if (name == widgetsElement)
+            result = readWidgets(reader, *m_widgetSet);
+        else
+            reader.skipCurrentElement();
+    }
+    // A document that is not well-formed is the manager's to report, with
+    // the reader's own message; counts read from a part of it mean nothing.
+    if (result.isError() || reader.hasError())
+        return result;
+    const std::vector<KvError> oversized = checkCountLimits();
+    if (!oversized.empty())
+        return oversized.front();
+    return KvError::success();
+}
+
+} // namespace palpix
+} // namespace orvo

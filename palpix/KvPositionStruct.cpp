@@ -1,0 +1,41 @@
+#include "KvPositionStruct.h"
+
+#include "KvConfiguration.h"
+#include "KvPositionProperties.h"
+#include "KvTunerRegisters.h"
+#include "KvWidget.h"
+#include "KvWidgetSet.h"
+
+namespace orvo {
+namespace palpix {
+
+KvPositionStruct::KvPositionStruct(KvConfiguration *configuration, KvPositionProperties *position)
+    : KvRegGroup(configuration), m_position(position)
+{
+    initialize();
+}
+
+void KvPositionStruct::populate()
+{
+    addRegister(*this, m_position->x(), 2, "x");
+    addRegister(*this, m_position->y(), 2, "y");
+    addRegister(*this, m_position->z(), 2, "z");
+    addRegister(*this, m_position->id(), 2, "id");
+}
+
+KvPositionStructList::KvPositionStructList(KvConfiguration *configuration)
+    : KvRegGroupList(configuration)
+{
+    initialize();
+}
+
+void KvPositionStructList::populate()
+{
+    for (KvWidget *widget : configuration()->widgetSet()->objects()) {
+        for (KvPositionProperties *position : widget->properties().positions())
+            append(new KvPositionStruct(configuration(), position));
+    }
+}
+
+} // namespace palpix
+} // namespace orvo

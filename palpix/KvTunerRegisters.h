@@ -1,0 +1,26 @@
+#pragma once
+
+#include "KvRegGroup.h"
+#include "KvRegister.h"
+
+namespace orvo {
+namespace palpix {
+
+namespace common {
+class KvProperty;
+}
+
+// Creates a register of the tuning structures and adds it to its group; the
+// group owns it from then on. Callers adjust value text, access and reset
+// flag on the returned register afterwards, so that a rule of the structure
+// overrides the access the property alone would give.
+inline KvRegister *addRegister(KvRegGroup &group, common::KvProperty *property, int byteSize,
+                               const char *name)
+{
+    auto *reg = new KvRegister(property, byteSize, QString::fromLatin1(name));
+    group.addItem(reg);
+    return reg;
+}
+
+} // namespace palpix
+} // namespace orvo

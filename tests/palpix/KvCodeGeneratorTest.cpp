@@ -1,0 +1,156 @@
+#include "palpix/KvCodeGenerator.h"
+#include "common/KvTestUtil.h"
+#include "palpix/KvConfigManager.h"
+#include "palpix/KvConfiguration.h"
+#include "palpix/KvGeneralProperties.h"
+#include "palpix/KvPointerTables.h"
+#include "palpix/KvScvProperties.h"
+#include "palpix/KvTunerContext.h"
+#include "palpix/KvWidgetContext.h"
+#include "palpix/KvWidgetSet.h"
+
+#include "config_toolkit/KvApplicationInfo.h"
+#include "config_toolkit/KvClock.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvo::palpix;
+using orvo::config_toolkit::KvClock;
+
+namespace {
+
+const char *const sectionNames[] = {
+    "VERSION",
+    "PIN_CONFIG",
+    "SHIELD_PIN_CONFIG",
+    "ELECTRODE_CONFIG",
+    "WIDGET_CONFIG",
+    "COMMON_CONFIG",
+    "TOUCH_FILTER_HISTORY_CONFIG",
+    "MCV_TOUCH_CONFIG",
+    "DIPLEX_TABLE",
+    "TUNER_STRUCT",
+    "TUNER_CONTEXT",
+    "CONTEXT",
+    "H_MACROS",
+    "C_MACROS",
+    "DESIGN_MACROS",
+    "MEMORY_OPTIMIZATION_MACROS",
+};
+
+class KvCodeGeneratorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        initPalpixResources();
+        orvo::config_toolkit::initApplicationInfo(QStringLiteral("PalPix Configurator"), 2, 0, 0,
+                                                  1483);
+        KvClock::setFixed(QDateTime(QDate(2031, 12, 30), QTime(23, 58, 7)));
+    }
+    void TearDown() override { KvClock::clearFixed(); }
+
+    KvConfiguration configuration { 2, 0 };
+};
+
+} // namespace
+
+TEST_F(KvCodeGeneratorTest, EmptyConfigurationLeavesTheListsEmpty)
+{
+    KvCodeGenerator generator(&configuration);
+    generator.prepare(QStringLiteral("kvcfg_palpix"));
+    EXPECT_EQ(generator.variable("VERSION"), QStringLiteral("2.0"));
+    for (const char *name :
+         { "PIN_CONFIG", "SHIELD_PIN_CONFIG", "ELECTRODE_CONFIG", "WIDGET_CONFIG",
+           "TOUCH_FILTER_HISTORY_CONFIG", "MCV_TOUCH_CONFIG", "DIPLEX_TABLE" })
+        EXPECT_EQ(generator.variable(name), QString()) << name;
+    // Every section that is not empty ends with a line end; the common
+    // context is always there.
+    for (const char *name : sectionNames) {
+        const QString text = generator.variable(name);
+        if (!text.isEmpty() && QByteArray(name) != "VERSION")
+            EXPECT_TRUE(text.endsWith(QLatin1Char('\n'))) << name;
+    }
+    EXPECT_TRUE(
+        generator.variable("TUNER_CONTEXT").startsWith(QStringLiteral("    .commonContext = {\n")));
+    EXPECT_TRUE(
+        generator.variable("CONTEXT").contains(QStringLiteral(".ptrShieldPinConfig = NULL,")));
+}
+
+TEST_F(KvCodeGeneratorTest, SectionsComeFromTheModelsBuiltAtConstruction)
+{
+    configuration.scvProperties()->scvShieldEn()->setTypedValue(true);
+    KvWidget *slider = configuration.widgetSet()->addWidget(KvEnum::WidgetType::LINEAR_SLIDER,
+                                                            QStringLiteral("Slider0"));
+    slider->properties().diplexing()->setTypedValue(true);
+    configuration.refreshWidgets();
+    KvCodeGenerator generator(&configuration);
+    generator.prepare(QStringLiteral("kvcfg_palpix"));
+
+    EXPECT_EQ(generator.pointerTables().diplexSize, 10u);
+    EXPECT_EQ(generator.tunerContext().widgetContext()->count(), 1);
+    EXPECT_EQ(generator.variable("DIPLEX_TABLE"),
+              QStringLiteral("        /* Slider0 */\n"
+                             "        0u, 1u, 2u, 3u, 4u,\n"
+                             "        0u, 3u, 1u, 4u, 2u,\n"));
+    EXPECT_TRUE(
+        generator.variable("PIN_CONFIG")
+            .startsWith(QStringLiteral("    { /* Slider0_Sns0 */\n        Slider0_Sns0_PORT,\n")));
+    EXPECT_TRUE(generator.variable("SHIELD_PIN_CONFIG")
+                    .startsWith(QStringLiteral("    { /* Shield0 */\n")));
+    EXPECT_TRUE(generator.variable("ELECTRODE_CONFIG")
+                    .contains(QStringLiteral("    { /* Slider0_Sns4 */\n"
+                                             "        .ptrPin = &kv_palpix_pinConfig[4u],\n")));
+    EXPECT_TRUE(generator.variable("TUNER_STRUCT")
+                    .contains(QStringLiteral("    kv_stc_palpix_position_t position[1];\n")));
+    EXPECT_TRUE(generator.variable("CONTEXT").contains(
+        QStringLiteral(".ptrShieldPinConfig = &kv_palpix_shieldPinConfig[0u],")));
+}
+
+TEST_F(KvCodeGeneratorTest, HeaderAndSourceShareOnePrepare)
+{
+    configuration.widgetSet()->addWidget(KvEnum::WidgetType::SCV_BUTTON, QStringLiteral("B"));
+    configuration.refreshWidgets();
+    KvCodeGenerator generator(&configuration);
+    generator.prepare(QStringLiteral("kvcfg_palpix"));
+    // The clock moving on between the two files changes nothing.
+    KvClock::setFixed(QDateTime(QDate(2032, 1, 1), QTime(0, 0, 1)));
+    const QString header = generator.processTemplate(QStringLiteral(":templates/kvcfg_palpix.h"));
+    const QString source = generator.processTemplate(QStringLiteral(":templates/kvcfg_palpix.c"));
+    for (const QString *text : { &header, &source }) {
+        EXPECT_TRUE(text->contains(QStringLiteral("* Version 2.0\n")));
+        EXPECT_TRUE(text->contains(QStringLiteral("Generated by PalPix Configurator 2.0.0.1483.")));
+        EXPECT_TRUE(text->contains(QStringLiteral("* Copyright (C) 2031, ")));
+        EXPECT_FALSE(text->contains(QStringLiteral("`$")));
+    }
+    EXPECT_TRUE(header.contains(QStringLiteral("#if !defined(KVCFG_PALPIX_H)\n")));
+    EXPECT_TRUE(source.contains(QStringLiteral("    { /* B_Sns0 */\n        B_Sns0_PORT,\n"
+                                               "        B_Sns0_PIN,\n    },\n};\n")));
+}
+
+TEST_F(KvCodeGeneratorTest, PrepareAgainRebuildsTheVariables)
+{
+    KvCodeGenerator generator(&configuration);
+    generator.prepare(QStringLiteral("first"));
+    generator.setVariable("STRAY", QStringLiteral("x"));
+    generator.prepare(QStringLiteral("kvcfg_palpix"));
+    EXPECT_EQ(generator.variable("STRAY"), QString());
+    EXPECT_EQ(generator.variable("FILE_BASE_UPPER"), QStringLiteral("KVCFG_PALPIX"));
+    for (const char *name : sectionNames) {
+        QString line = QStringLiteral("`$%1`").arg(QLatin1String(name));
+        EXPECT_NO_THROW(generator.expandLine(line)) << name;
+    }
+}
+
+TEST_F(KvCodeGeneratorTest, ConfigurationNoticesBecomeErrorLines)
+{
+    // Full auto-tune (the default) does not go with the multi-frequency scan.
+    configuration.generalProperties()->multiFreqScanEn()->setTypedValue(true);
+    configuration.widgetSet()->addWidget(KvEnum::WidgetType::SCV_BUTTON, QStringLiteral("B"));
+    configuration.refreshWidgets();
+    KvCodeGenerator generator(&configuration);
+    generator.prepare(QStringLiteral("kvcfg_palpix"));
+    EXPECT_TRUE(generator.variable("DESIGN_MACROS")
+                        .startsWith(QStringLiteral(
+                                "#error The multi-frequency scan is incompatible with Tunevo\n\n")));
+}
