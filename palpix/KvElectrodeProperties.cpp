@@ -92,26 +92,9 @@ void KvElectrodeProperties::update(KvConfiguration *configuration, bool)
     if (mcv && configuration->mcvProperties()->mcvIdacAutocalEn()->typedValue())
         editable = false;
 
-    if (configuration->generalProperties()->multiFreqScanEn()->typedValue()) {
-        if (scv) {
-            m_idac0->setDisplayName(tr("Compensation IDAC (Channel 0)"));
-            m_idac1->setDisplayName(tr("Compensation IDAC (Channel 1)"));
-            m_idac2->setDisplayName(tr("Compensation IDAC (Channel 2)"));
-        } else {
-            m_idac0->setDisplayName(tr("IDAC values (Channel 0)"));
-            m_idac1->setDisplayName(tr("IDAC values (Channel 1)"));
-            m_idac2->setDisplayName(tr("IDAC values (Channel 2)"));
-        }
-        for (KvPropertyStringList *p : { m_idac0, m_idac1, m_idac2 })
-            p->setVisible(shown);
-    } else {
-        m_idac0->setDisplayName(scv ? tr("Compensation IDAC") : tr("IDAC values"));
-        m_idac0->setVisible(shown);
-        m_idac1->setVisible(false);
-        m_idac2->setVisible(false);
-    }
-    for (KvPropertyStringList *p : { m_idac0, m_idac1, m_idac2 })
-        p->setEditable(editable);
+    updateIdacRows({ m_idac0, m_idac1, m_idac2 },
+                   configuration->generalProperties()->multiFreqScanEn()->typedValue(),
+                   scv ? tr("Compensation IDAC") : tr("IDAC values"), shown, editable);
     m_pins->setVisible(true);
     m_pins->setEditable(true);
 

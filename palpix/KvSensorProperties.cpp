@@ -104,26 +104,9 @@ void KvSensorProperties::update(KvConfiguration *configuration, bool tunerMode)
             p->setReadOnlyText(tr("Auto-calibrated"));
     }
 
-    if (configuration->generalProperties()->multiFreqScanEn()->typedValue()) {
-        if (scv) {
-            m_idac0->setDisplayName(tr("Compensation IDAC (Channel 0)"));
-            m_idac1->setDisplayName(tr("Compensation IDAC (Channel 1)"));
-            m_idac2->setDisplayName(tr("Compensation IDAC (Channel 2)"));
-        } else {
-            m_idac0->setDisplayName(tr("IDAC (Channel 0)"));
-            m_idac1->setDisplayName(tr("IDAC (Channel 1)"));
-            m_idac2->setDisplayName(tr("IDAC (Channel 2)"));
-        }
-        for (KvPropertyInt *p : { m_idac0, m_idac1, m_idac2 })
-            p->setVisible(visible);
-    } else {
-        m_idac0->setDisplayName(scv ? tr("Compensation IDAC") : tr("IDAC"));
-        m_idac0->setVisible(visible);
-        m_idac1->setVisible(false);
-        m_idac2->setVisible(false);
-    }
-    for (KvPropertyInt *p : { m_idac0, m_idac1, m_idac2 })
-        p->setEditable(editable);
+    updateIdacRows({ m_idac0, m_idac1, m_idac2 },
+                   configuration->generalProperties()->multiFreqScanEn()->typedValue(),
+                   scv ? tr("Compensation IDAC") : tr("IDAC"), visible, editable);
 }
 
 } // namespace palpix

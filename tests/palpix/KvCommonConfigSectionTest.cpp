@@ -10,6 +10,8 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include "KvModelTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,14 +23,7 @@ using WidgetType = KvEnum::WidgetType;
 
 namespace {
 
-// Sets a property and makes sure the value was taken (a number outside the
-// property's range would be dropped silently and spoil the expectation).
-template<typename P, typename V>
-void set(P *property, V value)
-{
-    property->setTypedValue(value);
-    ASSERT_EQ(property->typedValue(), value) << property->name().toStdString();
-}
+using kvtest::set;
 
 QString commonConfig(const KvConfiguration &configuration)
 {

@@ -1,5 +1,6 @@
 #include "palpix/KvContextSections.h"
 #include "common/KvTestUtil.h"
+#include "KvModelTestUtil.h"
 #include "palpix/KvConfiguration.h"
 #include "palpix/KvMcvProperties.h"
 #include "palpix/KvPointerTables.h"
@@ -15,20 +16,8 @@ using ElectrodeKind = KvEnum::ElectrodeKind;
 
 namespace {
 
-class KvContextSectionsTest : public ::testing::Test
+class KvContextSectionsTest : public kvtest::ModelFixture
 {
-protected:
-    KvWidget *add(WidgetType type, const QString &name, int sensors = -1)
-    {
-        KvWidget *widget = configuration.widgetSet()->addWidget(type, name);
-        if (sensors >= 0) {
-            widget->electrodes().setCountOf(ElectrodeKind::Sensor, sensors);
-            widget->sensors().rebuild();
-        }
-        return widget;
-    }
-
-    KvConfiguration configuration { 2, 0 };
 };
 
 } // namespace

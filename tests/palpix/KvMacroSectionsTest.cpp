@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include "KvModelTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,23 +25,9 @@ using WidgetType = KvEnum::WidgetType;
 
 namespace {
 
-template<typename P, typename V>
-void set(P *property, V value)
-{
-    property->setTypedValue(value);
-    ASSERT_EQ(property->typedValue(), value) << property->name().toStdString();
-}
+using kvtest::set;
 
-KvWidget *addWidget(KvConfiguration &configuration, WidgetType type, const char *name, int columns,
-                    int rows = 0)
-{
-    KvWidget *widget = configuration.widgetSet()->addWidget(type, QString::fromLatin1(name));
-    widget->setColumnCount(columns);
-    widget->setRowCount(rows);
-    widget->sensors().rebuild();
-    configuration.refreshWidgets();
-    return widget;
-}
+using kvtest::addWidget;
 
 // An expected macro line: the name after the prefix padded to 40 columns,
 // a blank, the value padded on the left to 6 columns.

@@ -1,5 +1,6 @@
 #include "palpix/KvPinSections.h"
 #include "common/KvTestUtil.h"
+#include "KvModelTestUtil.h"
 #include "palpix/KvCodeWriter.h"
 #include "palpix/KvConfiguration.h"
 #include "palpix/KvPinModel.h"
@@ -15,20 +16,8 @@ using ElectrodeKind = KvEnum::ElectrodeKind;
 
 namespace {
 
-class KvPinSectionsTest : public ::testing::Test
+class KvPinSectionsTest : public kvtest::ModelFixture
 {
-protected:
-    KvWidget *add(WidgetType type, const QString &name, int sensors = -1)
-    {
-        KvWidget *widget = configuration.widgetSet()->addWidget(type, name);
-        if (sensors >= 0) {
-            widget->electrodes().setCountOf(ElectrodeKind::Sensor, sensors);
-            widget->sensors().rebuild();
-        }
-        return widget;
-    }
-
-    KvConfiguration configuration { 2, 0 };
 };
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include "KvModelTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,25 +22,9 @@ using WidgetType = KvEnum::WidgetType;
 
 namespace {
 
-template<typename P, typename V>
-void set(P *property, V value)
-{
-    property->setTypedValue(value);
-    ASSERT_EQ(property->typedValue(), value) << property->name().toStdString();
-}
+using kvtest::set;
 
-// A widget with the given electrode counts (columns stand for the sensor
-// electrodes of widgets without rows) and its sensors rebuilt to match.
-KvWidget *addWidget(KvConfiguration &configuration, WidgetType type, const char *name, int columns,
-                    int rows = 0)
-{
-    KvWidget *widget = configuration.widgetSet()->addWidget(type, QString::fromLatin1(name));
-    widget->setColumnCount(columns);
-    widget->setRowCount(rows);
-    widget->sensors().rebuild();
-    configuration.refreshWidgets();
-    return widget;
-}
+using kvtest::addWidget;
 
 // Member name -> value text of every one-line member, nested ones included.
 QMap<QString, QString> membersOf(const QString &text)
