@@ -98,24 +98,24 @@ void KvElectrodeProperties::update(KvConfiguration *configuration, bool)
     m_pins->setVisible(true);
     m_pins->setEditable(true);
 
-    QList<KvEnumItem> choices = m_pins->items();
-    refreshPinChoices(m_electrode->fullName(), configuration, choices);
-    m_pins->setItems(choices);
+    // The choices are the sensor-pin rows as they stand now; the list is
+    // built only when someone reads it.
+    const QSharedPointer<const QStringList> rows = configuration->pinModel()->sensorRowNames();
+    const QString fullName = m_electrode->fullName();
+    m_pins->setItemsSource([rows, fullName]() { return pinChoices(fullName, *rows); });
 }
 
-void KvElectrodeProperties::refreshPinChoices(const QString &fullName,
-                                              KvConfiguration *configuration,
-                                              QList<KvEnumItem> &choices) const
+QList<KvEnumItem> KvElectrodeProperties::pinChoices(const QString &fullName,
+                                                    const QStringList &sensorRows)
 {
-    choices.clear();
+    QList<KvEnumItem> choices;
+    choices.reserve(sensorRows.size() + 1);
     choices.append(KvEnumItem(QVariant(dedicatedPinText())));
-    const KvPinModel *pinModel = configuration->pinModel();
-    for (int row = 0; row < pinModel->rowCount(); ++row) {
-        const KvPinEntry &entry = pinModel->entryAt(row);
-        if (entry.name() == fullName || entry.kind() != SensorPin)
-            continue;
-        choices.append(KvEnumItem(QVariant(entry.name())));
+    for (const QString &row : sensorRows) {
+        if (row != fullName)
+            choices.append(KvEnumItem(QVariant(row)));
     }
+    return choices;
 }
 
 } // namespace palpix

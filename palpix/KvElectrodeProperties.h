@@ -29,10 +29,10 @@ public:
 
     void update(KvConfiguration *configuration, bool tunerMode) override;
 
-    // Fills the choices of the pin list: the own pin, then the own pins of
-    // every other electrode, in pin-table order.
-    void refreshPinChoices(const QString &fullName, KvConfiguration *configuration,
-                           QList<common::KvEnumItem> &choices) const;
+    // The choices of the pin list: the own pin, then the own pins of every
+    // other electrode, in pin-table order.
+    static QList<common::KvEnumItem> pinChoices(const QString &fullName,
+                                                const QStringList &sensorRows);
 
     // IDAC0, IDAC1 or IDAC2; null for any other channel.
     common::KvPropertyStringList *idacProperty(int channel) const;

@@ -114,11 +114,25 @@ Qt::ItemFlags KvPinModel::flags(const QModelIndex &index) const
     return result;
 }
 
+QSharedPointer<const QStringList> KvPinModel::sensorRowNames() const
+{
+    if (!m_sensorRowNames) {
+        auto names = QSharedPointer<QStringList>::create();
+        for (const KvPinEntry &entry : m_entries) {
+            if (entry.kind() == SensorPin)
+                names->append(entry.name());
+        }
+        m_sensorRowNames = names;
+    }
+    return m_sensorRowNames;
+}
+
 void KvPinModel::rebuild(KvConfiguration *configuration)
 {
     saveAssignments();
     beginResetModel();
     m_entries.clear();
+    m_sensorRowNames.reset();
 
     const KvWidgetSet *widgets = configuration->widgetSet();
     const KvScvProperties *scv = configuration->scvProperties();

@@ -6,6 +6,8 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QMap>
+#include <QSharedPointer>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -56,11 +58,15 @@ public:
     // The row must exist.
     const KvPinEntry &entryAt(int row) const { return m_entries.at(row); }
     const QVector<KvPinEntry> &entries() const { return m_entries; }
+    // Names of the sensor-pin rows in row order, shared until the next
+    // rebuild (every electrode's pin choices read the same list).
+    QSharedPointer<const QStringList> sensorRowNames() const;
     const QList<QVariant> &choices() const { return m_choices; }
     const QMap<QString, QString> &savedAssignments() const { return m_savedAssignments; }
 
 private:
     QVector<KvPinEntry> m_entries;
+    mutable QSharedPointer<const QStringList> m_sensorRowNames;
     QMap<QString, QString> m_savedAssignments;
     QMap<QString, KvPortPin> m_candidates;
     QList<QVariant> m_choices;

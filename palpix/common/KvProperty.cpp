@@ -31,6 +31,7 @@ void KvProperty::copyFrom(const KvProperty &other)
 {
     m_readOnlyText = other.m_readOnlyText;
     m_items = other.m_items;
+    m_itemsSource = other.m_itemsSource;
     m_checkedItems = other.m_checkedItems;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "KvEnumItem.h"
 
 #include <QList>
@@ -69,8 +71,21 @@ public:
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable) { m_editable = editable; }
 
-    const QList<KvEnumItem> &items() const { return m_items; }
-    void setItems(const QList<KvEnumItem> &items) { m_items = items; }
+    // Choices may also come from a source asked on demand: a table whose
+    // lists are long and rarely read (the pin choices of every electrode,
+    // each naming every other electrode) would otherwise build them all on
+    // every refresh, at a cost that grows with the square of the electrodes.
+    QList<KvEnumItem> items() const { return m_itemsSource ? m_itemsSource() : m_items; }
+    void setItems(const QList<KvEnumItem> &items)
+    {
+        m_items = items;
+        m_itemsSource = nullptr;
+    }
+    void setItemsSource(std::function<QList<KvEnumItem>()> source)
+    {
+        m_items.clear();
+        m_itemsSource = std::move(source);
+    }
 
     const QStringList &checkedItems() const { return m_checkedItems; }
     void setCheckedItems(const QStringList &items) { m_checkedItems = items; }
@@ -95,6 +110,7 @@ private:
     bool m_visible = true;
     bool m_editable = true;
     QList<KvEnumItem> m_items;
+    std::function<QList<KvEnumItem>()> m_itemsSource;
     QStringList m_checkedItems;
     QString m_errors;
 };

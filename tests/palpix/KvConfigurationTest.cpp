@@ -359,6 +359,34 @@ TEST_F(KvConfigurationTest, LayoutChangesPrunePinsThatAreGone)
     EXPECT_EQ(rows, QStringList({ "Cmod", "B_Sns0" }));
 }
 
+TEST_F(KvConfigurationTest, PinChoicesHoldWhatTheLastUpdateSaw)
+{
+    widgets->addWidget(KvEnum::WidgetType::SCV_BUTTON, QStringLiteral("A"));
+    KvWidget *b = widgets->addWidget(KvEnum::WidgetType::SCV_BUTTON, QStringLiteral("B"));
+    configuration.onWidgetLayoutChanged();
+    common::KvPropertyStringList *pins = b->electrodes().at(0)->properties().pinsProperty();
+    auto texts = [pins] {
+        QStringList list;
+        for (const common::KvEnumItem &item : pins->items())
+            list.append(item.value.toString());
+        return list;
+    };
+    EXPECT_EQ(texts(), QStringList({ "Dedicated pin", "A_Sns0" }));
+
+    // A new widget changes the pin table, but not the choices until the
+    // electrode tables are updated again.
+    widgets->addWidget(KvEnum::WidgetType::SCV_BUTTON, QStringLiteral("C"));
+    configuration.pinModel()->rebuild(&configuration);
+    EXPECT_EQ(texts(), QStringList({ "Dedicated pin", "A_Sns0" }));
+    configuration.onWidgetLayoutChanged();
+    EXPECT_EQ(texts(), QStringList({ "Dedicated pin", "A_Sns0", "C_Sns0" }));
+
+    // A table copied from this one offers the same choices.
+    common::KvPropertyStringList copy(QStringLiteral("PINS"), QString(), QString(), nullptr);
+    copy.copyFrom(*pins);
+    EXPECT_EQ(copy.items().size(), 3);
+}
+
 TEST_F(KvConfigurationTest, WidgetChangesDoNotMarkModified)
 {
     KvWidget *w = widgets->addWidget(KvEnum::WidgetType::SCV_BUTTON);
