@@ -11,6 +11,8 @@
 #include "config_toolkit/KvResultOrError.h"
 
 #include <QHash>
+
+#include <string_view>
 #include <QString>
 
 #include <boost/noncopyable.hpp>
@@ -74,9 +76,16 @@ public:
     };
 
 private:
+    // Any hash of the exact text serves; Qt 5's qHash takes a slow byte loop
+    // for seed 0, and a cached evaluation is little more than this hash and
+    // a tree walk, so the standard library's string hash is used.
     struct TextHash
     {
-        std::size_t operator()(const QString &text) const { return qHash(text, 0); }
+        std::size_t operator()(const QString &text) const
+        {
+            return std::hash<std::u16string_view>()(std::u16string_view(
+                    reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())));
+        }
     };
 
     std::unordered_map<QString, std::unique_ptr<IKvExprAstNode>, TextHash> m_cache;
