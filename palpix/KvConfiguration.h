@@ -44,6 +44,10 @@ public:
     // the other pin numbers of the common configuration.
     static constexpr int maxPositionCount = 3;
     static constexpr int maxShieldCount = 255;
+    // Columns and rows of electrodes of one widget: the generated widget
+    // configuration carries each count in one byte, and an MCV widget has
+    // columns x rows sensors.
+    static constexpr unsigned int maxElectrodeLines = 255;
 
     KvConfiguration(int majorVersion, int minorVersion, QObject *parent = nullptr);
     ~KvConfiguration() override;

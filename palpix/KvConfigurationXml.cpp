@@ -249,7 +249,18 @@ KvError readWidget(QXmlStreamReader &reader, KvWidgetSet &widgets)
             reader.skipCurrentElement();
         }
     }
-    // The sensors derive from the electrodes just read.
+    // The sensors derive from the electrodes just read; counts the generated
+    // sources cannot carry are refused before any sensor is made.
+    if (widget->columnCount() > KvConfiguration::maxElectrodeLines
+        || widget->rowCount() > KvConfiguration::maxElectrodeLines) {
+        return KvError(-1,
+                       KvConfiguration::tr("Widget %1 has %2 columns and %3 rows of electrodes; "
+                                           "at most %4 of each are possible")
+                           .arg(widget->name())
+                           .arg(widget->columnCount())
+                           .arg(widget->rowCount())
+                           .arg(KvConfiguration::maxElectrodeLines));
+    }
     widget->sensors().rebuild();
     return result;
 }

@@ -243,6 +243,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFile { "unknown-resolution-key.kvpalpix",
                       "Widget Button0: Property RESOLUTION does not accept the value "
                       "'RES5BIT'" },
+        RefusedFile { "oversized-columns.kvpalpix",
+                      "Widget Pad has 256 columns and 2 rows of electrodes; at most 255 of "
+                      "each are possible" },
         RefusedFile { "oversized-centroids.kvpalpix",
                       "Number of reported centroids 4 exceeds the maximum of 3" },
         RefusedFile { "oversized-fingers.kvpalpix",
