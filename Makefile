@@ -58,10 +58,12 @@ test: build
 bench:
 	$(MAKE) build BUILD_DIR=build-bench CMAKE_ARGS="-DKV_BUILD_BENCH=ON -DKV_BUILD_TESTS=OFF"
 	@for b in build-bench/bench/*_bench; do [ -x $$b ] && $$b; done
+	bench/run_vs_floor build-bench
 
 # Fuzzers: libraries are instrumented for coverage and sanitizers too, then
 # each build-fuzz/fuzz/NAME_fuzz runs FUZZ_SECONDS with its corpus in
-# build-fuzz/corpus/NAME, seeded from tests/data/NAME/fuzz_seeds when present;
+# build-fuzz/corpus/NAME, seeded from tests/data/NAME/fuzz_seeds and
+# tests/data/NAME/fuzz_found when present (both replayed by `make test`);
 # a crash or sanitizer report stops `make fuzz`, its input in build-fuzz/artifacts.
 FUZZ_SECONDS ?= 600
 FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
@@ -71,7 +73,8 @@ fuzz: deps-fuzz
 	@set -e; for f in build-fuzz/fuzz/*_fuzz; do \
 		[ -x $$f ] || continue; \
 		name=$$(basename $$f _fuzz); corpus=build-fuzz/corpus/$$name; mkdir -p $$corpus; \
-		seeds=""; [ -d tests/data/$$name/fuzz_seeds ] && seeds=tests/data/$$name/fuzz_seeds; \
+		seeds=""; for d in fuzz_seeds fuzz_found; do \
+			if [ -d tests/data/$$name/$$d ]; then seeds="$$seeds tests/data/$$name/$$d"; fi; done; \
 		echo "--- $$f for $(FUZZ_SECONDS) s"; \
 		mkdir -p build-fuzz/artifacts; \
 		$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \

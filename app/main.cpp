@@ -1,5 +1,6 @@
 #include "config_toolkit/KvApplicationInfo.h"
 #include "config_toolkit/KvCommandLine.h"
+#include "config_toolkit/KvConfigFileManager.h"
 #include "palpix/KvConfigManager.h"
 #include "palpix/KvConfiguration.h"
 
@@ -8,7 +9,7 @@
 
 using namespace orvo;
 
-int main(int argc, char **argv)
+static int run(int argc, char **argv)
 {
     palpix::initPalpixResources();
     QCoreApplication app(argc, argv);
@@ -34,4 +35,19 @@ int main(int argc, char **argv)
         result = manager.config_toolkit::KvConfigFileManager::runCommandLine(commandLine);
     }
     return result;
+}
+
+int main(int argc, char **argv)
+{
+    // The run reports its own failures; this is the last guard, so that
+    // nothing thrown outside it (building the model, out of memory) ends the
+    // program without an "Error:" line.
+    try {
+        return run(argc, argv);
+    } catch (...) {
+        config_toolkit::printMessage(
+                QCoreApplication::translate("KvConfigFileManager", "Error: %1")
+                        .arg(config_toolkit::currentExceptionError().message()));
+        return 1;
+    }
 }

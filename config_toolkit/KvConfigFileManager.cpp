@@ -1,6 +1,7 @@
 #include "KvConfigFileManager.h"
 
 #include "KvApplicationInfo.h"
+#include "KvAtomicWriter.h"
 #include "KvCommandLine.h"
 #include "KvGeneratorUtils.h"
 
@@ -12,12 +13,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
 #include <QWidget>
 
 #include <exception>
+#include <new>
 
 namespace orvo {
 namespace config_toolkit {
@@ -25,6 +26,53 @@ namespace config_toolkit {
 static bool isGuiApplication()
 {
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+static QString translate(const char *text)
+{
+    return QCoreApplication::translate("KvConfigFileManager", text);
+}
+
+KvError currentExceptionError()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc &) {
+        return KvError(translate("Not enough memory to complete the operation."));
+    } catch (const std::exception &e) {
+        if (*e.what() != '\0')
+            return KvError::fromException(e);
+    } catch (...) {
+    }
+    return KvError(translate("Unexpected failure."));
+}
+
+// The failure of a write, in the manager's words.
+static KvError writeError(const KvAtomicWriter::Status &status)
+{
+    if (status.failure == KvAtomicWriter::Failure::Open)
+        return errorWithPath(translate("Cannot open file '%1' for writing."), status.path);
+    return errorWithPath(translate("There was an error during writing data to the file '%1'."),
+                         status.path);
+}
+
+static KvError fileTooLarge(const QString &path)
+{
+    return errorWithArgs(
+            translate("The file '%1' is larger than %2 MiB and cannot be a configuration."), path,
+            QString::number(KvConfigFileManager::maxConfigurationFileSize / (1024 * 1024)));
+}
+
+// Reads at most the largest configuration; a longer file is refused, so
+// that one which grew after its size was checked is never read whole.
+static KvError readBounded(const QString &path, QFile &file, QByteArray &bytes)
+{
+    bytes = file.read(KvConfigFileManager::maxConfigurationFileSize + 1);
+    if (bytes.size() > KvConfigFileManager::maxConfigurationFileSize || !file.atEnd()) {
+        bytes.clear();
+        return fileTooLarge(path);
+    }
+    return KvError::success();
 }
 
 static const char *const configPathNotSetText = QT_TRANSLATE_NOOP(
@@ -69,18 +117,26 @@ KvError KvConfigFileManager::readXml(QXmlStreamReader &, int, int)
 int KvConfigFileManager::runCommandLine(const KvCommandLine &commandLine)
 {
     m_commandLineMode = true;
-    QString configPath;
-    KvError result = parseArguments(commandLine, configPath);
-    if (!result.isError())
-        result = load(configPath);
-    if (!result.isError()) {
-        if (m_configuration->hasNoErrors()) {
-            result = generate();
-        } else {
-            result = KvError(tr("The configuration contains errors:\n")
-                             + m_configuration->errorsText()
-                             + tr("\nPlease fix them in order to save the configuration."));
+    KvError result = KvError::success();
+    // Whatever is thrown in the run (reading, checking, generating, out of
+    // memory) is its failure, reported like any other.
+    try {
+        QString configPath;
+        result = parseArguments(commandLine, configPath);
+        if (!result.isError())
+            result = load(configPath);
+        if (!result.isError()) {
+            if (m_configuration->hasNoErrors()) {
+                result = generate();
+            } else {
+                result = KvError(tr("The configuration contains errors:\n")
+                                 + m_configuration->errorsText()
+                                 + tr("\nPlease fix them in order to save the configuration."));
+            }
         }
+    } catch (...) {
+        m_configuration->loading = false;
+        result = currentExceptionError();
     }
     if (!result.isError()) {
         printMessage(tr("Success."));
@@ -202,6 +258,8 @@ KvError KvConfigFileManager::checkFile(const QString &path, bool keepLastXml)
         return errorWithPath(tr("The file '%1' cannot be read."), path);
     if (info.size() == 0)
         return errorWithPath(tr("The file '%1' is empty."), path);
+    if (info.size() > maxConfigurationFileSize)
+        return fileTooLarge(path);
 
     m_configuration->loading = true;
     const KvError result = hasCHeaderSuffix(path) ? readFile(path) : readConfigurationFile(path);
@@ -234,7 +292,13 @@ KvError KvConfigFileManager::readFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return errorWithPath(tr("Cannot open file '%1' for reading."), path);
-    QTextStream in(&file);
+    QByteArray bytes;
+    const KvError read = readBounded(path, file, bytes);
+    file.close();
+    if (read.isError())
+        return read;
+    QTextStream in(bytes);
+    in.setCodec("UTF-8");
     QStringList lines;
     bool collecting = false;
     const QString start = configStartMarker();
@@ -248,7 +312,6 @@ KvError KvConfigFileManager::readFile(const QString &path)
         else if (collecting)
             lines << line;
     }
-    file.close();
     if (lines.isEmpty())
         return errorWithPath(tr("There is no XML part in the file '%1'."), path);
     return parseXmlText(lines.join(QLatin1Char('\n')));
@@ -256,7 +319,15 @@ KvError KvConfigFileManager::readFile(const QString &path)
 
 KvError KvConfigFileManager::readConfigurationFile(const QString &path)
 {
-    const QString text = readFileText(path);
+    QString text;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QByteArray bytes;
+        const KvError read = readBounded(path, file, bytes);
+        if (read.isError())
+            return read;
+        text = QString::fromUtf8(bytes);
+    }
     if (text.isEmpty())
         return errorWithPath(tr("Cannot read the configuration from the file '%1'."), path);
     return parseXmlText(text);
@@ -275,6 +346,8 @@ KvError KvConfigFileManager::parseXmlText(const QString &text)
             m_configuration->onConfigLoaded();
             return KvError::success();
         }
+    } catch (const std::bad_alloc &) {
+        result = currentExceptionError();
     } catch (const std::exception &e) {
         result = KvError::fromException(e);
     } catch (...) {
@@ -299,8 +372,16 @@ KvError KvConfigFileManager::parseConfiguration(const QString &xmlText)
     QXmlStreamReader reader(xmlText);
     int major = 0;
     int minor = 0;
-    while (!reader.atEnd() && !reader.isStartElement())
-        reader.readNext();
+    // A configuration never has a document type declaration. One is refused
+    // before anything of it is used: the reader bounds each entity's
+    // expansion but not their sum, so a small file of entity references
+    // could take gigabytes.
+    while (!reader.atEnd() && !reader.isStartElement()) {
+        if (reader.readNext() == QXmlStreamReader::DTD) {
+            return KvError(tr("The configuration has a document type declaration "
+                              "(<!DOCTYPE ...>), which a configuration file never has."));
+        }
+    }
     const QString configurationName = QStringLiteral("Configuration");
     if (!reader.isStartElement()
         || (reader.name() != configurationName && reader.name() != rootElementName())) {
@@ -383,17 +464,48 @@ KvError KvConfigFileManager::generate()
     return createDirectoriesAndSave();
 }
 
+// The directories that creating the path would add, outermost first.
+static QStringList missingDirectories(const QString &path)
+{
+    QStringList missing;
+    QString directory = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (!QFileInfo::exists(directory)) {
+        missing.prepend(directory);
+        const QString parent = QFileInfo(directory).absolutePath();
+        if (parent == directory)
+            break;
+        directory = parent;
+    }
+    return missing;
+}
+
 KvError KvConfigFileManager::createDirectoriesAndSave()
 {
     if (!m_isOpen || !hasConfigFile())
         return KvError::success();
-    if (!QDir().mkpath(m_configDir))
+    // A failed save leaves no directory behind that it created: only those,
+    // and only while they are empty.
+    QStringList created = missingDirectories(m_configDir);
+    for (const QString &directory : missingDirectories(m_outputPath)) {
+        if (!created.contains(directory))
+            created << directory;
+    }
+    const auto removeCreated = [&created]() {
+        for (auto it = created.crbegin(); it != created.crend(); ++it)
+            QDir().rmdir(*it);
+    };
+    if (!QDir().mkpath(m_configDir)) {
+        removeCreated();
         return errorWithPath(tr("Cannot create directory '%1'."), m_configDir);
-    if (!QDir().mkpath(m_outputPath))
+    }
+    if (!QDir().mkpath(m_outputPath)) {
+        removeCreated();
         return errorWithPath(tr("Cannot create directory '%1'."), m_outputPath);
+    }
     const KvError result = save();
     if (result.isError()) {
         m_lastXml.clear();
+        removeCreated();
         return result;
     }
     m_openedPath = m_configFilePath;
@@ -402,34 +514,47 @@ KvError KvConfigFileManager::createDirectoriesAndSave()
 
 KvError KvConfigFileManager::save()
 {
-    QString xml;
-    QString header;
-    QString source;
-    generateTexts(xml, &header, &source);
-    if (!(m_commandLineMode && !m_forceXmlWrite && m_lastXml == xml)) {
-        const KvError written = writeFile(xml, m_configFilePath);
+    // What the generator or the template processor throws, or running out
+    // of memory while the texts are built, fails the save: nothing is
+    // written.
+    try {
+        QString xml;
+        QString header;
+        QString source;
+        generateTexts(xml, &header, &source);
+
+        // The configuration file (when written), the source and the header
+        // are replaced together: when one cannot be written, every one keeps
+        // its old content, so the generated pair never comes from two
+        // configurations.
+        KvAtomicWriter writer;
+        QStringList paths;
+        const auto add = [&writer, &paths](const QString &path, const QString &text) {
+            // Every file ends with exactly one line break of the writer's.
+            writer.add(path, text + QLatin1Char('\n'));
+            paths << path;
+        };
+        if (!(m_commandLineMode && !m_forceXmlWrite && m_lastXml == xml))
+            add(m_configFilePath, xml);
+        add(generatedSourcePath(), source);
+        add(generatedHeaderPath(), header);
+        const KvAtomicWriter::Status written = writer.commit();
         if (written.isError())
-            return written;
+            return writeError(written);
+        for (const QString &path : qAsConst(paths))
+            printMessage(tr("Successfully saved file %1.").arg(path));
+        setLastXml(xml);
+        return KvError::success();
+    } catch (...) {
+        return currentExceptionError();
     }
-    setLastXml(xml);
-    const KvError sourceWritten = writeFile(source, generatedSourcePath());
-    if (sourceWritten.isError())
-        return sourceWritten;
-    return writeFile(header, generatedHeaderPath());
 }
 
 KvError KvConfigFileManager::writeFile(const QString &text, const QString &path)
 {
-    // Written through a temporary file in the same directory and renamed into
-    // place, so a failed write never leaves a truncated file behind.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return errorWithPath(tr("Cannot open file '%1' for writing."), path);
-    QTextStream out(&file);
-    out << text << "\n";
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.commit())
-        return errorWithPath(tr("There was an error during writing data to the file '%1'."), path);
+    const KvAtomicWriter::Status written = KvAtomicWriter::write(path, text + QLatin1Char('\n'));
+    if (written.isError())
+        return writeError(written);
     printMessage(tr("Successfully saved file %1.").arg(path));
     return KvError::success();
 }

@@ -24,6 +24,12 @@ class KvConfigFileManager : public QObject
     Q_OBJECT
 
 public:
+    // The largest file read as a configuration, or as a generated header that
+    // carries one: a larger file is refused before it is read, so that its
+    // size alone cannot exhaust memory. Real configurations stay far below it
+    // (tens of kilobytes).
+    static constexpr qint64 maxConfigurationFileSize = 16 * 1024 * 1024;
+
     KvConfigFileManager(KvConfigurationBase *configuration, QObject *parent = nullptr);
     ~KvConfigFileManager() override;
 
@@ -114,6 +120,10 @@ private:
     bool m_forceXmlWrite = false;
     bool m_commitFocusedEditor = true;
 };
+
+// The failure of an operation that the exception being handled stands for;
+// call it only inside a catch block.
+KvError currentExceptionError();
 
 void resolveSymlink(QString &out, const QString &path);
 QString resolvedPath(const QString &path);

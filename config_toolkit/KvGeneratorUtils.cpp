@@ -1,5 +1,6 @@
 #include "KvGeneratorUtils.h"
 
+#include "KvAtomicWriter.h"
 #include "KvResources.h"
 #include "KvToolVersionInfo.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringList>
 #include <QTextStream>
@@ -112,26 +112,6 @@ KvError createDirectory(const QString &path)
     return KvError::success();
 }
 
-// Replaces the file as a whole: a failed or interrupted write leaves the old
-// content in place.
-static bool writeTextAtomically(const QString &path, const QString &text, QString *errorText)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (errorText)
-            *errorText = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
-}
-
 KvError writeSentinelFile(const QString &directory, const KvGeneratorInfo &info,
                           const QString &baseName)
 {
@@ -143,9 +123,9 @@ KvError writeSentinelFile(const QString &directory, const KvGeneratorInfo &info,
     licenseHeader(content, QFileInfo(path).fileName(),
                   translate("Sentinel file for determining if generated source is up to date."),
                   info);
-    QString errorText;
-    if (!writeTextAtomically(path, content, &errorText))
-        return KvError(errorText);
+    const KvAtomicWriter::Status written = KvAtomicWriter::write(path, content);
+    if (written.isError())
+        return KvError(written.errorText);
     return KvError::success();
 }
 
@@ -161,7 +141,7 @@ bool writeFileIfChanged(const QString &path, const QString &text)
 {
     if (readFileText(path) == text)
         return false;
-    return writeTextAtomically(path, text, nullptr);
+    return !KvAtomicWriter::write(path, text).isError();
 }
 
 const QString &boolToString(bool value)

@@ -1,7 +1,9 @@
 // libFuzzer target of the configuration loader: the file frame (root element,
-// tool name, version) and the sensing model's body reader. Whatever the
-// bytes, a load ends in success or a failure result: never a crash, an
-// uncaught exception or a sanitizer report.
+// tool name, version) and the sensing model's body reader, then, as the
+// program does after a load that leaves no errors, the code generator and
+// the expansion of the header and source templates (kept in memory, no file
+// written). Whatever the bytes, a load ends in success or a failure result:
+// never a crash, an uncaught exception or a sanitizer report.
 
 #include "config_toolkit/KvApplicationInfo.h"
 #include "palpix/KvConfigManager.h"
@@ -23,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static char name[] = "config_loader_fuzz";
     static char *argv[] = { name, nullptr };
     static QCoreApplication *app = [] {
+        palpix::initPalpixResources();
         auto *a = new QCoreApplication(argc, argv);
         config_toolkit::initApplicationInfo(QStringLiteral("PalPix Configurator"), 2, 0, 0, 1483);
         return a;
@@ -35,12 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::ostringstream sink;
     std::streambuf *old = std::cout.rdbuf(sink.rdbuf());
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), int(size));
-    manager.parseXmlText(text);
+    const bool loaded = !manager.parseXmlText(text).isError();
     // The model must stay writable and checkable after any load.
     std::vector<config_toolkit::KvNotice> notices;
     configuration.notices(notices);
     QString xml;
     manager.generateTexts(xml, nullptr, nullptr);
+    // A configuration the program would write: the header and source too.
+    if (loaded && configuration.hasNoErrors()) {
+        QString header;
+        QString source;
+        manager.generateTexts(xml, &header, &source);
+    }
     std::cout.rdbuf(old);
     return 0;
 }

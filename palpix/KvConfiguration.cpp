@@ -1,5 +1,6 @@
 #include "KvConfiguration.h"
 
+#include "KvElectrode.h"
 #include "KvGeneralProperties.h"
 #include "KvMcvProperties.h"
 #include "KvPinModel.h"
@@ -10,12 +11,22 @@
 #include "KvWidget.h"
 #include "KvWidgetSet.h"
 
+#include <QCoreApplication>
+#include <QHash>
+
 #include <memory>
 #include <stdexcept>
 #include <utility>
 
 namespace orvo {
 namespace palpix {
+
+bool runsWithoutGui()
+{
+    // Asked by class name, so that the core needs no Widgets header.
+    const QCoreApplication *application = QCoreApplication::instance();
+    return !application || !application->inherits("QApplication");
+}
 
 KvConfiguration::KvConfiguration(int majorVersion, int minorVersion, QObject *parent)
     : KvConfigurationBase(majorVersion, minorVersion, parent),
@@ -119,7 +130,7 @@ void KvConfiguration::prunePinAssignments()
 void KvConfiguration::onPositionCountChanged()
 {
     for (KvWidget *widget : m_widgetSet->objects()) {
-        int count = positionGroupCount(widget->type(), widget->isLinearSliderWith());
+        int count = positionGroupCount(widget->type());
         // A count the generated sources cannot carry is refused here and
         // reported by checkCountLimits, rather than allocated.
         if (count > maxPositionCount)
@@ -132,7 +143,7 @@ void KvConfiguration::onPositionCountChanged()
     }
 }
 
-int KvConfiguration::positionGroupCount(KvEnum::WidgetType type, bool diplexing) const
+int KvConfiguration::positionGroupCount(KvEnum::WidgetType type) const
 {
     switch (type) {
     case KvEnum::WidgetType::SCV_BUTTON:
@@ -140,7 +151,11 @@ int KvConfiguration::positionGroupCount(KvEnum::WidgetType type, bool diplexing)
     case KvEnum::WidgetType::PROXIMITY:
         return 0;
     case KvEnum::WidgetType::LINEAR_SLIDER:
-        return diplexing ? 1 : m_generalProperties->numCentroids()->toInt();
+        // Diplexed or not, a linear slider reports NUM_CENTROIDS positions
+        // (the low bits of its centroid configuration) and needs a slot for
+        // each; a single slot would let the second position overwrite the
+        // next widget's.
+        return m_generalProperties->numCentroids()->toInt();
     case KvEnum::WidgetType::RADIAL_SLIDER:
     case KvEnum::WidgetType::SCV_MATRIX_BUTTONS:
     case KvEnum::WidgetType::MCV_MATRIX_BUTTONS:
@@ -173,7 +188,96 @@ std::vector<config_toolkit::KvError> KvConfiguration::checkCountLimits() const
         check(m_scvProperties->scvTotalShieldCount()->typedValue(), maxShieldCount,
               tr("Total shield count %1 exceeds the maximum of %2"));
     }
+    // The one number of the tables whose range is wider than its member of
+    // the generated common configuration (16 bits), where it is written.
+    if (m_scvProperties->scvVrefCustom()->typedValue()) {
+        check(m_scvProperties->scvVref()->typedValue(), 65535,
+              tr("Property SCV_VREF value %1 exceeds the maximum of %2"));
+    }
+    // The pin array holds up to one element per pin entry of the
+    // electrodes; entries that name no pin are pruned only later, so they
+    // count here.
+    qint64 pinEntries = 0;
+    for (const KvWidget *widget : m_widgetSet->objects()) {
+        for (const KvElectrode *electrode : widget->electrodes().objects())
+            pinEntries += electrode->properties().pinsProperty()->typedValue().size();
+    }
+    if (pinEntries > maxPinCount) {
+        errors.emplace_back(
+            -1,
+            tr("Total pin count %1 exceeds the maximum of %2").arg(pinEntries).arg(maxPinCount));
+    }
     return errors;
+}
+
+QVector<QPair<QString, QString>> KvConfiguration::generatedIdentifiers() const
+{
+    // In the order and spelling of the generated header: upper case, one
+    // prefix.
+    const QString prefix = QStringLiteral("KV_PALPIX_");
+    QVector<QPair<QString, QString>> identifiers;
+    auto define = [&](const QString &identifier, const QString &owner) {
+        identifiers.append(qMakePair(prefix + identifier, owner));
+    };
+    for (const KvWidget *widget : m_widgetSet->objects()) {
+        define(widget->name().toUpper() + QStringLiteral("_WDGT_ID"),
+               tr("widget %1").arg(widget->name()));
+    }
+    for (const KvWidget *widget : m_widgetSet->objects()) {
+        const QString upper = widget->name().toUpper();
+        const QString &name = widget->name();
+        const QVector<KvSensor *> &sensors = widget->sensors().objects();
+        if (widget->isScv()) {
+            for (const KvSensor *sensor : sensors) {
+                define(sensor->fullName().toUpper() + QStringLiteral("_ID"),
+                       tr("sensor %1 of widget %2").arg(sensor->name(), name));
+            }
+            if (widget->isMatrixOrTouchpad()) {
+                for (int i = 0; i < sensors.size(); ++i) {
+                    define(QStringLiteral("%1_SNS%2_ID").arg(upper).arg(i),
+                           tr("sensor element %1 of widget %2").arg(i).arg(name));
+                }
+            }
+            continue;
+        }
+        for (int i = 0; i < sensors.size(); ++i) {
+            define(QStringLiteral("%1_SNS%2_ID").arg(upper).arg(i),
+                   tr("sensor %1 of widget %2").arg(sensors.at(i)->name(), name));
+        }
+        const unsigned int columns = widget->columnCount();
+        const unsigned int rows = widget->rowCount();
+        for (unsigned int c = 0; c < columns; ++c) {
+            for (unsigned int r = 0; r < rows; ++r) {
+                define(QStringLiteral("%1_RX%2_TX%3_ID").arg(upper).arg(c).arg(r),
+                       tr("node Rx%1 Tx%2 of widget %3").arg(c).arg(r).arg(name));
+            }
+        }
+        for (unsigned int c = 0; c < columns; ++c) {
+            define(QStringLiteral("%1_RX%2_ID").arg(upper).arg(c),
+                   tr("Rx line %1 of widget %2").arg(c).arg(name));
+        }
+        for (unsigned int r = 0; r < rows; ++r) {
+            define(QStringLiteral("%1_TX%2_ID").arg(upper).arg(r),
+                   tr("Tx line %1 of widget %2").arg(r).arg(name));
+        }
+    }
+    return identifiers;
+}
+
+config_toolkit::KvError KvConfiguration::checkIdentifierClashes() const
+{
+    QHash<QString, QString> owners;
+    for (const QPair<QString, QString> &identifier : generatedIdentifiers()) {
+        const auto taken = owners.constFind(identifier.first);
+        if (taken != owners.constEnd()) {
+            return config_toolkit::KvError(
+                -1,
+                tr("The generated identifier %1 would stand for both %2 and %3")
+                    .arg(identifier.first, taken.value(), identifier.second));
+        }
+        owners.insert(identifier.first, identifier.second);
+    }
+    return config_toolkit::KvError::success();
 }
 
 quint16 KvConfiguration::configId() const

@@ -5,6 +5,8 @@
 #include "config_toolkit/KvError.h"
 #include "config_toolkit/KvNotice.h"
 
+#include <QPair>
+#include <QVector>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -23,6 +25,10 @@ class KvPinModel;
 class KvScvProperties;
 class KvTunerProperties;
 class KvWidgetSet;
+
+// True when the application object is not a QApplication: a run of the
+// command-line program, without windows.
+bool runsWithoutGui();
 
 // Root of the sensing model: one object holds every setting of a sensing
 // design. The program builds exactly one, with format version 2.0.
@@ -48,6 +54,21 @@ public:
     // configuration carries each count in one byte, and an MCV widget has
     // columns x rows sensors.
     static constexpr unsigned int maxElectrodeLines = 255;
+    // Pins of one electrode: the generated electrode configuration carries
+    // the count in one byte.
+    static constexpr int maxElectrodePins = 255;
+    // Entries of the generated pin array: its count is a 16-bit member of
+    // the common configuration.
+    static constexpr int maxPinCount = 65535;
+    // Sensors and electrodes of the whole configuration. The widget and the
+    // common configuration carry sensor counts in 16 bits; the bound is
+    // lower so that the model of any file stays within a few hundred
+    // megabytes (each sensor and electrode holds its own property tables).
+    static constexpr int maxSensorCount = 4096;
+    static constexpr int maxElectrodeCount = 4096;
+    // Widgets of the configuration: the firmware keeps the index of the
+    // widget being scanned in one byte.
+    static constexpr int maxWidgetCount = 256;
 
     KvConfiguration(int majorVersion, int minorVersion, QObject *parent = nullptr);
     ~KvConfiguration() override;
@@ -106,12 +127,24 @@ public:
     // Identity of the widget layout, written into the generated tuner data.
     quint16 configId() const;
     // Position groups of a widget of the type; throws std::runtime_error for
-    // a type outside the enumeration.
-    int positionGroupCount(KvEnum::WidgetType type, bool diplexing) const;
+    // a type outside the enumeration. Never fewer than the positions the
+    // widget's centroid configuration reports (KvWidget::positionCount): the
+    // firmware writes that many into the widget's slots of the tuner's
+    // position array.
+    int positionGroupCount(KvEnum::WidgetType type) const;
     // Counts that drive loops here and in the generated sources and exceed
-    // what those can carry (centroids, fingers, shield pins), one error
-    // each. Nothing is allocated for such a count.
+    // what those can carry (centroids, fingers, shield pins, the pin
+    // entries of all electrodes), and numbers wider than their member of
+    // the generated sources (SCV_VREF), one error each. Nothing is allocated
+    // for such a count.
     std::vector<config_toolkit::KvError> checkCountLimits() const;
+    // Every identifier the generated header defines from the names of the
+    // widgets, electrodes and sensors, with a text naming what it stands
+    // for.
+    QVector<QPair<QString, QString>> generatedIdentifiers() const;
+    // The first identifier the generated header would define twice, as an
+    // error naming the identifier and the two objects it stands for.
+    config_toolkit::KvError checkIdentifierClashes() const;
 
     // Rebuilds the pin table, drops pin assignments that name no pin any
     // more and rebuilds the pin table again.

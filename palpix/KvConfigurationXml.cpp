@@ -6,6 +6,7 @@
 #include "KvConfiguration.h"
 
 #include "KvElectrode.h"
+#include "KvElectrodeProperties.h"
 #include "KvGeneralProperties.h"
 #include "KvMcvProperties.h"
 #include "KvScvProperties.h"
@@ -14,7 +15,10 @@
 #include "palpix/common/KvProperties.h"
 #include "palpix/common/KvProperty.h"
 
+#include <QHash>
 #include <QMetaEnum>
+#include <QPair>
+#include <QSet>
 
 namespace orvo {
 namespace palpix {
@@ -116,7 +120,26 @@ QString attributeText(const QXmlStreamReader &reader, const QString &name)
     return reader.attributes().value(name).toString();
 }
 
-KvError readProperty(QXmlStreamReader &reader, KvProperties &group)
+// What the reading of one file has seen so far across its widgets.
+struct ReadState
+{
+    // Full electrode names ("%1_%2" of widget and electrode) in upper case,
+    // as the generated sources spell them, with the widget and electrode
+    // names that make them.
+    QHash<QString, QPair<QString, QString>> fullNames;
+    qint64 sensorCount = 0;
+    qint64 electrodeCount = 0;
+};
+
+// A list property whose entry count the generated sources carry in a field
+// of limited width.
+struct ListLimit
+{
+    const KvProperty *property = nullptr;
+    int maximum = 0;
+};
+
+KvError readProperty(QXmlStreamReader &reader, KvProperties &group, const ListLimit &limit)
 {
     const QString id = attributeText(reader, idAttribute);
     const QString text = attributeText(reader, valueAttribute);
@@ -129,6 +152,19 @@ KvError readProperty(QXmlStreamReader &reader, KvProperties &group)
         return KvError(
             -1, KvConfiguration::tr("Property %1 does not accept the value '%2'").arg(id, text));
     }
+    // Counted on the text, before the list is split: a list far too long
+    // costs no memory beyond its text.
+    if (property == limit.property) {
+        const qint64 entries = qint64(text.count(QLatin1Char(','))) + 1;
+        if (entries > limit.maximum) {
+            return KvError(
+                -1,
+                KvConfiguration::tr("Property %1 has %2 entries; at most %3 are possible")
+                    .arg(id)
+                    .arg(entries)
+                    .arg(limit.maximum));
+        }
+    }
     property->setValue(QVariant(text));
     return KvError::success();
 }
@@ -136,13 +172,14 @@ KvError readProperty(QXmlStreamReader &reader, KvProperties &group)
 // The group's own signals stay blocked while it is read, so that reading
 // does not mark the configuration modified; the properties' signals are not
 // blocked.
-KvError readPropertyGroup(QXmlStreamReader &reader, KvProperties &group)
+KvError readPropertyGroup(QXmlStreamReader &reader, KvProperties &group,
+                          const ListLimit &limit = ListLimit())
 {
     const bool wasBlocked = group.blockSignals(true);
     KvError result = KvError::success();
     while (!result.isError() && reader.readNextStartElement()) {
         if (reader.name() == propertyElement)
-            result = readProperty(reader, group);
+            result = readProperty(reader, group, limit);
         if (!result.isError())
             reader.skipCurrentElement();
     }
@@ -152,17 +189,9 @@ KvError readPropertyGroup(QXmlStreamReader &reader, KvProperties &group)
 
 // Electrode names end up in identifiers of the generated sources, which
 // are written in upper case too: two names of one widget that differ only in
-// letter case would clash there.
-bool hasElectrodeNamed(const KvElectrodeSet &electrodes, const QString &name)
-{
-    for (const KvElectrode *electrode : electrodes.objects()) {
-        if (QString::compare(electrode->name(), name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-KvError readElectrode(QXmlStreamReader &reader, KvWidget *widget)
+// letter case would clash there. The names are ASCII (the naming rules), so
+// their upper case compares them without regard to case.
+KvError readElectrode(QXmlStreamReader &reader, KvWidget *widget, QSet<QString> &takenNames)
 {
     KvElectrodeSet &electrodes = widget->electrodes();
     const QString id = attributeText(reader, idAttribute);
@@ -173,7 +202,8 @@ KvError readElectrode(QXmlStreamReader &reader, KvWidget *widget)
                        KvConfiguration::tr("Invalid electrode name '%1' in widget %2: %3")
                            .arg(id, widget->name(), nameCheck.message()));
     }
-    if (hasElectrodeNamed(electrodes, id)) {
+    const QString upperName = id.toUpper();
+    if (takenNames.contains(upperName)) {
         return KvError(-1,
                        KvConfiguration::tr("Electrode with name %1 already exists in widget %2")
                            .arg(id, widget->name()));
@@ -185,11 +215,14 @@ KvError readElectrode(QXmlStreamReader &reader, KvWidget *widget)
             KvConfiguration::tr("Electrode %1 of widget %2 cannot be of kind %3: %4")
                 .arg(id, widget->name(), electrodeKindKey(kind), added.error().message()));
     }
+    takenNames.insert(upperName);
     KvElectrode *electrode = added.value();
+    const ListLimit pinLimit { electrode->properties().pinsProperty(),
+                               KvConfiguration::maxElectrodePins };
     KvError result = KvError::success();
     while (!result.isError() && reader.readNextStartElement()) {
         if (reader.name() == electrode->properties().elementName()) {
-            result = readPropertyGroup(reader, electrode->properties());
+            result = readPropertyGroup(reader, electrode->properties(), pinLimit);
             if (result.isError()) {
                 result = KvError(-1,
                                  KvConfiguration::tr("Electrode %1 of widget %2: %3")
@@ -202,21 +235,102 @@ KvError readElectrode(QXmlStreamReader &reader, KvWidget *widget)
     return result;
 }
 
+KvError oversizedLinesError(const KvWidget *widget, qint64 columns, qint64 rows)
+{
+    return KvError(-1,
+                   KvConfiguration::tr("Widget %1 has %2 columns and %3 rows of electrodes; "
+                                       "at most %4 of each are possible")
+                       .arg(widget->name())
+                       .arg(columns)
+                       .arg(rows)
+                       .arg(KvConfiguration::maxElectrodeLines));
+}
+
+KvError totalElectrodesError(const KvWidget *widget)
+{
+    return KvError(-1,
+                   KvConfiguration::tr("Total electrode count exceeds the maximum of %1 "
+                                       "with widget %2")
+                       .arg(KvConfiguration::maxElectrodeCount)
+                       .arg(widget->name()));
+}
+
 // The widget's default electrodes give way to the electrodes of the file.
-KvError readElectrodes(QXmlStreamReader &reader, KvWidget *widget)
+// Once a column or row count passes what the generated sources carry, the
+// remaining electrodes are only counted, so that the refusal names the
+// file's counts without building what it refuses.
+KvError readElectrodes(QXmlStreamReader &reader, KvWidget *widget, const ReadState &state)
 {
     widget->electrodes().clear();
+    const bool linesAndRows = widget->hasColumnsAndRows();
+    const KvEnum::ElectrodeKind columnKind =
+        linesAndRows ? KvEnum::ElectrodeKind::Column : KvEnum::ElectrodeKind::Sensor;
+    const qint64 maxLines = qint64(KvConfiguration::maxElectrodeLines);
+    qint64 columns = 0;
+    qint64 rows = 0;
+    QSet<QString> takenNames;
     KvError result = KvError::success();
     while (!result.isError() && reader.readNextStartElement()) {
-        if (reader.name() == electrodeElement)
-            result = readElectrode(reader, widget);
-        else
+        if (reader.name() != electrodeElement) {
             reader.skipCurrentElement();
+            continue;
+        }
+        const KvEnum::ElectrodeKind kind =
+            electrodeKindFromKey(attributeText(reader, kindAttribute));
+        if (kind == columnKind)
+            ++columns;
+        else if (linesAndRows && kind == KvEnum::ElectrodeKind::Row)
+            ++rows;
+        if (columns > maxLines || rows > maxLines) {
+            reader.skipCurrentElement();
+        } else if (state.electrodeCount + widget->electrodes().count()
+                   >= KvConfiguration::maxElectrodeCount) {
+            return totalElectrodesError(widget);
+        } else {
+            result = readElectrode(reader, widget, takenNames);
+        }
     }
+    if (!result.isError() && (columns > maxLines || rows > maxLines))
+        return oversizedLinesError(widget, columns, rows);
     return result;
 }
 
-KvError readWidget(QXmlStreamReader &reader, KvWidgetSet &widgets)
+// Enters the widget's full electrode names; two electrodes of different
+// widgets with one full name would share a pin row and an identifier.
+KvError registerFullNames(const KvWidget *widget, ReadState &state)
+{
+    const QString upperWidget = widget->name().toUpper();
+    for (const KvElectrode *electrode : widget->electrodes().objects()) {
+        const QString key = upperWidget + QLatin1Char('_') + electrode->name().toUpper();
+        const auto taken = state.fullNames.constFind(key);
+        if (taken != state.fullNames.constEnd()) {
+            return KvError(-1,
+                           KvConfiguration::tr("Electrode %1 of widget %2 and electrode %3 of "
+                                               "widget %4 have the same full name %5")
+                               .arg(taken->second, taken->first, electrode->name(), widget->name(),
+                                    electrode->fullName()));
+        }
+        state.fullNames.insert(key, qMakePair(widget->name(), electrode->name()));
+    }
+    return KvError::success();
+}
+
+// The smallest default name of the type that no widget bears in any letter
+// case: the name becomes part of upper-case identifiers.
+QString freeDefaultName(const KvWidgetSet &widgets, KvEnum::WidgetType type)
+{
+    QString name = widgets.defaultWidgetName(type);
+    if (!widgets.checkUniqueName(name).isError())
+        return name;
+    const QString stem = KvWidgetSet::widgetTypeName(type);
+    for (int index = 0;; ++index) {
+        name = stem + QString::number(index);
+        if (!widgets.checkUniqueName(name).isError())
+            return name;
+    }
+}
+
+KvError readWidget(QXmlStreamReader &reader, KvWidgetSet &widgets, ReadState &state)
 {
     const QString id = attributeText(reader, idAttribute);
     const KvEnum::WidgetType type =
@@ -225,7 +339,7 @@ KvError readWidget(QXmlStreamReader &reader, KvWidgetSet &widgets)
     // identifiers of the generated sources, also in upper case, so it must
     // keep to the naming rules and differ from every other name in more
     // than letter case.
-    const QString name = id.isEmpty() ? widgets.defaultWidgetName(type) : id;
+    const QString name = id.isEmpty() ? freeDefaultName(widgets, type) : id;
     const KvError ruleCheck = KvWidget::validateName(name);
     if (ruleCheck.isError()) {
         return KvError(
@@ -244,7 +358,7 @@ KvError readWidget(QXmlStreamReader &reader, KvWidgetSet &widgets)
                     -1, KvConfiguration::tr("Widget %1: %2").arg(widget->name(), result.message()));
             }
         } else if (reader.name() == electrodesElement) {
-            result = readElectrodes(reader, widget);
+            result = readElectrodes(reader, widget, state);
         } else {
             reader.skipCurrentElement();
         }
@@ -252,28 +366,52 @@ KvError readWidget(QXmlStreamReader &reader, KvWidgetSet &widgets)
     // The sensors derive from the electrodes just read; counts the generated
     // sources cannot carry are refused before any sensor is made.
     if (widget->columnCount() > KvConfiguration::maxElectrodeLines
-        || widget->rowCount() > KvConfiguration::maxElectrodeLines) {
+        || widget->rowCount() > KvConfiguration::maxElectrodeLines)
+        return oversizedLinesError(widget, widget->columnCount(), widget->rowCount());
+    state.electrodeCount += widget->electrodes().count();
+    if (state.electrodeCount > KvConfiguration::maxElectrodeCount)
+        return totalElectrodesError(widget);
+    const qint64 sensors = widget->isMcv()
+        ? qint64(widget->columnCount()) * qint64(widget->rowCount())
+        : qint64(widget->electrodes().count());
+    state.sensorCount += sensors;
+    if (state.sensorCount > KvConfiguration::maxSensorCount) {
         return KvError(-1,
-                       KvConfiguration::tr("Widget %1 has %2 columns and %3 rows of electrodes; "
-                                           "at most %4 of each are possible")
-                           .arg(widget->name())
-                           .arg(widget->columnCount())
-                           .arg(widget->rowCount())
-                           .arg(KvConfiguration::maxElectrodeLines));
+                       KvConfiguration::tr("Total sensor count %1 exceeds the maximum of %2 "
+                                           "with widget %3")
+                           .arg(state.sensorCount)
+                           .arg(KvConfiguration::maxSensorCount)
+                           .arg(widget->name()));
     }
+    if (!result.isError())
+        result = registerFullNames(widget, state);
     widget->sensors().rebuild();
     return result;
 }
 
+// Past the widget count the generated sources carry, the remaining widgets
+// are only counted.
 KvError readWidgets(QXmlStreamReader &reader, KvWidgetSet &widgets)
 {
     widgets.clear();
+    ReadState state;
+    qint64 count = 0;
     KvError result = KvError::success();
     while (!result.isError() && reader.readNextStartElement()) {
-        if (reader.name() == widgetElement)
-            result = readWidget(reader, widgets);
-        else
+        if (reader.name() != widgetElement) {
             reader.skipCurrentElement();
+            continue;
+        }
+        if (++count > KvConfiguration::maxWidgetCount)
+            reader.skipCurrentElement();
+        else
+            result = readWidget(reader, widgets, state);
+    }
+    if (!result.isError() && count > KvConfiguration::maxWidgetCount) {
+        return KvError(-1,
+                       KvConfiguration::tr("Widget count %1 exceeds the maximum of %2")
+                           .arg(count)
+                           .arg(KvConfiguration::maxWidgetCount));
     }
     return result;
 }
@@ -312,7 +450,7 @@ KvError KvConfiguration::readXml(QXmlStreamReader &reader)
     const std::vector<KvError> oversized = checkCountLimits();
     if (!oversized.empty())
         return oversized.front();
-    return KvError::success();
+    return checkIdentifierClashes();
 }
 
 } // namespace palpix

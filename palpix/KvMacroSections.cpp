@@ -165,7 +165,8 @@ QString writeCMacros(const KvConfiguration &configuration, const KvPointerTables
     return writer.text();
 }
 
-QString writeDesignMacros(const KvConfiguration &configuration, const KvPointerTables &)
+QString writeDesignMacrosWithoutNotices(const KvConfiguration &configuration,
+                                        const KvPointerTables &)
 {
     return designMacrosText(QStringList(), configuration);
 }

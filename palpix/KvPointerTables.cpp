@@ -137,10 +137,12 @@ void KvPointerTables::buildWidgetArrays(const KvConfiguration &configuration)
         }
 
         if (widget->isScvTouchpadWith()) {
-            // Each such touchpad gets the index of its turn; the buffer is
-            // sized for the largest of them (see scvTouchpadMaxSensors).
-            assign(scvTouchBufferPointers, name, true, "kv_palpix_scvTouchBuffer",
-                   scvTouchBufferCount, 1);
+            // The buffer is one scratch area sized for the largest of these
+            // touchpads (scvTouchpadMaxSensors), not one slot per touchpad:
+            // every touchpad points at its start, since any later index would
+            // address memory past its end.
+            scvTouchBufferPointers.insert(name, elementPointer("kv_palpix_scvTouchBuffer", 0));
+            ++scvTouchBufferCount;
             scvTouchpadMaxSensors = std::max(scvTouchpadMaxSensors, sensors);
         } else {
             scvTouchBufferPointers.insert(name, nullPointer);

@@ -14,7 +14,11 @@ class KvPointerTables;
 
 QString writeHMacros(const KvConfiguration &configuration, const KvPointerTables &tables);
 QString writeCMacros(const KvConfiguration &configuration, const KvPointerTables &tables);
-QString writeDesignMacros(const KvConfiguration &configuration, const KvPointerTables &tables);
+// The compile-time checks without the configuration's notices (which only
+// the configuration itself can produce, see writeDesignMacros): an empty
+// line, then the pin and the required-macro checks.
+QString writeDesignMacrosWithoutNotices(const KvConfiguration &configuration,
+                                        const KvPointerTables &tables);
 QString writeMemoryOptimizationMacros(const KvConfiguration &configuration,
                                       const KvPointerTables &tables);
 QString writeCommonConfig(const KvConfiguration &configuration, const KvPointerTables &tables);

@@ -23,6 +23,12 @@ execute_process(
     COMMAND "${CMAKE_COMMAND}" -E env KV_FIXED_DATETIME=2024-01-02T03:04:05 USER=kvtest
             "${CLI}" --config "${WORK_DIR}/${_name}" --output-dir "${WORK_DIR}/out"
     RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+# A sanitizer report fails the test whatever the exit code: its report on
+# standard error or one of the exit codes the sanitizers are given
+# (86 AddressSanitizer and LeakSanitizer, 87 LeakSanitizer, 88 UBSan).
+if(_err MATCHES "Sanitizer|runtime error:" OR _rc MATCHES "^(86|87|88)$")
+    message(FATAL_ERROR "sanitizer report in the program (exit code ${_rc}):\n${_out}${_err}")
+endif()
 if(NOT _rc EQUAL 0)
     message(FATAL_ERROR "generation failed (${_rc}):\n${_out}${_err}")
 endif()

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -131,15 +132,44 @@ INSTANTIATE_TEST_SUITE_P(
                           FileCase { "folder.kvpalpix", "'%1' is a directory." },
                           FileCase { "empty.kvpalpix", "The file '%1' is empty." }));
 
+// Root reads every file, so as root (in CI) the program runs as the
+// unprivileged user nobody (setpriv drops the user, group and supplementary
+// groups before it starts): from a copy of it that every user may run, in a
+// temporary directory that every user may enter.
 TEST_F(Cli, UnreadableFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     write(QStringLiteral("locked.kvpalpix"), emptyConfigurationXml());
     QFile::setPermissions(path(QStringLiteral("locked.kvpalpix")), QFileDevice::WriteOwner);
     const QString file = path(QStringLiteral("locked.kvpalpix"));
-    expectFailure(run({ QStringLiteral("--config"), file }),
-                  QStringLiteral("--config=%1\n").arg(file),
+    const QStringList args = { QStringLiteral("--config"), file };
+    if (geteuid() != 0) {
+        expectFailure(run(args), QStringLiteral("--config=%1\n").arg(file),
+                      QStringLiteral("The file '%1' cannot be read.").arg(file));
+        return;
+    }
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty())
+        GTEST_SKIP() << "running as root, and no setpriv (util-linux) to run the program as "
+                        "another user";
+    const QFileDevice::Permissions shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    for (QDir dir(root); dir.cdUp();) {
+        if (!(QFileInfo(dir.path()).permissions() & QFileDevice::ExeOther))
+            GTEST_SKIP() << "running as root, and the temporary directory "
+                         << dir.path().toStdString() << " is closed to other users";
+    }
+    ASSERT_TRUE(QFile::setPermissions(root, shared));
+    const QString program = path(QStringLiteral("palpix-configurator-cli"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KV_CLI_BINARY), program));
+    ASSERT_TRUE(QFile::setPermissions(program, shared));
+    const kvtest::CliRun r = kvtest::runChecked(
+        setpriv,
+        QStringList { QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                      QStringLiteral("--clear-groups"), program }
+            + args,
+        QStringList(), root);
+    expectFailure(r, QStringLiteral("--config=%1\n").arg(file),
                   QStringLiteral("The file '%1' cannot be read.").arg(file));
 }
 
@@ -160,7 +190,7 @@ TEST_P(CliBadXml, FailsWithTheReadersMessage)
     expectFailure(run({ QStringLiteral("--config"), file }),
                   QStringLiteral("--config=%1\n").arg(file), QString::fromUtf8(GetParam().message));
     // The configuration file itself is left as it was.
-    EXPECT_EQ(kvtest::readAll(file), QByteArray(GetParam().xml));
+    EXPECT_PRED_FORMAT2(kvtest::sameText, kvtest::readAll(file), QByteArray(GetParam().xml));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -248,7 +278,8 @@ TEST_F(Cli, WritesSourceAndHeaderAndOnlyThoseWhenUnchanged)
         const auto r = run({ QStringLiteral("-c"), QStringLiteral("c.kvpalpix") });
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.out, expectedOut);
-        EXPECT_EQ(kvtest::readAll(path(QStringLiteral("c.kvpalpix"))), emptyConfigurationXml());
+        EXPECT_PRED_FORMAT2(kvtest::sameText, kvtest::readAll(path(QStringLiteral("c.kvpalpix"))),
+                            emptyConfigurationXml());
     }
     const QByteArray header = kvtest::readAll(out + QStringLiteral("kvcfg_palpix.h"));
     EXPECT_TRUE(header.startsWith("/****"));
@@ -309,7 +340,7 @@ TEST_F(Cli, MigratesFromAnOldGeneratedHeader)
                                     "Successfully saved file %2kvcfg_palpix.h.\n"
                                     "Success.\n")
                              .arg(config, out));
-    EXPECT_EQ(kvtest::readAll(config), emptyConfigurationXml());
+    EXPECT_PRED_FORMAT2(kvtest::sameText, kvtest::readAll(config), emptyConfigurationXml());
 
     // The configuration now exists: a second run reads it, not the header.
     const auto again = run({ QStringLiteral("-c"), config });
@@ -350,7 +381,8 @@ TEST_F(Cli, FailedWriteKeepsTheOldFileWhole)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.contains(QStringLiteral("Error: ")));
     EXPECT_FALSE(r.out.contains(QStringLiteral("Success.")));
-    EXPECT_EQ(kvtest::readAll(path(QStringLiteral("c.kvpalpix"))), emptyConfigurationXml());
+    EXPECT_PRED_FORMAT2(kvtest::sameText, kvtest::readAll(path(QStringLiteral("c.kvpalpix"))),
+                        emptyConfigurationXml());
 }
 
 } // namespace

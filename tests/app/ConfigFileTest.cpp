@@ -2,9 +2,11 @@
 // the body is read into the model, checked and written back. Every expected
 // file and message here is written by hand from the file format and the
 // rules, never taken from the program's output.
+#include "common/KvConfigShapes.h"
 #include "common/KvTestUtil.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -70,7 +72,7 @@ protected:
         EXPECT_EQ(r.out, QStringLiteral("--config=%1\nError: %2\n").arg(path(config), message));
         EXPECT_EQ(r.err, QString());
         EXPECT_FALSE(QFileInfo::exists(out()));
-        EXPECT_EQ(kvtest::readAll(path(config)), bytes);
+        EXPECT_PRED_FORMAT2(kvtest::sameText, kvtest::readAll(path(config)), bytes);
     }
 
     QTemporaryDir tmp;
@@ -87,7 +89,8 @@ TEST_F(ConfigFile, GoldenConfigurationIsLeftAsItIs)
         const auto r = run(QStringLiteral("c.kvpalpix"));
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.out, savedSourceAndHeader(echo));
-        EXPECT_EQ(kvtest::readAll(path(QStringLiteral("c.kvpalpix"))), golden());
+        EXPECT_PRED_FORMAT2(kvtest::sameText, kvtest::readAll(path(QStringLiteral("c.kvpalpix"))),
+                            golden());
     }
 }
 
@@ -102,14 +105,16 @@ TEST_F(ConfigFile, GoldenConfigurationIsWrittenBackByteForByte)
               savedSourceAndHeader(QStringLiteral("--config=%1\nSuccessfully saved file %2.\n")
                                        .arg(path(QStringLiteral("board.xml")),
                                             path(QStringLiteral("board.kvpalpix")))));
-    EXPECT_EQ(kvtest::readAll(path(QStringLiteral("board.kvpalpix"))), golden());
+    EXPECT_PRED_FORMAT2(kvtest::sameText, kvtest::readAll(path(QStringLiteral("board.kvpalpix"))),
+                        golden());
 
     const auto again = run(QStringLiteral("board.kvpalpix"));
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_EQ(again.out,
               savedSourceAndHeader(
                   QStringLiteral("--config=%1\n").arg(path(QStringLiteral("board.kvpalpix")))));
-    EXPECT_EQ(kvtest::readAll(path(QStringLiteral("board.kvpalpix"))), golden());
+    EXPECT_PRED_FORMAT2(kvtest::sameText, kvtest::readAll(path(QStringLiteral("board.kvpalpix"))),
+                        golden());
 }
 
 // What the reader does not know is skipped or ignored: other elements with
@@ -123,7 +128,8 @@ TEST_F(ConfigFile, UnknownIdsElementsAndKeysAreReadAsTheFormatSays)
           kvtest::readAll(configPath(QStringLiteral("unknown-ids-and-keys.kvpalpix"))));
     const auto r = run(QStringLiteral("board.xml"));
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
-    EXPECT_EQ(kvtest::readAll(path(QStringLiteral("board.kvpalpix"))), golden());
+    EXPECT_PRED_FORMAT2(kvtest::sameText, kvtest::readAll(path(QStringLiteral("board.kvpalpix"))),
+                        golden());
 }
 
 TEST_F(ConfigFile, MigrationFromAHeaderRoundTrips)
@@ -143,7 +149,7 @@ TEST_F(ConfigFile, MigrationFromAHeaderRoundTrips)
                                                   "Migration from file: %2\n"
                                                   "Successfully saved file %1.\n")
                                        .arg(config, out(QStringLiteral("kvcfg_palpix.h")))));
-    EXPECT_EQ(kvtest::readAll(config), golden());
+    EXPECT_PRED_FORMAT2(kvtest::sameText, kvtest::readAll(config), golden());
 }
 
 struct CheckFile
@@ -251,7 +257,129 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFile { "oversized-fingers.kvpalpix",
                       "Number of reported fingers 2147483647 exceeds the maximum of 3" },
         RefusedFile { "oversized-shields.kvpalpix",
-                      "Total shield count 100000 exceeds the maximum of 255" }));
+                      "Total shield count 100000 exceeds the maximum of 255" },
+        RefusedFile { "oversized-pins.kvpalpix",
+                      "Electrode Sns0 of widget Key: Property PINS has 256 entries; at most 255 "
+                      "are possible" },
+        RefusedFile { "oversized-vref.kvpalpix",
+                      "Property SCV_VREF value 65536 exceeds the maximum of 65535" },
+        RefusedFile { "oversized-sensor-total.kvpalpix",
+                      "Total sensor count 4097 exceeds the maximum of 4096 with widget Key" },
+        RefusedFile { "shared-full-name.kvpalpix",
+                      "Electrode B_C of widget A and electrode C of widget A_B have the same "
+                      "full name A_B_C" },
+        RefusedFile { "identifier-clash.kvpalpix",
+                      "The generated identifier KV_PALPIX_BUTTONS_WDGT_ID would stand for both "
+                      "widget Buttons and sensor WDGT of widget Buttons" },
+        RefusedFile { "mcv-identifier-clash.kvpalpix",
+                      "The generated identifier KV_PALPIX_PAD_RX1_TX0_ID would stand for both "
+                      "node Rx1 Tx0 of widget Pad and Tx line 0 of widget Pad_RX1" }));
+
+// Shapes of hostile files, made here rather than kept as fixtures: each must
+// end in an "Error:" line, quickly and without building what it refuses.
+struct HostileShape
+{
+    const char *name;
+    QByteArray (*make)();
+    const char *message;
+};
+
+QByteArray configurationWith(const QByteArray &widgets)
+{
+    return QByteArrayLiteral("<?xml version=\"1.0\"?>\n"
+                             "<Configuration app=\"Palpix\" major=\"2\" minor=\"0\"><Widgets>")
+        + widgets + QByteArrayLiteral("</Widgets></Configuration>\n");
+}
+
+using kvtest::touchpad;
+
+QByteArray oneLargeTouchpad() { return configurationWith(touchpad("Pad", 255, 255)); }
+
+QByteArray fourLargeTouchpads()
+{
+    QByteArray widgets;
+    for (int i = 0; i < 4; ++i)
+        widgets += touchpad("Pad" + QByteArray::number(i), 255, 255);
+    return configurationWith(widgets);
+}
+
+QByteArray bareTouchpads()
+{
+    return configurationWith(QByteArray("<Widget type=\"MCV_TOUCHPAD\"/>").repeated(2000));
+}
+
+QByteArray longSlider()
+{
+    QByteArray xml = "<Widget id=\"Slider\" type=\"LINEAR_SLIDER\"><Electrodes>";
+    for (int i = 0; i < 30000; ++i)
+        xml += "<Electrode id=\"Sns" + QByteArray::number(i) + "\" kind=\"Sensor\"/>";
+    return configurationWith(xml + "</Electrodes></Widget>");
+}
+
+QByteArray longPinList()
+{
+    QByteArray pins = QByteArray("Key_Sns0,").repeated(10 * 1024 * 1024 / 9);
+    pins.chop(1);
+    return configurationWith("<Widget id=\"Key\" type=\"SCV_BUTTON\"><Electrodes>"
+                             "<Electrode id=\"Sns0\" kind=\"Sensor\"><ElectrodeProperties>"
+                             "<Property id=\"PINS\" value=\""
+                             + pins
+                             + "\"/></ElectrodeProperties></Electrode></Electrodes></Widget>");
+}
+
+QByteArray manyWidgets()
+{
+    return configurationWith(
+        QByteArray("<Widget type=\"PROXIMITY\"><Electrodes/></Widget>").repeated(300));
+}
+
+QByteArray manyElectrodeLines()
+{
+    QByteArray widgets;
+    for (int i = 0; i < 20; ++i)
+        widgets += touchpad("Lines" + QByteArray::number(i), 255, 0);
+    return configurationWith(widgets);
+}
+
+class ConfigFileHostile : public ConfigFile, public ::testing::WithParamInterface<HostileShape>
+{
+};
+
+TEST_P(ConfigFileHostile, IsRefusedQuickly)
+{
+    const QString file = QStringLiteral("hostile.kvpalpix");
+    const QByteArray bytes = GetParam().make();
+    write(file, bytes);
+    QElapsedTimer timer;
+    timer.start();
+    expectRefused(file, bytes, QString::fromUtf8(GetParam().message));
+    // Far below what building the refused model took (seconds to minutes),
+    // with room for the sanitizers.
+    EXPECT_LT(timer.elapsed(), 30000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ConfigFileHostile,
+    ::testing::Values(
+        HostileShape { "OneLargeTouchpad", oneLargeTouchpad,
+                       "Total sensor count 65025 exceeds the maximum of 4096 with widget Pad" },
+        HostileShape { "FourLargeTouchpads", fourLargeTouchpads,
+                       "Total sensor count 65025 exceeds the maximum of 4096 with widget Pad0" },
+        HostileShape { "BareTouchpads", bareTouchpads,
+                       "Total sensor count 4104 exceeds the maximum of 4096 with widget "
+                       "Touchpad113" },
+        HostileShape { "LongSlider", longSlider,
+                       "Widget Slider has 30000 columns and 0 rows of electrodes; at most 255 of "
+                       "each are possible" },
+        HostileShape { "LongPinList", longPinList,
+                       "Electrode Sns0 of widget Key: Property PINS has 1165084 entries; at most "
+                       "255 are possible" },
+        HostileShape { "ManyWidgets", manyWidgets, "Widget count 300 exceeds the maximum of 256" },
+        HostileShape { "ManyElectrodeLines", manyElectrodeLines,
+                       "Total electrode count exceeds the maximum of 4096 with widget Lines16" }),
+    [](const ::testing::TestParamInfo<HostileShape> &info) {
+        return std::string(info.param.name);
+    });
 
 class ConfigFileMalformed : public ConfigFile, public ::testing::WithParamInterface<const char *>
 {

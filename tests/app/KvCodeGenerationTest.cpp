@@ -57,14 +57,15 @@ TEST_P(KvCodeGeneration, WritesTheExpectedHeaderAndSource)
         const QByteArray expected = kvtest::readAll(
             kvtest::dataPath(QStringLiteral("codegen/%1/expected/%2").arg(caseName, name)));
         ASSERT_FALSE(expected.isEmpty()) << file;
-        EXPECT_EQ(output(name), expected) << caseName.toStdString() << "/" << file;
+        EXPECT_PRED_FORMAT2(kvtest::sameText, output(name), expected)
+            << caseName.toStdString() << "/" << file;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KvCodeGeneration,
                          ::testing::Values("scv_two_buttons", "diplexed_slider",
-                                           "scv_touchpad_gestures", "mcv_touchpad",
-                                           "proximity_mfs"),
+                                           "diplexed_slider_two_centroids", "scv_touchpad_gestures",
+                                           "scv_two_touchpads", "mcv_touchpad", "proximity_mfs"),
                          [](const ::testing::TestParamInfo<const char *> &info) {
                              return std::string(info.param);
                          });

@@ -10,12 +10,10 @@
 #include "palpix/KvWidgetSet.h"
 
 #include "config_toolkit/KvApplicationInfo.h"
-#include "config_toolkit/KvClock.h"
 
 #include <gtest/gtest.h>
 
 using namespace orvo::palpix;
-using orvo::config_toolkit::KvClock;
 
 namespace {
 
@@ -46,10 +44,9 @@ protected:
         initPalpixResources();
         orvo::config_toolkit::initApplicationInfo(QStringLiteral("PalPix Configurator"), 2, 0, 0,
                                                   1483);
-        KvClock::setFixed(QDateTime(QDate(2031, 12, 30), QTime(23, 58, 7)));
     }
-    void TearDown() override { KvClock::clearFixed(); }
 
+    kvtest::ScopedClock clock { QDateTime(QDate(2031, 12, 30), QTime(23, 58, 7)) };
     KvConfiguration configuration { 2, 0 };
 };
 
@@ -114,7 +111,7 @@ TEST_F(KvCodeGeneratorTest, HeaderAndSourceShareOnePrepare)
     KvCodeGenerator generator(&configuration);
     generator.prepare(QStringLiteral("kvcfg_palpix"));
     // The clock moving on between the two files changes nothing.
-    KvClock::setFixed(QDateTime(QDate(2032, 1, 1), QTime(0, 0, 1)));
+    clock.set(QDateTime(QDate(2032, 1, 1), QTime(0, 0, 1)));
     const QString header = generator.processTemplate(QStringLiteral(":templates/kvcfg_palpix.h"));
     const QString source = generator.processTemplate(QStringLiteral(":templates/kvcfg_palpix.c"));
     for (const QString *text : { &header, &source }) {

@@ -260,7 +260,9 @@ TEST_F(KvConfigurationTest, PositionGroupsFollowTheCounts)
 
     general->numCentroids()->setValue(QStringLiteral("2"));
     EXPECT_EQ(positionIndexes(slider), QList<int>({ 0, 1 }));
-    EXPECT_EQ(positionIndexes(diplexed), QList<int>({ 0 }));
+    // Diplexing changes how the slider is scanned, not how many positions
+    // it reports.
+    EXPECT_EQ(positionIndexes(diplexed), QList<int>({ 0, 1 }));
     EXPECT_TRUE(button->properties().positions().isEmpty());
     EXPECT_TRUE(proximity->properties().positions().isEmpty());
     general->numCentroids()->setValue(QStringLiteral("3"));
@@ -283,14 +285,45 @@ TEST_F(KvConfigurationTest, PositionGroupCountPerType)
                                          { T::MCV_MATRIX_BUTTONS, 1 }, { T::SCV_TOUCHPAD, 2 },
                                          { T::MCV_TOUCHPAD, 3 } };
     for (const auto &c : cases)
-        EXPECT_EQ(configuration.positionGroupCount(c.first, false), c.second) << int(c.first);
-    EXPECT_EQ(configuration.positionGroupCount(T::LINEAR_SLIDER, true), 1);
+        EXPECT_EQ(configuration.positionGroupCount(c.first), c.second) << int(c.first);
     for (int bad : { 9, -1 }) {
         try {
-            configuration.positionGroupCount(static_cast<T>(bad), false);
+            configuration.positionGroupCount(static_cast<T>(bad));
             FAIL() << bad;
         } catch (const std::runtime_error &e) {
             EXPECT_STREQ(e.what(), "Unhandled widget type");
+        }
+    }
+}
+
+// The firmware writes as many positions as a widget's centroid configuration
+// reports into the widget's run of the tuner's position array, which holds one
+// element per position group: a widget with fewer groups than reported
+// positions would have its last positions written over the next widget's.
+TEST_F(KvConfigurationTest, EveryReportedPositionHasAPositionGroup)
+{
+    using T = KvEnum::WidgetType;
+    for (int type = int(T::SCV_BUTTON); type <= int(T::PROXIMITY); ++type) {
+        for (int variant = 0; variant < 8; ++variant) {
+            KvWidgetProperties &p = widgets->addWidget(static_cast<T>(type))->properties();
+            p.diplexing()->setTypedValue((variant & 1) != 0);
+            p.centroidType()->setTypedValue((variant & 2) != 0 ? KvEnum::CentroidType::SCV5X5
+                                                               : KvEnum::CentroidType::SCV3X3);
+            p.twoFingerDetection()->setTypedValue((variant & 4) != 0);
+        }
+    }
+    for (unsigned int centroids = 0; centroids <= 3; ++centroids) {
+        for (unsigned int fingers = 1; fingers <= 3; ++fingers) {
+            general->numCentroids()->setTypedValue(centroids);
+            mcv->mcvMaxFingers()->setTypedValue(fingers);
+            configuration.onWidgetLayoutChanged();
+            for (const KvWidget *widget : widgets->objects()) {
+                const unsigned int reported = widget->positionCount(&configuration);
+                EXPECT_GE(unsigned(widget->properties().positions().size()), reported)
+                    << "type " << int(widget->type()) << ", diplexing "
+                    << widget->isLinearSliderWith() << ", centroids " << centroids << ", fingers "
+                    << fingers;
+            }
         }
     }
 }

@@ -230,9 +230,9 @@ TEST(KvConfigurationXml, ReadingMarksNothingModified)
     EXPECT_FALSE(configuration.generalProperties()->signalsBlocked());
 }
 
-// A widget whose id is empty gets its default name, which must be free like
-// any other.
-TEST(KvConfigurationXml, DefaultNamesAreCheckedLikeGivenOnes)
+// A widget whose id is empty gets its default name, the first of its type
+// that no widget bears in any letter case.
+TEST(KvConfigurationXml, DefaultNamesAreFreeInAnyLetterCase)
 {
     KvConfiguration configuration(2, 0);
     ASSERT_FALSE(readBody(configuration,
@@ -244,11 +244,14 @@ TEST(KvConfigurationXml, DefaultNamesAreCheckedLikeGivenOnes)
     EXPECT_EQ(configuration.widgetSet()->at(0)->name(), QStringLiteral("Button0"));
     EXPECT_EQ(configuration.widgetSet()->at(1)->name(), QStringLiteral("Button1"));
 
-    const KvError clash = readBody(configuration,
-                                   "<Configuration><Widgets>"
-                                   "<Widget id=\"button0\" type=\"SCV_BUTTON\"/>"
-                                   "<Widget id=\"\" type=\"SCV_BUTTON\"/>"
-                                   "</Widgets></Configuration>");
-    EXPECT_EQ(clash.code, -1);
-    EXPECT_EQ(clash.message(), QStringLiteral("Widget with name Button0 already exists"));
+    ASSERT_FALSE(readBody(configuration,
+                          "<Configuration><Widgets>"
+                          "<Widget id=\"button0\" type=\"SCV_BUTTON\"/>"
+                          "<Widget id=\"BUTTON1\" type=\"SCV_BUTTON\"/>"
+                          "<Widget id=\"\" type=\"SCV_BUTTON\"/>"
+                          "<Widget type=\"MCV_BUTTON\"/>"
+                          "</Widgets></Configuration>")
+                     .isError());
+    EXPECT_EQ(configuration.widgetSet()->at(2)->name(), QStringLiteral("Button2"));
+    EXPECT_EQ(configuration.widgetSet()->at(3)->name(), QStringLiteral("Button3"));
 }

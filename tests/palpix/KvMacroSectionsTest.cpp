@@ -255,8 +255,7 @@ TEST_F(KvDesignMacrosTest, WithoutNoticesStartsWithAnEmptyLine)
     const QString expected = QStringLiteral("\n") + pinChecks() + QString::fromLatin1(clockChecks);
     // The configuration's checks run and find nothing.
     EXPECT_EQ(writeDesignMacros(configuration, tables), expected);
-    const KvConfiguration &readOnly = configuration;
-    EXPECT_EQ(writeDesignMacros(readOnly, tables), expected);
+    EXPECT_EQ(writeDesignMacrosWithoutNotices(configuration, tables), expected);
 }
 
 // The shield tank cannot be used together with MCV sensing: the check's
@@ -273,8 +272,7 @@ TEST_F(KvDesignMacrosTest, FailedChecksBecomeErrorLines)
               QStringLiteral("#error Shield tank electrode cannot be enabled when MCV sensing "
                              "mode is used\n")
                   + checks);
-    const KvConfiguration &readOnly = configuration;
-    EXPECT_EQ(writeDesignMacros(readOnly, tables), checks);
+    EXPECT_EQ(writeDesignMacrosWithoutNotices(configuration, tables), checks);
 }
 
 // Every notice becomes one #error line, whatever its type; a message cannot

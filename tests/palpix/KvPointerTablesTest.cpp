@@ -270,17 +270,24 @@ TEST_F(KvPointerTablesTest, NoiseEnvelopeOnlyWithFullAutoTune)
     EXPECT_EQ(t.noiseEnvelopeSize, 0u);
 }
 
-TEST_F(KvPointerTablesTest, SecondScvTouchpadGetsTheNextIndexAndTheBufferTheLargestSize)
+// The buffer is declared with the largest sensor count of these touchpads,
+// not their sum: an index past 0 would point beyond its end, so every
+// touchpad shares it from the start. A 3x3 touchpad gets no buffer.
+TEST_F(KvPointerTablesTest, ScvTouchpadsShareTheTouchBufferFromItsStart)
 {
-    for (const char *name : { "P0", "P1" }) {
+    for (const char *name : { "P0", "Pad3x3", "P1" }) {
         KvWidget *pad = add(WidgetType::SCV_TOUCHPAD, QLatin1String(name));
-        pad->properties().centroidType()->setTypedValue(KvEnum::CentroidType::SCV5X5);
+        if (qstrcmp(name, "Pad3x3") != 0)
+            pad->properties().centroidType()->setTypedValue(KvEnum::CentroidType::SCV5X5);
     }
     widgets.at(0)->setColumnCount(3);
     widgets.at(0)->sensors().rebuild();
     const KvPointerTables t = tables();
+    EXPECT_EQ(t.scvTouchBufferPointers.value(QStringLiteral("P0")),
+              QStringLiteral("&kv_palpix_scvTouchBuffer[0u]"));
+    EXPECT_EQ(t.scvTouchBufferPointers.value(QStringLiteral("Pad3x3")), QStringLiteral("NULL"));
     EXPECT_EQ(t.scvTouchBufferPointers.value(QStringLiteral("P1")),
-              QStringLiteral("&kv_palpix_scvTouchBuffer[1u]"));
+              QStringLiteral("&kv_palpix_scvTouchBuffer[0u]"));
     EXPECT_EQ(t.scvTouchBufferCount, 2u);
     EXPECT_EQ(t.scvTouchpadMaxSensors, 12u);
 }

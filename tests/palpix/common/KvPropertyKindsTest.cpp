@@ -108,6 +108,28 @@ TEST(KvPropertyInt, NumberPast32BitsDoesNotWrap)
     EXPECT_EQ(spy.count(), 0);
 }
 
+// Numbers the unsigned 64-bit conversion cannot take read as 0, which the
+// default range accepts: past 64 bits and below zero they must still be
+// refused as out of range.
+TEST(KvPropertyInt, NumberPast64BitsOrNegativeKeepsTheValue)
+{
+    KvPropertyInt prop(QStringLiteral("I"), QString(), 7, nullptr);
+    QSignalSpy spy(&prop, &KvProperty::valueChanged);
+    for (const char *text :
+         { "18446744073709551616", "18446744073709551617", " 99999999999999999999999999 ",
+           "+18446744073709551617", "-1", "-18446744073709551617" }) {
+        EXPECT_TRUE(prop.setValue(QString::fromLatin1(text))) << text;
+        EXPECT_EQ(prop.typedValue(), 7u) << text;
+    }
+    EXPECT_EQ(spy.count(), 0);
+    // Text that is no number still reads as 0, and a sign alone is no number.
+    for (const char *text : { "1e3", "+", "" }) {
+        prop.setValue(QStringLiteral("7"));
+        EXPECT_TRUE(prop.setValue(QString::fromLatin1(text))) << text;
+        EXPECT_EQ(prop.typedValue(), 0u) << text;
+    }
+}
+
 TEST(KvPropertyInt, IntegerAndCodeForms)
 {
     KvPropertyInt prop(QStringLiteral("I"), QString(), 1219, nullptr);

@@ -1,7 +1,6 @@
 #include "palpix/common/KvTemplateProcessor.h"
 
 #include "config_toolkit/KvApplicationInfo.h"
-#include "config_toolkit/KvClock.h"
 
 #include "common/KvTestUtil.h"
 
@@ -12,7 +11,6 @@
 #include <stdexcept>
 
 using namespace orvo::palpix::common;
-using orvo::config_toolkit::KvClock;
 
 namespace {
 
@@ -25,11 +23,9 @@ class TemplateTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        KvClock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
         orvo::config_toolkit::initApplicationInfo(QStringLiteral("PalPix Configurator"), 2, 0, 0,
                                                   1483);
     }
-    void TearDown() override { KvClock::clearFixed(); }
 
     QString expand(const QByteArray &templateText)
     {
@@ -38,13 +34,14 @@ protected:
         return processor.processTemplate(path);
     }
 
+    kvtest::ScopedClock clock { QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)) };
     QTemporaryDir dir;
     Processor processor;
 };
 
 TEST_F(TemplateTest, CommonVariables)
 {
-    qputenv("USER", "alice");
+    kvtest::ScopedEnvironment environment("USER", "alice");
     processor.prepare(QStringLiteral("kvcfg_palpix"));
     EXPECT_EQ(processor.variable("GENERATOR"), "PalPix Configurator 2.0.0.1483");
     EXPECT_EQ(processor.variable("DATE"), "2024");
@@ -53,11 +50,11 @@ TEST_F(TemplateTest, CommonVariables)
     EXPECT_EQ(processor.variable("FILE_BASE"), "kvcfg_palpix");
     EXPECT_EQ(processor.variable("FILE_BASE_UPPER"), "KVCFG_PALPIX");
 
-    qputenv("USER", "");
-    qputenv("USERNAME", "bob");
+    environment.set("USER", "");
+    environment.set("USERNAME", "bob");
     processor.prepare(QStringLiteral("x"));
     EXPECT_EQ(processor.variable("USER"), "bob");
-    qunsetenv("USERNAME");
+    environment.unset("USERNAME");
     processor.prepare(QStringLiteral("x"));
     EXPECT_EQ(processor.variable("USER"), "");
 }

@@ -5,7 +5,6 @@
 #include "palpix/KvWidgetSet.h"
 
 #include "config_toolkit/KvApplicationInfo.h"
-#include "config_toolkit/KvClock.h"
 
 #include "common/KvTestUtil.h"
 
@@ -28,10 +27,8 @@ protected:
     {
         initPalpixResources();
         config_toolkit::initApplicationInfo(QStringLiteral("PalPix Configurator"), 2, 0, 0, 1483);
-        config_toolkit::KvClock::setFixed(QDateTime(QDate(2024, 11, 30), QTime(16, 5, 7)));
         manager.setCommitFocusedEditor(false);
     }
-    void TearDown() override { config_toolkit::KvClock::clearFixed(); }
 
     void loadExample()
     {
@@ -42,6 +39,7 @@ protected:
         ASSERT_GT(configuration.widgetSet()->objects().size(), 0);
     }
 
+    kvtest::ScopedClock clock { QDateTime(QDate(2024, 11, 30), QTime(16, 5, 7)) };
     KvConfiguration configuration { 2, 0 };
     KvConfigManager manager { &configuration };
 };
@@ -49,7 +47,7 @@ protected:
 TEST_F(Summary, VariablesOfTheSummary)
 {
     loadExample();
-    qputenv("USER", "a<b>&c");
+    const kvtest::ScopedEnvironment user("USER", "a<b>&c");
     KvPdfGenerator generator(&configuration);
     generator.prepare(QStringLiteral("kvcfg_palpix"));
     EXPECT_EQ(generator.variable("VERSION"), "2.0");
