@@ -1,7 +1,12 @@
 // Expression evaluator: 10,000 distinct expressions evaluated 100 times
 // through the parse cache (KvExprEval::evaluate), against parsing every text
-// each time before evaluating it. The program prints the ratio of the two,
-// measured in the same run; the cache should make it at least 10.
+// each time before evaluating it. The two sides run interleaved, in pairs
+// (cached, parsed, cached, parsed, ...), and the program prints the median of
+// the per-pair ratios, so that a shared machine whose speed drifts during the
+// run affects both sides of a pair alike; the cache should make it at least
+// 20.
+
+#include "KvBenchMedian.h"
 
 #include "config_toolkit/expressions/KvExprContextChain.h"
 #include "config_toolkit/expressions/KvExprContextFormatting.h"
@@ -93,6 +98,14 @@ struct Contexts
     KvExprContextChain chain { &params, &math, &formatting };
 };
 
+// The parsing side runs a tenth of the rounds and its time is scaled up: the
+// two sides of a pair then take similar times (a few tenths of a second), so
+// that a change of machine load touches both alike. Every parse-and-evaluate
+// costs the same, so the scaled time is what the full million would take.
+constexpr int kParsedRounds = kRounds / 10;
+constexpr int kPairs = 15;
+constexpr double kTarget = 20.0;
+
 void BM_CachedEvaluate(benchmark::State &state)
 {
     const QStringList &texts = expressions();
@@ -116,79 +129,90 @@ void BM_ParseAndEvaluate(benchmark::State &state)
     Contexts contexts;
     KvExprEval evaluator;
     for (auto _ : state) {
-        for (int round = 0; round < kRounds; ++round) {
+        for (int round = 0; round < kParsedRounds; ++round) {
             for (const QString &text : texts) {
                 const auto tree = evaluator.parse(text);
                 benchmark::DoNotOptimize(tree->evaluate(contexts.chain, evaluator.typeMgr()));
             }
         }
     }
-    state.SetItemsProcessed(state.iterations() * kExpressions * kRounds);
+    state.SetItemsProcessed(state.iterations() * kExpressions * kParsedRounds);
 }
 
-// One iteration is a million evaluations. Repetitions of the two run
-// interleaved in random order (see main) and the ratio is taken between the
-// medians, so that a machine whose speed drifts during the run (a shared
-// virtual machine) affects both sides alike.
-BENCHMARK(BM_CachedEvaluate)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
-BENCHMARK(BM_ParseAndEvaluate)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
-
-// Keeps the real time of every repetition of each benchmark, to print the
-// ratio of their medians.
-class RatioReporter : public benchmark::ConsoleReporter
+// Keeps the real time of every run by benchmark name, to pair them up.
+class PairReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.run_name.function_name].push_back(run.real_accumulated_time
-                                                              / double(run.iterations));
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
+                seconds[run.run_name.function_name] =
+                    run.real_accumulated_time / double(run.iterations);
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    double median(const std::string &name) const
+    double time(const std::string &name) const
     {
         const auto found = seconds.find(name);
-        if (found == seconds.end() || found->second.empty())
-            return 0;
-        std::vector<double> times = found->second;
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
+        return found == seconds.end() ? 0 : found->second;
     }
 
-    std::map<std::string, std::vector<double>> seconds;
+    std::map<std::string, double> seconds;
 };
+
+std::string pairName(const char *side, int pair)
+{
+    return std::string(side) + "/pair:" + std::to_string(pair);
+}
+
+using kvbench::median;
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Interleave the repetitions of the two benchmarks unless told otherwise.
-    std::vector<char *> args(argv, argv + argc);
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    bool hasInterleave = false;
-    for (int i = 1; i < argc; ++i)
-        hasInterleave |=
-            std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
-    if (!hasInterleave)
-        args.insert(args.begin() + 1, interleave);
-    argc = int(args.size());
-    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    // Registered in pair order and run in that order: one iteration is a
+    // million evaluations on the cached side, a hundred thousand on the other.
+    for (int pair = 0; pair < kPairs; ++pair) {
+        benchmark::RegisterBenchmark(pairName("BM_CachedEvaluate", pair).c_str(), BM_CachedEvaluate)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(pairName("BM_ParseAndEvaluate", pair).c_str(),
+                                     BM_ParseAndEvaluate)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->UseRealTime();
+    }
+    PairReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double cached = reporter.median("BM_CachedEvaluate");
-    const double parsed = reporter.median("BM_ParseAndEvaluate");
-    if (cached > 0 && parsed > 0) {
-        const double ratio = parsed / cached;
-        std::printf("median times: cached %.0f ms, parse-and-evaluate %.0f ms\n", cached * 1e3,
-                    parsed * 1e3);
-        std::printf("ratio parse-and-evaluate / cached evaluation: %.1fx (%s)\n", ratio,
-                    ratio >= 10.0 ? "cache at least 10x faster" : "BELOW the 10x target");
+
+    std::vector<double> ratios, cachedTimes, parsedTimes;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        const double cached = reporter.time(pairName("BM_CachedEvaluate", pair));
+        const double parsed =
+            reporter.time(pairName("BM_ParseAndEvaluate", pair)) * kRounds / kParsedRounds;
+        if (cached <= 0 || parsed <= 0)
+            continue; // filtered out or failed
+        ratios.push_back(parsed / cached);
+        cachedTimes.push_back(cached);
+        parsedTimes.push_back(parsed);
+    }
+    if (!ratios.empty()) {
+        const double ratio = median(ratios);
+        std::printf("median times per million evaluations: cached %.0f ms, "
+                    "parse-and-evaluate %.0f ms\n",
+                    median(cachedTimes) * 1e3, median(parsedTimes) * 1e3);
+        std::printf("per-pair ratios, lowest %.1fx, highest %.1fx, over %zu pairs\n",
+                    *std::min_element(ratios.begin(), ratios.end()),
+                    *std::max_element(ratios.begin(), ratios.end()), ratios.size());
+        std::printf("ratio parse-and-evaluate / cached evaluation (median of pairs): %.1fx (%s)\n",
+                    ratio, ratio >= kTarget ? "cache at least 20x faster" : "BELOW the 20x target");
     }
     benchmark::Shutdown();
     return 0;

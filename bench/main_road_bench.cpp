@@ -2,8 +2,11 @@
 // checks and generate the header and source, for synthetic configurations of
 // growing size. Besides Google Benchmark's own table the program prints the
 // cost per widget at each size, the ratio of the largest size's per-widget
-// cost to the smallest's, and the peak resident memory. The road must grow
-// no worse than linearly in the number of widgets and sensors.
+// cost to the smallest's (the sizes run interleaved; the median of the
+// per-round ratios), and the peak resident memory. The road must grow no
+// worse than linearly in the number of widgets and sensors.
+
+#include "KvBenchMedian.h"
 
 #include "config_toolkit/KvApplicationInfo.h"
 #include "palpix/KvConfigManager.h"
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -88,23 +92,34 @@ long peakKilobytes()
     return usage.ru_maxrss;
 }
 
-// Median time of one road run, measured here so that the ratio comes from
-// the same run as the table.
-double medianMilliseconds(int widgets, int repetitions)
+// Times of one road run at each size, measured here so that the ratio comes
+// from the same run as the table. The sizes run interleaved (8, 32, 128, 8,
+// 32, 128, ...), so that each round sees the machine in one state, and the
+// ratio is the median of the per-round ratios: a shared machine whose speed
+// drifts during the run touches both sides of a round alike.
+std::map<int, std::vector<double>> interleavedMilliseconds(const std::vector<int> &sizes,
+                                                           int rounds)
 {
-    const QString text = syntheticConfiguration(widgets);
-    Road road;
-    runRoad(road, text); // warm up
-    std::vector<double> times;
-    for (int i = 0; i < repetitions; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        runRoad(road, text);
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    std::map<int, QString> texts;
+    std::map<int, std::unique_ptr<Road>> roads;
+    for (int widgets : sizes) {
+        texts[widgets] = syntheticConfiguration(widgets);
+        roads[widgets] = std::make_unique<Road>();
+        runRoad(*roads[widgets], texts[widgets]); // warm up
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::map<int, std::vector<double>> times;
+    for (int round = 0; round < rounds; ++round) {
+        for (int widgets : sizes) {
+            QElapsedTimer timer;
+            timer.start();
+            runRoad(*roads[widgets], texts[widgets]);
+            times[widgets].push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    return times;
 }
+
+using kvbench::median;
 
 } // namespace
 
@@ -115,14 +130,19 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
+    const std::vector<int> sizes { 8, 32, 128 };
+    const std::map<int, std::vector<double>> times = interleavedMilliseconds(sizes, 9);
     std::printf("\n%8s %12s %16s\n", "widgets", "median ms", "per widget ms");
-    std::map<int, double> perWidget;
-    for (int widgets : { 8, 32, 128 }) {
-        const double ms = medianMilliseconds(widgets, 9);
-        perWidget[widgets] = ms / widgets;
+    for (int widgets : sizes) {
+        const double ms = median(times.at(widgets));
         std::printf("%8d %12.3f %16.4f\n", widgets, ms, ms / widgets);
     }
-    std::printf("per-widget cost, 128 against 8 widgets: %.2fx\n", perWidget[128] / perWidget[8]);
+    // Per-widget cost at 128 against 8, one ratio per round.
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < times.at(8).size(); ++round)
+        ratios.push_back((times.at(128)[round] / 128) / (times.at(8)[round] / 8));
+    std::printf("per-widget cost, 128 against 8 widgets (median of interleaved rounds): %.2fx\n",
+                median(ratios));
     std::printf("peak resident memory: %ld KiB\n", peakKilobytes());
     benchmark::Shutdown();
     return 0;

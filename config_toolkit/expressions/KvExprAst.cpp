@@ -2,6 +2,7 @@
 
 #include "IKvExprContext.h"
 #include "KvExprException.h"
+#include "KvExprInline.h"
 #include "KvExprOperators.h"
 #include "KvExprType.h"
 #include "KvExprTypeMgr.h"
@@ -48,6 +49,35 @@ public:
     DepthGuard() { ++t_evaluationDepth; }
     ~DepthGuard() { --t_evaluationDepth; }
     bool exceeded() const { return t_evaluationDepth > kMaxExprNestingDepth; }
+};
+
+// The argument values of a call, in a vector kept per evaluation depth of
+// this thread and emptied after the call: evaluating a cached call then
+// allocates nothing. Calls nest (an argument may be a call, a context may
+// evaluate another tree), and each level has its own vector.
+class ArgumentVector
+{
+public:
+    ArgumentVector() : m_values(vectorAt(t_evaluationDepth)) { }
+    ~ArgumentVector() { m_values.clear(); }
+    ArgumentVector(const ArgumentVector &) = delete;
+    ArgumentVector &operator=(const ArgumentVector &) = delete;
+
+    std::vector<KvExprItem> *operator->() { return &m_values; }
+    std::vector<KvExprItem> &operator*() { return m_values; }
+
+private:
+    static std::vector<KvExprItem> &vectorAt(int depth)
+    {
+        // Vectors are held by pointer so that growing the list does not
+        // move a vector that an outer call is filling.
+        thread_local std::vector<std::unique_ptr<std::vector<KvExprItem>>> t_vectors;
+        while (int(t_vectors.size()) <= depth)
+            t_vectors.push_back(std::make_unique<std::vector<KvExprItem>>());
+        return *t_vectors[std::size_t(depth)];
+    }
+
+    std::vector<KvExprItem> &m_values;
 };
 
 using BinaryOperation = KvExprItem (*)(const KvExprItem &, const KvExprItem &);
@@ -197,10 +227,10 @@ KvExprItem KvExprAstBinaryOp::evaluate(IKvExprContext &context, const KvExprType
         return left;
     // Short-circuit by the value's own QVariant truth, not through the BOOL
     // type: the text "0.0" reads true here although it converts to false.
-    if (m_op == LOGICAL_AND && !left.value().toBool())
-        return opLogicalAnd(left, KvExprItem(typeMgr.boolType(), false));
-    if (m_op == LOGICAL_OR && left.value().toBool())
-        return opLogicalOr(left, KvExprItem(typeMgr.boolType(), true));
+    if (m_op == LOGICAL_AND && !inl::truth(left.value()))
+        return opLogicalAnd(left, KvExprItem(typeMgr.boolType(), false, KvExprItem::Unchecked()));
+    if (m_op == LOGICAL_OR && inl::truth(left.value()))
+        return opLogicalOr(left, KvExprItem(typeMgr.boolType(), true, KvExprItem::Unchecked()));
     const KvExprItem right = m_right->evaluate(context, typeMgr);
     if (right.isError())
         return right;
@@ -228,11 +258,13 @@ KvExprAstTernaryOp::KvExprAstTernaryOp(KvExprAstNodePtr condition, KvExprAstNode
 KvExprItem KvExprAstTernaryOp::evaluate(IKvExprContext &context, const KvExprTypeMgr &typeMgr) const
 {
     KV_EXPR_DEPTH_GUARD(typeMgr)
-    const KvExprItem condition =
-        typeMgr.boolType()->convert(m_condition->evaluate(context, typeMgr));
+    KvExprItem condition = m_condition->evaluate(context, typeMgr);
+    // A BOOL value converts to itself; only other kinds need the conversion.
+    if (condition.kind() != BOOL)
+        condition = typeMgr.boolType()->convert(condition);
     if (condition.isError())
         return condition;
-    return (condition.value().toBool() ? m_then : m_else)->evaluate(context, typeMgr);
+    return (inl::truth(condition.value()) ? m_then : m_else)->evaluate(context, typeMgr);
 }
 
 void KvExprAstTernaryOp::print(std::ostream &os) const
@@ -257,15 +289,14 @@ KvExprItem KvExprAstFunctionCall::evaluate(IKvExprContext &context,
                                            const KvExprTypeMgr &typeMgr) const
 {
     KV_EXPR_DEPTH_GUARD(typeMgr)
-    std::vector<KvExprItem> values;
-    values.reserve(m_args.size());
+    ArgumentVector values;
     for (const auto &arg : m_args) {
         KvExprItem value = arg->evaluate(context, typeMgr);
         if (value.isError())
             return value;
-        values.push_back(std::move(value));
+        values->push_back(std::move(value));
     }
-    if (auto answer = context.callFunction(typeMgr, m_name, values))
+    if (auto answer = context.callFunction(typeMgr, m_name, *values))
         return std::move(*answer);
     return typeMgr.makeError(QObject::tr("Unsupported function \"%1\"").arg(m_name));
 }

@@ -1,6 +1,7 @@
 #include "KvExprContextFormatting.h"
 
 #include "KvExprException.h"
+#include "KvExprInline.h"
 #include "KvExprOperators.h"
 #include "KvExprType.h"
 #include "KvExprTypeMgr.h"
@@ -72,19 +73,25 @@ std::optional<KvExprItem> KvExprContextFormatting::callFunction(const KvExprType
                                                                 const QString &name,
                                                                 const std::vector<KvExprItem> &args)
 {
-    if (name == QLatin1String("toLower")) {
-        const auto converted = convertArguments(name, args, { typeMgr.stringType() });
-        return KvExprItem(typeMgr.stringType(), converted[0].value().toString().toLower());
+    // Names compared inline: the chain asks this context for every function
+    // name that the contexts before it do not own.
+    if (inl::equalsAscii(name, "toLower")) {
+        checkArgumentCount(name, args, 1);
+        return KvExprItem(
+            typeMgr.stringType(),
+            convertArgument(args[0], typeMgr.stringType()).value().toString().toLower());
     }
-    if (name == QLatin1String("toUpper")) {
-        const auto converted = convertArguments(name, args, { typeMgr.stringType() });
-        return KvExprItem(typeMgr.stringType(), converted[0].value().toString().toUpper());
+    if (inl::equalsAscii(name, "toUpper")) {
+        checkArgumentCount(name, args, 1);
+        return KvExprItem(
+            typeMgr.stringType(),
+            convertArgument(args[0], typeMgr.stringType()).value().toString().toUpper());
     }
-    if (name == QLatin1String("padLeft"))
+    if (inl::equalsAscii(name, "padLeft"))
         return pad(typeMgr, name, true, args);
-    if (name == QLatin1String("padRight"))
+    if (inl::equalsAscii(name, "padRight"))
         return pad(typeMgr, name, false, args);
-    if (name == QLatin1String("formatFrequency"))
+    if (inl::equalsAscii(name, "formatFrequency"))
         return formatFrequency(typeMgr, name, args);
     return std::nullopt;
 }

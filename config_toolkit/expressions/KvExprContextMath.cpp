@@ -1,6 +1,7 @@
 #include "KvExprContextMath.h"
 
 #include "KvExprException.h"
+#include "KvExprInline.h"
 #include "KvExprOperators.h"
 #include "KvExprTypeMgr.h"
 
@@ -16,30 +17,52 @@ namespace {
 
 using UnaryMath = double (*)(double);
 
-struct UnaryEntry
+// The one-argument functions, found by comparing the name inline: every call
+// of every cached expression asks the built-in contexts, mostly for names
+// they do not own.
+UnaryMath findUnary(const QString &name)
 {
-    QLatin1String name;
-    UnaryMath function;
-};
-
-// The one-argument functions. A small constant table, searched in order: the
-// names are short and differ early, which beats hashing the name on every call.
-const UnaryEntry *findUnary(const QString &name)
-{
-    static const UnaryEntry table[] = {
-        { QLatin1String("sqrt"), [](double x) { return std::sqrt(x); } },
-        { QLatin1String("ceil"), [](double x) { return std::ceil(x); } },
-        { QLatin1String("floor"), [](double x) { return std::floor(x); } },
-        { QLatin1String("abs"), [](double x) { return std::fabs(x); } },
-        { QLatin1String("exp"), [](double x) { return std::exp(x); } },
-        { QLatin1String("log"), [](double x) { return std::log(x); } },
-        { QLatin1String("log10"), [](double x) { return std::log10(x); } },
-    };
-    for (const UnaryEntry &entry : table) {
-        if (name == entry.name)
-            return &entry;
+    switch (name.size()) {
+    case 3:
+        if (inl::equalsAscii(name, "abs"))
+            return [](double x) { return std::fabs(x); };
+        if (inl::equalsAscii(name, "exp"))
+            return [](double x) { return std::exp(x); };
+        if (inl::equalsAscii(name, "log"))
+            return [](double x) { return std::log(x); };
+        break;
+    case 4:
+        if (inl::equalsAscii(name, "sqrt"))
+            return [](double x) { return std::sqrt(x); };
+        if (inl::equalsAscii(name, "ceil"))
+            return [](double x) { return std::ceil(x); };
+        break;
+    case 5:
+        if (inl::equalsAscii(name, "floor"))
+            return [](double x) { return std::floor(x); };
+        if (inl::equalsAscii(name, "log10"))
+            return [](double x) { return std::log10(x); };
+        break;
+    default:
+        break;
     }
     return nullptr;
+}
+
+// "0x" and the upper-case hexadecimal digits of the value, no leading zeros:
+// the text of QLatin1String("0x") + QString::number(value, 16).toUpper(),
+// made in one allocation.
+QString hexText(uint value)
+{
+    char digits[2 + 2 * sizeof(uint)];
+    int start = int(sizeof digits);
+    do {
+        digits[--start] = "0123456789ABCDEF"[value & 0xf];
+        value >>= 4;
+    } while (value);
+    digits[--start] = 'x';
+    digits[--start] = '0';
+    return QString::fromLatin1(digits + start, int(sizeof digits) - start);
 }
 
 } // namespace
@@ -47,9 +70,9 @@ const UnaryEntry *findUnary(const QString &name)
 std::optional<KvExprItem> KvExprContextMath::lookupIdentifier(const KvExprTypeMgr &typeMgr,
                                                               const QString &name)
 {
-    if (name == QLatin1String("PI"))
+    if (inl::equalsAscii(name, "PI"))
         return KvExprItem(typeMgr.floatType(), 3.141592653589793, KvExprItem::Unchecked());
-    if (name == QLatin1String("E"))
+    if (inl::equalsAscii(name, "E"))
         return KvExprItem(typeMgr.floatType(), 2.718281828459045, KvExprItem::Unchecked());
     return std::nullopt;
 }
@@ -58,31 +81,31 @@ std::optional<KvExprItem> KvExprContextMath::callFunction(const KvExprTypeMgr &t
                                                           const QString &name,
                                                           const std::vector<KvExprItem> &args)
 {
-    if (const UnaryEntry *unary = findUnary(name)) {
-        const auto converted = convertArguments(name, args, { typeMgr.floatType() });
-        return KvExprItem(typeMgr.floatType(), unary->function(converted[0].value().toDouble()),
+    if (const UnaryMath unary = findUnary(name)) {
+        checkArgumentCount(name, args, 1);
+        const KvExprItem x = convertArgument(args[0], typeMgr.floatType());
+        return KvExprItem(typeMgr.floatType(), unary(x.value().toDouble()),
                           KvExprItem::Unchecked());
     }
-    if (name == QLatin1String("pow")) {
-        const auto converted =
-            convertArguments(name, args, { typeMgr.floatType(), typeMgr.floatType() });
-        return KvExprItem(
-            typeMgr.floatType(),
-            std::pow(converted[0].value().toDouble(), converted[1].value().toDouble()));
+    if (inl::equalsAscii(name, "pow")) {
+        checkArgumentCount(name, args, 2);
+        const KvExprItem x = convertArgument(args[0], typeMgr.floatType());
+        const KvExprItem y = convertArgument(args[1], typeMgr.floatType());
+        return KvExprItem(typeMgr.floatType(),
+                          std::pow(x.value().toDouble(), y.value().toDouble()));
     }
-    if (name == QLatin1String("min") || name == QLatin1String("max")) {
+    const bool isMin = inl::equalsAscii(name, "min");
+    if (isMin || inl::equalsAscii(name, "max")) {
         if (args.size() != 2)
             throw KvExprException(QObject::tr("Function \"%1\" requires 2 arguments").arg(name));
-        return name == QLatin1String("min") ? opMin(args[0], args[1]) : opMax(args[0], args[1]);
+        return isMin ? opMin(args[0], args[1]) : opMax(args[0], args[1]);
     }
-    if (name == QLatin1String("toHex")) {
-        const auto converted = convertArguments(name, args, { typeMgr.uint64Type() });
+    if (inl::equalsAscii(name, "toHex")) {
+        checkArgumentCount(name, args, 1);
+        const KvExprItem x = convertArgument(args[0], typeMgr.uint64Type());
         // Only the low 32 bits are written (as QVariant::toUInt keeps them).
-        const uint low = uint(converted[0].value().toULongLong() & 0xffffffffu);
-        // "0x%1" filled by concatenation: the same text without parsing the
-        // pattern on every call.
         return KvExprItem(typeMgr.stringType(),
-                          QLatin1String("0x") + QString::number(low, 16).toUpper(),
+                          hexText(uint(x.value().toULongLong() & 0xffffffffu)),
                           KvExprItem::Unchecked());
     }
     return std::nullopt;

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
 
 namespace orvo {
@@ -53,23 +55,79 @@ KvExprEval::ScopedInstance::~ScopedInstance() { t_instanceOverride = m_previous;
 std::size_t KvExprEval::cacheSize() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_cache.size();
+    return m_entries.size();
+}
+
+namespace {
+
+// QString equality (exact UTF-16 units), inline; texts that share their
+// buffer are equal at once.
+bool sameText(const QString &a, const QString &b)
+{
+    const int size = a.size();
+    if (size != b.size())
+        return false;
+    const QChar *pa = a.constData();
+    const QChar *pb = b.constData();
+    return pa == pb || std::memcmp(pa, pb, std::size_t(size) * sizeof(QChar)) == 0;
+}
+
+} // namespace
+
+const IKvExprAstNode *KvExprEval::findTree(const QString &text, uint hash) const
+{
+    if (m_index.empty())
+        return nullptr;
+    const std::size_t mask = m_index.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const quint64 slot = m_index[i];
+        if (!slot)
+            return nullptr;
+        if (uint(slot >> 32) == hash) {
+            const CacheEntry &entry = m_entries[std::size_t(quint32(slot)) - 1];
+            if (sameText(entry.text, text))
+                return entry.tree.get();
+        }
+    }
+}
+
+void KvExprEval::placeInIndex(uint hash, std::size_t entry)
+{
+    const std::size_t mask = m_index.size() - 1;
+    std::size_t i = hash & mask;
+    while (m_index[i])
+        i = (i + 1) & mask;
+    m_index[i] = (quint64(hash) << 32) | quint64(entry + 1);
+}
+
+const IKvExprAstNode *KvExprEval::insertTree(const QString &text, uint hash,
+                                             std::unique_ptr<IKvExprAstNode> tree)
+{
+    const std::size_t count = m_entries.size() + 1;
+    if (count * 4 > m_index.size() * 3) {
+        m_index.assign(std::max<std::size_t>(16, m_index.size() * 2), 0);
+        for (std::size_t e = 0; e < m_entries.size(); ++e)
+            placeInIndex(m_entries[e].hash, e);
+    }
+    m_entries.push_back(CacheEntry { text, hash, std::move(tree) });
+    placeInIndex(hash, m_entries.size() - 1);
+    return m_entries.back().tree.get();
 }
 
 KvExprItem KvExprEval::evaluate(IKvExprContext &chain, const QString &expression)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto found = m_cache.find(expression);
-    if (found == m_cache.end()) {
+    const uint hash = textHash(expression);
+    const IKvExprAstNode *tree = findTree(expression, hash);
+    if (!tree) {
         try {
-            std::unique_ptr<IKvExprAstNode> tree = parse(expression);
-            found = m_cache.emplace(expression, std::move(tree)).first;
+            tree = insertTree(expression, hash, parse(expression));
         } catch (const std::exception &e) {
             return m_typeMgr.makeError(QString::fromStdString(e.what()));
         }
     }
     try {
-        return found->second->evaluate(chain, m_typeMgr);
+        return tree->evaluate(chain, m_typeMgr);
     } catch (const std::exception &e) {
         return m_typeMgr.makeError(QString::fromStdString(e.what()));
     }

@@ -12,7 +12,6 @@
 
 #include <QHash>
 
-#include <string_view>
 #include <QString>
 
 #include <boost/noncopyable.hpp>
@@ -21,7 +20,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
+#include <vector>
 
 namespace orvo {
 namespace config_toolkit {
@@ -76,19 +75,33 @@ public:
     };
 
 private:
-    // Any hash of the exact text serves; Qt 5's qHash takes a slow byte loop
-    // for seed 0, and a cached evaluation is little more than this hash and
-    // a tree walk, so the standard library's string hash is used.
-    struct TextHash
+    // The parse cache. One entry per text that parsed, in the order they
+    // were first seen; entries are never removed or replaced. The index is
+    // an open-addressing table (linear probing, a power of two of slots, at
+    // most three quarters full) whose slots carry the text's hash next to
+    // the entry number, so that a look-up reads one slot and compares texts
+    // (exact, case-sensitive) only on a full hash match. A node-based hash
+    // map costs a division and two or three dependent cache misses more per
+    // look-up, which is a visible share of a cached evaluation.
+    struct CacheEntry
     {
-        std::size_t operator()(const QString &text) const
-        {
-            return std::hash<std::u16string_view>()(std::u16string_view(
-                    reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())));
-        }
+        QString text;
+        uint hash;
+        std::unique_ptr<IKvExprAstNode> tree;
     };
 
-    std::unordered_map<QString, std::unique_ptr<IKvExprAstNode>, TextHash> m_cache;
+    // Any hash of the exact text serves. Qt 5's qHash takes a byte loop for
+    // seed 0 but hardware CRC32 for any other seed.
+    static uint textHash(const QString &text) { return qHash(text, 0x9e3779b9u); }
+
+    const IKvExprAstNode *findTree(const QString &text, uint hash) const;
+    const IKvExprAstNode *insertTree(const QString &text, uint hash,
+                                     std::unique_ptr<IKvExprAstNode> tree);
+    void placeInIndex(uint hash, std::size_t entry);
+
+    std::vector<CacheEntry> m_entries;
+    // 0 for an empty slot, else (hash << 32) | (entry number + 1).
+    std::vector<quint64> m_index;
     mutable std::mutex m_mutex;
     KvExprTypeMgr m_typeMgr;
     std::atomic<std::size_t> m_parseCount { 0 };

@@ -1,6 +1,7 @@
 #include "KvExprItem.h"
 
 #include "KvExprException.h"
+#include "KvExprInline.h"
 #include "KvExprType.h"
 #include "KvExprTypeMgr.h"
 
@@ -10,15 +11,16 @@ namespace orvo {
 namespace config_toolkit {
 namespace expressions {
 
-KvExprItem::KvExprItem(const KvExprType *type, const QVariant &value) : m_type(type), m_value(value)
+KvExprItem::KvExprItem(const KvExprType *type, const QVariant &value) : m_type(type)
 {
-    if (!m_type->accepts(m_value)) {
-        const char *typeName = m_value.typeName();
+    if (!m_type->accepts(value)) {
+        const char *typeName = value.typeName();
         throw KvExprException(
             QObject::tr("%1 does not match type %2")
                 .arg(typeName ? QString::fromUtf8(typeName) : QStringLiteral("UnknownType"),
                      m_type->name()));
     }
+    copyValue(value);
 }
 
 KvExprItem KvExprItem::asBool() const { return m_type->typeMgr()->boolType()->convert(*this); }
@@ -47,12 +49,25 @@ const KvExprItem &checked(const KvExprItem &converted, const KvExprItem &source,
 
 } // namespace
 
+// The fast paths below read an item that already holds its kind's own Qt
+// type, or a STRING item holding a short plain decimal text (parameter values
+// mostly are), directly; they give what the conversion would give.
+
 bool KvExprItem::readBool(const QString &name) const
 {
-    // Fast path: an item of the kind already holding the kind's own Qt type
-    // converts to itself, so the conversion can be skipped.
-    if (kind() == BOOL && m_value.userType() == QMetaType::Bool)
-        return *static_cast<const bool *>(m_value.constData());
+    const int stored = inl::storedType(m_value);
+    if (kind() == BOOL && stored == QMetaType::Bool)
+        return *static_cast<const bool *>(inl::storedData(m_value));
+    if (kind() == STRING && stored == QMetaType::QString) {
+        const QString &text = *static_cast<const QString *>(inl::storedData(m_value));
+        qint64 plain = 0;
+        if (inl::plainDecimal(text, &plain))
+            return plain != 0;
+        if (inl::equalsIgnoreCase(text, "true"))
+            return true;
+        if (inl::equalsIgnoreCase(text, "false"))
+            return false;
+    }
     if (isError())
         throw KvExprException(m_value.toString());
     const KvExprItem c = asBool();
@@ -61,13 +76,19 @@ bool KvExprItem::readBool(const QString &name) const
         .toBool();
 }
 
+// A STRING item's plain decimal text, read as readPlainDecimal does.
+static bool plainText(const KvExprItem &item, qint64 *plain)
+{
+    const QString *text = item.kind() == STRING ? inl::storedText(item.value()) : nullptr;
+    return text && inl::plainDecimal(*text, plain);
+}
+
 double KvExprItem::readFloat(const QString &name) const
 {
-    if (kind() == FLOAT && m_value.userType() == QMetaType::Double)
-        return *static_cast<const double *>(m_value.constData());
+    if (kind() == FLOAT && inl::storedType(m_value) == QMetaType::Double)
+        return *static_cast<const double *>(inl::storedData(m_value));
     qint64 plain = 0;
-    if (kind() == STRING && m_value.userType() == QMetaType::QString
-        && readPlainDecimal(m_value.toString(), &plain))
+    if (plainText(*this, &plain))
         return double(plain);
     if (isError())
         throw KvExprException(m_value.toString());
@@ -82,11 +103,10 @@ double KvExprItem::readFloat(const QString &name) const
 
 qint64 KvExprItem::readInt64(const QString &name) const
 {
-    if (kind() == INT64 && m_value.userType() == QMetaType::LongLong)
-        return *static_cast<const qlonglong *>(m_value.constData());
+    if (kind() == INT64 && inl::storedType(m_value) == QMetaType::LongLong)
+        return *static_cast<const qlonglong *>(inl::storedData(m_value));
     qint64 plain = 0;
-    if (kind() == STRING && m_value.userType() == QMetaType::QString
-        && readPlainDecimal(m_value.toString(), &plain))
+    if (plainText(*this, &plain))
         return plain;
     if (isError())
         throw KvExprException(m_value.toString());
@@ -101,11 +121,10 @@ qint64 KvExprItem::readInt64(const QString &name) const
 
 quint64 KvExprItem::readUint64(const QString &name) const
 {
-    if (kind() == UINT64 && m_value.userType() == QMetaType::ULongLong)
-        return *static_cast<const qulonglong *>(m_value.constData());
+    if (kind() == UINT64 && inl::storedType(m_value) == QMetaType::ULongLong)
+        return *static_cast<const qulonglong *>(inl::storedData(m_value));
     qint64 plain = 0;
-    if (kind() == STRING && m_value.userType() == QMetaType::QString
-        && readPlainDecimal(m_value.toString(), &plain))
+    if (plainText(*this, &plain))
         return static_cast<quint64>(plain);
     if (isError())
         throw KvExprException(m_value.toString());
@@ -120,8 +139,8 @@ quint64 KvExprItem::readUint64(const QString &name) const
 
 QString KvExprItem::readString(const QString &name) const
 {
-    if (kind() == STRING && m_value.userType() == QMetaType::QString)
-        return *static_cast<const QString *>(m_value.constData());
+    if (kind() == STRING && inl::storedType(m_value) == QMetaType::QString)
+        return *static_cast<const QString *>(inl::storedData(m_value));
     if (isError())
         throw KvExprException(m_value.toString());
     const KvExprItem c = asString();
@@ -132,7 +151,11 @@ QString KvExprItem::readString(const QString &name) const
 
 bool KvExprItem::isFloatText() const
 {
-    return kind() == STRING && classifyText(m_value.toString()) == KvExprTextClass::Float;
+    if (kind() != STRING)
+        return false;
+    if (const QString *text = inl::storedText(m_value))
+        return classifyText(*text) == KvExprTextClass::Float;
+    return classifyText(m_value.toString()) == KvExprTextClass::Float;
 }
 
 KvExprKind KvExprItem::arithmeticKind(const KvExprItem &other) const

@@ -1,6 +1,7 @@
 #include "KvExprOperators.h"
 
 #include "KvExprException.h"
+#include "KvExprInline.h"
 #include "KvExprType.h"
 #include "KvExprTypeMgr.h"
 
@@ -43,10 +44,134 @@ KvExprItem makeBool(const KvExprItem &left, bool v)
     return KvExprItem(mgrOf(left).boolType(), v, KvExprItem::Unchecked());
 }
 
+// An operand that carries its number directly: a FLOAT, INT64 or UINT64 item
+// holding its kind's own Qt type, or a STRING item holding a plain decimal
+// text (readPlainDecimal), which is how parameter values mostly arrive. For
+// two such operands the operators below classify and read each operand once,
+// with the results that arithmeticKind, extremumKind and the operand readers
+// give; any other operand takes the general path, which converts.
+struct Number
+{
+    KvExprKind kind; // the item's kind
+    union {
+        double f; // FLOAT
+        qint64 i; // INT64, and the value of a STRING's text
+        quint64 u; // UINT64
+    };
+
+    double asFloat() const
+    {
+        switch (kind) {
+        case FLOAT:
+            return f;
+        case UINT64:
+            return double(u);
+        default:
+            return double(i);
+        }
+    }
+
+    qint64 asInt64() const
+    {
+        switch (kind) {
+        case FLOAT:
+            return floatToInt64(f);
+        case UINT64:
+            return static_cast<qint64>(u);
+        default:
+            return i;
+        }
+    }
+
+    quint64 asUint64() const
+    {
+        switch (kind) {
+        case FLOAT:
+            return floatToUint64(f);
+        case UINT64:
+            return u;
+        default:
+            return static_cast<quint64>(i);
+        }
+    }
+};
+
+// The text branch of readNumber, kept out of line so that the number
+// branches stay small enough to inline.
+Q_NEVER_INLINE bool readNumberText(const QVariant &value, Number *n)
+{
+    if (!inl::plainDecimal(*static_cast<const QString *>(inl::storedData(value)), &n->i))
+        return false;
+    n->kind = STRING;
+    return true;
+}
+
+inline bool readNumber(const KvExprItem &item, Number *n)
+{
+    const QVariant &value = item.value();
+    const int stored = inl::storedType(value);
+    switch (item.kind()) {
+    case FLOAT:
+        if (stored != QMetaType::Double)
+            return false;
+        n->f = *static_cast<const double *>(inl::storedData(value));
+        n->kind = FLOAT;
+        return true;
+    case INT64:
+        if (stored != QMetaType::LongLong)
+            return false;
+        n->i = *static_cast<const qlonglong *>(inl::storedData(value));
+        n->kind = INT64;
+        return true;
+    case UINT64:
+        if (stored != QMetaType::ULongLong)
+            return false;
+        n->u = *static_cast<const qulonglong *>(inl::storedData(value));
+        n->kind = UINT64;
+        return true;
+    case STRING:
+        return stored == QMetaType::QString && readNumberText(value, n);
+    default:
+        return false;
+    }
+}
+
+// KvExprItem::arithmeticKind of two Numbers: a plain decimal text is never a
+// float text.
+KvExprKind arithmeticKind(const Number &l, const Number &r)
+{
+    if (l.kind == FLOAT || r.kind == FLOAT)
+        return FLOAT;
+    if (l.kind == UINT64 && r.kind == UINT64)
+        return UINT64;
+    return INT64;
+}
+
+// KvExprItem::extremumKind of two Numbers.
+KvExprKind extremumKind(const Number &l, const Number &r)
+{
+    if (l.kind == FLOAT || r.kind == FLOAT)
+        return FLOAT;
+    if (l.kind == INT64 || r.kind == INT64)
+        return INT64;
+    return UINT64;
+}
+
 template<typename FloatOp, typename Int64Op, typename Uint64Op>
 KvExprItem arithmetic(const QString &name, const KvExprItem &left, const KvExprItem &right,
                       FloatOp floatOp, Int64Op int64Op, Uint64Op uint64Op)
 {
+    Number l, r;
+    if (readNumber(left, &l) && readNumber(right, &r)) {
+        switch (arithmeticKind(l, r)) {
+        case FLOAT:
+            return floatOp(l.asFloat(), r.asFloat());
+        case UINT64:
+            return uint64Op(l.asUint64(), r.asUint64());
+        default:
+            return int64Op(l.asInt64(), r.asInt64());
+        }
+    }
     switch (left.arithmeticKind(right)) {
     case FLOAT: {
         const double l = left.readFloat(name);
@@ -76,6 +201,17 @@ template<typename Int64Op, typename Uint64Op>
 KvExprItem bitwise(const QString &name, const KvExprItem &left, const KvExprItem &right,
                    Int64Op int64Op, Uint64Op uint64Op)
 {
+    Number ln, rn;
+    if (readNumber(left, &ln) && readNumber(right, &rn)) {
+        switch (arithmeticKind(ln, rn)) {
+        case FLOAT:
+            break; // refused below
+        case UINT64:
+            return makeUint64(left, uint64Op(ln.asUint64(), rn.asUint64()));
+        default:
+            return makeInt64(left, int64Op(ln.asInt64(), rn.asInt64()));
+        }
+    }
     const KvExprKind kind = left.arithmeticKind(right);
     if (kind == FLOAT)
         throwNotSupported(name, left, right);
@@ -121,6 +257,23 @@ template<bool isMax>
 KvExprItem extremum(const QString &name, const KvExprItem &left, const KvExprItem &right)
 {
     // Ties and NaN keep the left value.
+    Number ln, rn;
+    if (readNumber(left, &ln) && readNumber(right, &rn)) {
+        switch (extremumKind(ln, rn)) {
+        case FLOAT: {
+            const double r = rn.asFloat(), l = ln.asFloat();
+            return makeFloat(left, (isMax ? r > l : r < l) ? r : l);
+        }
+        case INT64: {
+            const qint64 r = rn.asInt64(), l = ln.asInt64();
+            return makeInt64(left, (isMax ? r > l : r < l) ? r : l);
+        }
+        default: {
+            const quint64 r = rn.asUint64(), l = ln.asUint64();
+            return makeUint64(left, (isMax ? r > l : r < l) ? r : l);
+        }
+        }
+    }
     switch (left.extremumKind(right)) {
     case FLOAT: {
         const double r = right.readFloat(name);
@@ -344,6 +497,17 @@ namespace {
 template<template<typename> class Cmp>
 KvExprItem compareWith(const QString &name, const KvExprItem &left, const KvExprItem &right)
 {
+    Number l, r;
+    if (readNumber(left, &l) && readNumber(right, &r)) {
+        switch (arithmeticKind(l, r)) {
+        case FLOAT:
+            return makeBool(left, Cmp<double>()(l.asFloat(), r.asFloat()));
+        case UINT64:
+            return makeBool(left, Cmp<quint64>()(l.asUint64(), r.asUint64()));
+        default:
+            return makeBool(left, Cmp<qint64>()(l.asInt64(), r.asInt64()));
+        }
+    }
     switch (left.arithmeticKind(right)) {
     case FLOAT: {
         const double r = right.readFloat(name);
@@ -434,21 +598,31 @@ KvExprItem opMax(const KvExprItem &left, const KvExprItem &right)
     return extremum<true>(QStringLiteral("max"), left, right);
 }
 
+void checkArgumentCount(const QString &name, const std::vector<KvExprItem> &args,
+                        std::size_t expected)
+{
+    if (args.size() != expected)
+        throw KvExprException(
+            QObject::tr("Expected %1 arguments for %2 but got %3")
+                .arg(QString::number(expected), name, QString::number(args.size())));
+}
+
+KvExprItem convertArgument(const KvExprItem &arg, const KvExprType *expectedType)
+{
+    KvExprItem c = expectedType->convert(arg);
+    if (c.isError())
+        throw KvExprException(c.value().toString());
+    return c;
+}
+
 std::vector<KvExprItem> convertArguments(const QString &name, const std::vector<KvExprItem> &args,
                                          const std::vector<const KvExprType *> &expectedTypes)
 {
-    if (args.size() != expectedTypes.size())
-        throw KvExprException(
-            QObject::tr("Expected %1 arguments for %2 but got %3")
-                .arg(QString::number(expectedTypes.size()), name, QString::number(args.size())));
+    checkArgumentCount(name, args, expectedTypes.size());
     std::vector<KvExprItem> converted;
     converted.reserve(args.size());
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        KvExprItem c = expectedTypes[i]->convert(args[i]);
-        if (c.isError())
-            throw KvExprException(c.value().toString());
-        converted.push_back(std::move(c));
-    }
+    for (std::size_t i = 0; i < args.size(); ++i)
+        converted.push_back(convertArgument(args[i], expectedTypes[i]));
     return converted;
 }
 

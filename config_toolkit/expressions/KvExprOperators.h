@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -62,6 +63,12 @@ KvExprItem compareNumbers(const QString &name, const KvExprItem &left, const KvE
 // The argument check of built-in functions.
 std::vector<KvExprItem> convertArguments(const QString &name, const std::vector<KvExprItem> &args,
                                          const std::vector<const KvExprType *> &expectedTypes);
+// Its two steps, for functions of a fixed arity that check their arguments
+// without building vectors: the count (throws KvExprException), then each
+// argument in order (the conversion's message is thrown for a failure).
+void checkArgumentCount(const QString &name, const std::vector<KvExprItem> &args,
+                        std::size_t expected);
+KvExprItem convertArgument(const KvExprItem &arg, const KvExprType *expectedType);
 
 } // namespace expressions
 } // namespace config_toolkit

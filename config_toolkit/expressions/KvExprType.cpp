@@ -1,5 +1,6 @@
 #include "KvExprType.h"
 
+#include "KvExprInline.h"
 #include "KvExprTypeMgr.h"
 
 #include <QObject>
@@ -69,22 +70,14 @@ qint64 plainDecimalValue(const QString &t)
 
 } // namespace
 
-bool readPlainDecimal(const QString &text, qint64 *value)
-{
-    const QString t = trimmedText(text);
-    if (!isPlainDecimal(t))
-        return false;
-    *value = plainDecimalValue(t);
-    return true;
-}
+bool readPlainDecimal(const QString &text, qint64 *value) { return inl::plainDecimal(text, value); }
 
 KvExprTextClass classifyText(const QString &text)
 {
     const QString t = trimmedText(text);
     if (isPlainDecimal(t))
         return KvExprTextClass::Integer;
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-        || t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+    if (inl::equalsIgnoreCase(t, "true") || inl::equalsIgnoreCase(t, "false"))
         return KvExprTextClass::BoolWord;
     bool isFloat = false;
     t.toDouble(&isFloat);
@@ -155,6 +148,26 @@ KvExprItem KvExprType::make(const QVariant &value) const
     return KvExprItem(this, value, KvExprItem::Unchecked());
 }
 
+KvExprItem KvExprType::make(bool value) const
+{
+    return KvExprItem(this, value, KvExprItem::Unchecked());
+}
+
+KvExprItem KvExprType::make(qint64 value) const
+{
+    return KvExprItem(this, value, KvExprItem::Unchecked());
+}
+
+KvExprItem KvExprType::make(quint64 value) const
+{
+    return KvExprItem(this, value, KvExprItem::Unchecked());
+}
+
+KvExprItem KvExprType::make(double value) const
+{
+    return KvExprItem(this, value, KvExprItem::Unchecked());
+}
+
 KvExprItem KvExprType::via(const KvExprType *via, const KvExprItem &item) const
 {
     return convert(via->convert(item));
@@ -220,7 +233,7 @@ KvExprItem KvExprTypeBool::fromString(const KvExprItem &item) const
     const QString t = trimmedText(text);
     switch (classifyText(t)) {
     case KvExprTextClass::BoolWord:
-        return make(t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+        return make(inl::equalsIgnoreCase(t, "true"));
     case KvExprTextClass::Float:
         return via(typeMgr()->floatType(), item);
     case KvExprTextClass::Integer:
@@ -270,7 +283,7 @@ KvExprItem KvExprTypeEnum::fromInt64(const KvExprItem &item) const
     const int v = item.value().toInt(&ok);
     if (!ok)
         return conversionError(item.value());
-    return make(v);
+    return make(QVariant(v)); // enumerators are stored as int
 }
 
 KvExprItem KvExprTypeEnum::fromUint64(const KvExprItem &item) const
@@ -283,7 +296,7 @@ KvExprItem KvExprTypeEnum::fromString(const KvExprItem &item) const
     const QString t = trimmedText(item.value().toString());
     const auto found = m_namesToValues.find(t);
     if (found != m_namesToValues.end())
-        return make(found->second);
+        return make(QVariant(found->second));
     switch (classifyText(t)) {
     case KvExprTextClass::BoolWord:
         return via(typeMgr()->int64Type(), typeMgr()->boolType()->convert(item));

@@ -56,6 +56,10 @@ protected:
     KvExprItem via(const KvExprType *via, const KvExprItem &item) const;
     // An item of this type around a value of the kind's own Qt type.
     KvExprItem make(const QVariant &value) const;
+    KvExprItem make(bool value) const;
+    KvExprItem make(qint64 value) const;
+    KvExprItem make(quint64 value) const;
+    KvExprItem make(double value) const;
 
 private:
     const KvExprTypeMgr *m_typeMgr;

@@ -59,6 +59,28 @@ TEST_F(EvalTest, CacheParsesEachTextOnce)
     EXPECT_EQ(evaluator.parseCount(), 4u);
 }
 
+TEST_F(EvalTest, CacheKeepsEveryTextAsTheIndexGrows)
+{
+    // Enough texts to grow the cache's index several times; each is found
+    // again afterwards, from a separate copy of its characters, and gives
+    // its own value.
+    constexpr int kTexts = 1000;
+    for (int i = 0; i < kTexts; ++i)
+        EXPECT_EQ(evalText(QStringLiteral("%1 * 2").arg(i)), QStringLiteral("INT64 %1").arg(2 * i));
+    EXPECT_EQ(evaluator.parseCount(), std::size_t(kTexts));
+    for (int i = kTexts - 1; i >= 0; --i) {
+        const QString text = QStringLiteral("%1 * 2").arg(i);
+        const QString copy(text.constData(), text.size());
+        EXPECT_EQ(evalText(copy), QStringLiteral("INT64 %1").arg(2 * i));
+    }
+    EXPECT_EQ(evaluator.parseCount(), std::size_t(kTexts));
+    EXPECT_EQ(evaluator.cacheSize(), std::size_t(kTexts));
+    // Keys compare case-sensitively: TRUE is another text than true.
+    EXPECT_EQ(evalText(QStringLiteral("true")), QStringLiteral("BOOL true"));
+    EXPECT_EQ(evalText(QStringLiteral("TRUE")).left(5), QStringLiteral("ERROR"));
+    EXPECT_EQ(evaluator.parseCount(), std::size_t(kTexts) + 2);
+}
+
 TEST_F(EvalTest, CachedTreeSeesEachChain)
 {
     script.identifiers[QStringLiteral("v")] = [](const KvExprTypeMgr &m) {

@@ -83,6 +83,50 @@ TEST_F(ValuesTest, Accessors)
     EXPECT_EQ(describe(I(7).asString()), QStringLiteral("STRING 7"));
 }
 
+TEST_F(ValuesTest, ItemsCopyMoveAndAssignEveryStoredType)
+{
+    // Numbers, texts and other stored types take different ways through an
+    // item's copy and destruction; every way keeps the value and its Qt type
+    // (the sanitizers of the test build watch the memory).
+    const QString heapText = QStringLiteral("text ") + QString::number(42);
+    const std::vector<KvExprItem> items {
+        KvExprItem(mgr.boolType(), true, KvExprItem::Unchecked()),
+        KvExprItem(mgr.int64Type(), qint64(-5), KvExprItem::Unchecked()),
+        KvExprItem(mgr.uint64Type(), quint64(7), KvExprItem::Unchecked()),
+        KvExprItem(mgr.floatType(), 2.5, KvExprItem::Unchecked()),
+        En("E", 2),
+        S(heapText),
+        KvExprItem(mgr.boolType(), QStringLiteral("yes")),
+        KvExprItem(mgr.floatType(), QByteArray("1.5")),
+        mgr.makeError(heapText),
+    };
+    const char *const storedTypes[] = { "bool",    "qlonglong", "qulonglong", "double", "int",
+                                        "QString", "QString",   "QByteArray", "QString" };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const KvExprItem &original = items[i];
+        EXPECT_STREQ(original.value().typeName(), storedTypes[i]) << i;
+        KvExprItem copy(original);
+        EXPECT_EQ(copy.type(), original.type());
+        EXPECT_EQ(copy.value(), original.value()) << i;
+        KvExprItem moved(std::move(copy));
+        EXPECT_EQ(moved.value(), original.value()) << i;
+        KvExprItem assigned = S(QStringLiteral("other"));
+        assigned = moved;
+        EXPECT_EQ(assigned.value(), original.value()) << i;
+        assigned = assigned;
+        EXPECT_EQ(assigned.value(), original.value()) << i;
+        KvExprItem moveAssigned = I(1);
+        moveAssigned = std::move(assigned);
+        EXPECT_EQ(moveAssigned.type(), original.type());
+        EXPECT_EQ(moveAssigned.value(), original.value()) << i;
+    }
+    // A copy of a text is independent of the text it came from.
+    QString source = QStringLiteral("abc") + QString::number(1);
+    const KvExprItem fromSource = S(source);
+    source[0] = QLatin1Char('x');
+    EXPECT_EQ(fromSource.value().toString(), QStringLiteral("abc1"));
+}
+
 TEST_F(ValuesTest, StreamsTypeAndValue)
 {
     std::ostringstream out;
