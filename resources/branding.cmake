@@ -8,3 +8,6 @@ set(KV_RIGHTS_HOLDER "Orvo")
 set(KV_LICENSE_ADDRESS "http://www.apache.org/licenses/LICENSE-2.0")
 set(KV_COPYRIGHT_FIRST_YEAR 2017)
 set(KV_COPYRIGHT_LAST_YEAR 2019)
+# Base of the XML namespaces of the toolkit's schemas: a schema's namespace
+# is this base followed by its base name (kvdesignfile_v3, ...).
+set(KV_XML_NAMESPACE_BASE "http://orvo.example/xsd/")

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "config_toolkit/KvVersion.h"
+#include "config_toolkit/parameters/KvParamTemplate.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace orvo {
+namespace config_toolkit {
+namespace personalities {
+
+// One design-rule check of a template.
+struct KvPersonalityDrc
+{
+    int severity = 0;
+    QString condition;
+    QString text;
+    QString paramId;
+    QString location;
+};
+
+// A personality template. Stand-in: the fields the design file and the
+// template manager's restore operations use.
+class KvPersonalityTemplateData
+{
+public:
+    KvPersonalityTemplateData(const QString &id, const QString &name, const QString &path,
+                              const KvVersion &version);
+
+    // "%1-%2": the id and the version in full.
+    const QString &key() const { return m_key; }
+    const QString &id() const { return m_id; }
+    const QString &name() const { return m_name; }
+    const QString &path() const { return m_path; }
+    const KvVersion &version() const { return m_version; }
+    const QString &documentation() const { return m_documentation; }
+    const std::vector<std::unique_ptr<parameters::KvParamTemplate>> &paramTemplates() const
+    {
+        return m_paramTemplates;
+    }
+    const std::vector<KvPersonalityDrc> &drcs() const { return m_drcs; }
+    const QFileInfo &file() const { return m_file; }
+
+    void addParamTemplate(std::unique_ptr<parameters::KvParamTemplate> paramTemplate);
+    void addDrc(const KvPersonalityDrc &drc);
+    void setFile(const QFileInfo &file) { m_file = file; }
+
+private:
+    QString m_key;
+    QString m_id;
+    QString m_name;
+    QString m_path;
+    KvVersion m_version;
+    QString m_documentation;
+    std::vector<std::unique_ptr<parameters::KvParamTemplate>> m_paramTemplates;
+    std::vector<KvPersonalityDrc> m_drcs;
+    QFileInfo m_file;
+};
+
+} // namespace personalities
+} // namespace config_toolkit
+} // namespace orvo

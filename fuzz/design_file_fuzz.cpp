@@ -1,0 +1,102 @@
+// Design files come from anywhere: whatever the reader is given, it loads
+// or refuses without crashing, validation never fails hard, and a design
+// that loads is saved in a form that saves again to the same bytes.
+#include "config_toolkit/KvToolVersionInfo.h"
+#include "config_toolkit/content/KvPersonalityTemplateManager.h"
+#include "config_toolkit/devicedb/KvDesignFileContext.h"
+#include "config_toolkit/parameters/KvParamTemplateString.h"
+#include "config_toolkit/personalities/KvPersonalityTemplateData.h"
+#include "config_toolkit/projmgmt/KvDesignFile.h"
+#include "config_toolkit/xml_utils/KvXmlPatternsLeaks.h"
+#include "config_toolkit/xml_utils/KvXmlSchemaCache.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace orvo::config_toolkit;
+
+KV_SUPPRESS_XMLPATTERNS_LEAKS
+
+namespace {
+
+struct Harness
+{
+    Harness()
+        : toolVersion(readToolVersionInfo()), schemas(KvVersion(1, 0, -1, -1)),
+          context(nullptr, &templates, &toolVersion, nullptr, &schemas)
+    {
+        // One installed template with an editable and a read-only parameter;
+        // every other template named by an input becomes a placeholder.
+        auto pin = std::make_unique<personalities::KvPersonalityTemplateData>(
+            "pin", "Pin", "lib/pin", KvVersion(1, 0, -1, -1));
+        pin->addParamTemplate(std::make_unique<parameters::KvParamTemplateString>(
+            "drive", "Drive", "g", "d", "weak", "true", "true", "false"));
+        pin->addParamTemplate(std::make_unique<parameters::KvParamTemplateString>(
+            "fixed", "Fixed", "g", "d", "1", "true", "false", "false"));
+        templates.addTemplate(std::move(pin));
+        input = dir.filePath("input.orvo");
+        saved = dir.filePath("saved.orvo");
+    }
+
+    content::KvPersonalityTemplateManager templates;
+    KvToolVersionInfo toolVersion;
+    xml_utils::KvXmlSchemaCache schemas;
+    KvDesignFileContext context;
+    QTemporaryDir dir;
+    QString input;
+    QString saved;
+};
+
+Harness *harness = nullptr;
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    // Duplicate personalities are logged; thousands of inputs make noise only.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    static Harness instance; // after the application: destroyed before it
+    harness = &instance;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    {
+        QFile f(harness->input);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            abort();
+        f.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+    const QFileInfo input(harness->input);
+    projmgmt::KvDesignFile probe(input, {}, harness->context);
+    probe.validate();
+
+    auto opened = projmgmt::KvDesignFile::open(input, harness->context);
+    if (!opened.hasValue())
+        return 0;
+    if (opened.value()->saveAs(QFileInfo(harness->saved)).isError())
+        abort();
+    const QByteArray first = readAll(harness->saved);
+
+    auto reopened = projmgmt::KvDesignFile::open(QFileInfo(harness->saved), harness->context);
+    if (!reopened.hasValue())
+        abort(); // what we wrote must read back
+    if (reopened.value()->save().isError())
+        abort();
+    if (readAll(harness->saved) != first)
+        abort();
+    return 0;
+}
