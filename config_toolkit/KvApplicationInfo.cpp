@@ -3,10 +3,9 @@
 #include "KvVersion.h"
 #include "config_toolkit/KvBranding.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QGuiApplication>
+#include <QVariant>
 
 #include <iostream>
 
@@ -32,11 +31,28 @@ void initApplicationInfo(const QString &displayName, int major, int minor, int p
     setToolDisplayName(displayName);
 }
 
+static bool applicationInherits(const char *className)
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    return application && application->inherits(className);
+}
+
+bool isGraphicalApplication() { return applicationInherits("QGuiApplication"); }
+
+bool isWidgetApplication() { return applicationInherits("QApplication"); }
+
+QString applicationDisplayName()
+{
+    // A graphical application publishes its display name as a property; a
+    // console one has none, and Qt then falls back to the application name.
+    if (isGraphicalApplication())
+        return QCoreApplication::instance()->property("applicationDisplayName").toString();
+    return QCoreApplication::applicationName();
+}
+
 QString generatorName()
 {
-    const QString name = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-            ? QGuiApplication::applicationDisplayName()
-            : toolDisplayName();
+    const QString name = isGraphicalApplication() ? applicationDisplayName() : toolDisplayName();
     return name + QLatin1Char(' ') + QCoreApplication::applicationVersion();
 }
 
@@ -44,7 +60,7 @@ void printMessage(const QString &text)
 {
     if (text.isEmpty())
         return;
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+    if (isWidgetApplication()) {
         qInfo().noquote() << text;
         return;
     }

@@ -15,6 +15,17 @@ void setToolDisplayName(const QString &text);
 // display name.
 void initApplicationInfo(const QString &displayName, int major, int minor, int patch, int build);
 
+// The application's display name as Qt gives it: that of the graphical
+// application when one runs, else the application name (the executable's
+// file name unless the program sets one). Read without linking Qt Gui.
+QString applicationDisplayName();
+
+// True when the application object is a QGuiApplication (or a QApplication);
+// told apart by class name, so the core needs no Gui.
+bool isGraphicalApplication();
+// True when the application object is a QApplication (widgets).
+bool isWidgetApplication();
+
 // The tool's display name, a blank and the application version; names the
 // tool in saved configurations and generated files.
 QString generatorName();

@@ -1,9 +1,8 @@
 #include "KvCommandLine.h"
 
+#include "IKvUserPrompt.h"
 #include "KvApplicationInfo.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QRegularExpression>
 
 #include <iostream>
@@ -27,7 +26,8 @@ KvCommandLine::KvCommandLine(const QString &description, bool addDefaultOptions,
       nameOptionName(QStringLiteral("name")),
       checkMcuOptionName(QStringLiteral("check-mcu")),
       checkCoprocessorsOptionName(QStringLiteral("check-coprocessors")),
-      baseDir(baseDir)
+      baseDir(baseDir),
+      m_prompt(&consoleUserPrompt())
 {
     setApplicationDescription(description);
     if (addDefaultOptions) {
@@ -39,6 +39,11 @@ KvCommandLine::KvCommandLine(const QString &description, bool addDefaultOptions,
         addCheckMcuOption();
         addCheckCoprocessorsOption();
     }
+}
+
+void KvCommandLine::setUserPrompt(IKvUserPrompt *prompt)
+{
+    m_prompt = prompt ? prompt : &consoleUserPrompt();
 }
 
 void KvCommandLine::addConfigOption()
@@ -159,12 +164,7 @@ void KvCommandLine::processArguments(const QStringList &arguments, bool checkPos
     if (!errorText.isEmpty()) {
         std::cerr << errorText.toStdString();
         std::cerr.flush();
-        if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-            const QString text = errorText + QLatin1Char('\n') + helpText();
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("Command line arguments:"), text,
-                            QMessageBox::Ok, QApplication::activeWindow());
-            box.exec();
-        }
+        m_prompt->showArgumentErrors(*this, errorText);
     }
     QCommandLineParser::process(toProcess);
 }

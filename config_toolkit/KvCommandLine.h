@@ -12,6 +12,8 @@
 namespace orvo {
 namespace config_toolkit {
 
+class IKvUserPrompt;
+
 // The toolkit's command-line definition. Every option is asked for by the
 // name fields below, never by a literal.
 class KvCommandLine : public QCommandLineParser
@@ -37,6 +39,12 @@ public:
     QString designFilePath() const;
     std::optional<std::pair<QString, QStringList>> devicesToCheck() const;
 
+    // Who is shown the arguments that could not be used (besides standard
+    // error); the console's answer unless an editor hands down its own.
+    // Not owned; it must outlive the command line.
+    void setUserPrompt(IKvUserPrompt *prompt);
+    IKvUserPrompt &userPrompt() const { return *m_prompt; }
+
     int expectedPositionalCount() const { return m_expectedPositionalCount; }
     void setExpectedPositionalCount(int count) { m_expectedPositionalCount = count; }
 
@@ -53,6 +61,7 @@ public:
 
 private:
     int m_expectedPositionalCount = 0;
+    IKvUserPrompt *m_prompt;
 };
 
 } // namespace config_toolkit

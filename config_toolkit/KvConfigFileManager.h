@@ -9,11 +9,10 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-class QPainter;
-
 namespace orvo {
 namespace config_toolkit {
 
+class IKvUserPrompt;
 class KvCommandLine;
 
 // Links a configuration model with its files on disk: the configuration file
@@ -95,6 +94,12 @@ public:
     QString companionDesignFile(const KvCommandLine &commandLine) const;
     KvError writeSentinel(const QString &baseName);
 
+    // Who is asked or shown what the user must see (a newer format, a file
+    // that could not be read, pending input); the console's answer unless an
+    // editor hands down its own. Not owned; it must outlive the manager.
+    void setUserPrompt(IKvUserPrompt *prompt);
+    IKvUserPrompt &userPrompt() const { return *m_prompt; }
+
     void setConfigFromCommandLine(bool value) { m_configFromCommandLine = value; }
     void setCommitFocusedEditor(bool value) { m_commitFocusedEditor = value; }
 
@@ -119,6 +124,7 @@ private:
     bool m_commandLineMode = false;
     bool m_forceXmlWrite = false;
     bool m_commitFocusedEditor = true;
+    IKvUserPrompt *m_prompt;
 };
 
 // The failure of an operation that the exception being handled stands for;
@@ -131,11 +137,6 @@ bool samePath(const QString &first, const QString &second);
 bool hasFileExtension(const QString &path, const QString &extension);
 bool hasCHeaderSuffix(const QString &path);
 bool isCHeaderFile(const QString &path);
-void commitFocusedWidget();
-
-// Draws the lines right-aligned in a box 9000 wide from the given vertical
-// position, in "Times" of the given point size (demi-bold when bold).
-void drawTextLines(QPainter &painter, int y, int fontSize, const QStringList &lines, bool bold);
 
 } // namespace config_toolkit
 } // namespace orvo

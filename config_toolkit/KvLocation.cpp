@@ -1,14 +1,11 @@
 #include "KvLocation.h"
 
-#include <QGuiApplication>
+#include "KvApplicationInfo.h"
 
 namespace orvo {
 namespace config_toolkit {
 
-QString KvApplicationLocation::displayName() const
-{
-    return QGuiApplication::applicationDisplayName();
-}
+QString KvApplicationLocation::displayName() const { return applicationDisplayName(); }
 
 QStringList KvApplicationLocation::path() const
 {

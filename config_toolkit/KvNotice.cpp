@@ -1,28 +1,21 @@
 #include "KvNotice.h"
 
-#include "KvResources.h"
+#include "KvApplicationInfo.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 namespace orvo {
 namespace config_toolkit {
 
-static QIcon errorIcon()
-{
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return QIcon();
-    static const QIcon icon = [] {
-        initToolkitResources();
-        return QIcon::fromTheme(QStringLiteral("dialog-error"),
-                                QIcon(QStringLiteral(":/images/error")));
-    }();
-    return icon;
-}
-
 const KvNoticeType &errorNoticeType()
 {
-    static const KvNoticeType type(10, QApplication::tr("Error"), QApplication::tr("Errors"),
-                                   errorIcon());
+    // The titles keep the translation context they have always had.
+    static const KvNoticeType type = isWidgetApplication()
+        ? KvNoticeType(10, QCoreApplication::translate("QApplication", "Error"),
+                       QCoreApplication::translate("QApplication", "Errors"),
+                       QStringLiteral("dialog-error"), QStringLiteral(":/images/error"))
+        : KvNoticeType(10, QCoreApplication::translate("QApplication", "Error"),
+                       QCoreApplication::translate("QApplication", "Errors"));
     return type;
 }
 

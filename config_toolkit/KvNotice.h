@@ -3,7 +3,6 @@
 #include "KvLocation.h"
 #include "KvNoticeFixup.h"
 
-#include <QIcon>
 #include <QMetaType>
 #include <QString>
 
@@ -15,14 +14,22 @@ namespace config_toolkit {
 
 // The kind of a notice. Two kinds are the same when order and singular name
 // are equal; icon and plural name take no part.
+//
+// The icon is kept by name, so that the core needs no Gui: the theme name
+// and the embedded fallback image; both empty stand for no icon. The editor
+// makes the QIcon from them (noticeTypeIcon in config_toolkit/ui).
 class KvNoticeType
 {
 public:
     KvNoticeType() = default;
-    KvNoticeType(int order, const QString &name, const QString &pluralName, const QIcon &icon)
-        : order(order), name(name), pluralName(pluralName), icon(icon)
+    KvNoticeType(int order, const QString &name, const QString &pluralName,
+                 const QString &iconName = QString(), const QString &iconFallback = QString())
+        : order(order), name(name), pluralName(pluralName), iconName(iconName),
+          iconFallback(iconFallback)
     {
     }
+
+    bool hasIcon() const { return !iconName.isEmpty() || !iconFallback.isEmpty(); }
 
     bool sameKind(const KvNoticeType &other) const
     {
@@ -32,7 +39,8 @@ public:
     int order = 0;
     QString name;
     QString pluralName;
-    QIcon icon;
+    QString iconName;
+    QString iconFallback;
 };
 
 // One problem or hint reported to the user.
@@ -56,7 +64,8 @@ public:
 };
 
 // The process-wide error kind (order 10). Built on first use; it carries an
-// icon only when a graphical application existed at that moment.
+// icon ("dialog-error", fallback ":/images/error") only when a widget
+// application existed at that moment.
 const KvNoticeType &errorNoticeType();
 
 } // namespace config_toolkit

@@ -1,6 +1,6 @@
 #include "KvVersion.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <tuple>
@@ -12,7 +12,7 @@ KvResultOrError<KvVersion> KvVersion::fromString(const QString &text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
-        return KvError(QApplication::tr("String version is empty"));
+        return KvError(QCoreApplication::translate("QApplication", "String version is empty"));
 
     const QStringList parts = t.split(QLatin1Char('.'), Qt::KeepEmptyParts, Qt::CaseSensitive);
     int values[4] = { 0, 0, -1, -1 };
@@ -20,7 +20,8 @@ KvResultOrError<KvVersion> KvVersion::fromString(const QString &text)
     for (int i = 0; valid && i < parts.size(); ++i)
         values[i] = parts.at(i).toInt(&valid, 10);
     if (!valid)
-        return KvError(QApplication::tr("Invalid version number: %1").arg(t));
+        return KvError(
+            QCoreApplication::translate("QApplication", "Invalid version number: %1").arg(t));
     return KvVersion(values[0], values[1], values[2], values[3]);
 }
 

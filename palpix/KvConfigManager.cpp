@@ -2,13 +2,6 @@
 
 #include "KvCodeGenerator.h"
 #include "KvConfiguration.h"
-#include "KvPdfGenerator.h"
-
-#include <QMarginsF>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
-#include <QTextDocument>
 
 static void registerPalpixCollection()
 {
@@ -49,21 +42,6 @@ void KvConfigManager::generateTexts(QString &xml, QString *header, QString *sour
         *header = generator.processTemplate(QStringLiteral(":templates/kvcfg_palpix.h"));
     if (source)
         *source = generator.processTemplate(QStringLiteral(":templates/kvcfg_palpix.c"));
-}
-
-void KvConfigManager::writePdfSummary(const QString &path)
-{
-    KvPdfGenerator generator(m_configuration);
-    generator.prepare(generatedFileBaseName());
-    const QString html = generator.processTemplate(QStringLiteral(":/templates/kvpdf_palpix.html"));
-    QTextDocument document;
-    document.setHtml(html);
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(30, 30, 30, 30));
-    writer.setPageMargins(QMarginsF(15, 15, 15, 15));
-    writer.setPageOrientation(QPageLayout::Landscape);
-    document.print(&writer);
 }
 
 QString KvConfigManager::toolName() const

@@ -30,11 +30,6 @@ public:
 
     KvConfiguration *sensingConfiguration() const { return m_configuration; }
 
-    // Prints the register-map summary of the configuration as a PDF (A4,
-    // landscape). Reports nothing; the editor offers it, the command line
-    // never calls it. Needs a graphical application object.
-    void writePdfSummary(const QString &path);
-
 private:
     KvConfiguration *m_configuration;
 };

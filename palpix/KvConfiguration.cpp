@@ -4,7 +4,6 @@
 #include "KvGeneralProperties.h"
 #include "KvMcvProperties.h"
 #include "KvPinModel.h"
-#include "KvPositionProperties.h"
 #include "KvScvProperties.h"
 #include "KvSensor.h"
 #include "KvTunerProperties.h"
@@ -135,11 +134,7 @@ void KvConfiguration::onPositionCountChanged()
         // reported by checkCountLimits, rather than allocated.
         if (count > maxPositionCount)
             count = 0;
-        QVector<KvPositionProperties *> &positions = widget->properties().positions();
-        const QVector<KvPositionProperties *> old = std::exchange(positions, {});
-        qDeleteAll(old);
-        for (int index = 0; index < count; ++index)
-            positions.append(new KvPositionProperties(widget, index, widget));
+        widget->properties().rebuildPositions(count);
     }
 }
 

@@ -83,7 +83,7 @@ void KvGestureConfigList::populate()
 {
     for (KvWidget *widget : configuration()->widgetSet()->objects()) {
         if (widget->gesturesEnabled())
-            append(new KvGestureConfig(configuration(), widget));
+            append(std::make_unique<KvGestureConfig>(configuration(), widget));
     }
 }
 

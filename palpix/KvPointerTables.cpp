@@ -118,13 +118,13 @@ void KvPointerTables::buildWidgetArrays(const KvConfiguration &configuration)
         assign(sensorContextPointers, name, true, "kv_palpix_tuner.sensorContext", sensorCount,
                sensors);
 
-        const quint32 rawHistory = widget->rawHistorySize(general);
+        const quint32 rawHistory = widget->rawFilterHistorySize(general);
         assign(rawFilterHistoryPointers, name, rawHistory >= 1, "kv_palpix_rawFilterHistory",
                rawHistoryPerChannel, rawHistory);
-        const quint32 iirLow = widget->iirHistoryLowSize(general);
+        const quint32 iirLow = widget->iirHistoryLowCount(general);
         assign(iirHistoryLowPointers, name, iirLow >= 1, "kv_palpix_iirHistoryLow",
                iirHistoryLowPerChannel, iirLow);
-        const quint32 debounce = widget->debounceSize();
+        const quint32 debounce = widget->debounceCount();
         assign(debouncePointers, name, debounce >= 1, "kv_palpix_debounce", debounceSize, debounce);
 
         if (widget->isLinearSliderWith()) {
@@ -177,7 +177,7 @@ void KvPointerTables::buildWidgetArrays(const KvConfiguration &configuration)
                "kv_palpix_noiseEnvelope", noiseEnvelopeSize, sensors);
 
         const quint32 positionHistory =
-            widget->positionHistoryLength() * widget->positionCount(&configuration);
+            widget->posFilterHistorySize() * widget->positionCount(&configuration);
         if (positionHistory >= 1) {
             positionHistoryEntries.append(qMakePair(
                 elementPointer("kv_palpix_positionFilterHistory", positionFilterHistorySize),

@@ -10,7 +10,9 @@ class KvWidget;
 
 // One reported position of a widget, read back from the tuner: X, Y, Z and
 // the touch ID. The four values are members only, so they are neither
-// stored in the configuration file nor found by name.
+// stored in the configuration file nor found by name. The widget's
+// properties own the groups (KvWidgetProperties::rebuildPositions) and make
+// them without a QObject parent; widget is a plain back reference.
 class KvPositionProperties : public common::KvProperties
 {
     Q_OBJECT

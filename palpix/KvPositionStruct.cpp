@@ -32,8 +32,8 @@ KvPositionStructList::KvPositionStructList(KvConfiguration *configuration)
 void KvPositionStructList::populate()
 {
     for (KvWidget *widget : configuration()->widgetSet()->objects()) {
-        for (KvPositionProperties *position : widget->properties().positions())
-            append(new KvPositionStruct(configuration(), position));
+        for (const auto &position : widget->properties().positions())
+            append(std::make_unique<KvPositionStruct>(configuration(), position.get()));
     }
 }
 

@@ -28,10 +28,9 @@ void KvRegArray::writeInitializer(KvCodeWriter &writer, int indent) const
 void KvRegArray::populate()
 {
     for (common::KvProperty *property : qAsConst(m_properties)) {
-        auto *element =
-            new KvRegister(property, m_elementSize, QStringLiteral("[%1]").arg(m_registers.size()));
+        KvRegister *element = addItem(std::make_unique<KvRegister>(
+            property, m_elementSize, QStringLiteral("[%1]").arg(m_registers.size())));
         element->setHostAccess(hostAccess());
-        addItem(element);
         m_registers.append(element);
     }
 }

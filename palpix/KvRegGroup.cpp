@@ -16,21 +16,22 @@ KvRegGroup::KvRegGroup(KvConfiguration *configuration) : m_configuration(configu
 
 KvRegGroup::~KvRegGroup()
 {
-    for (KvRegItem *item : qAsConst(m_items))
-        delete item;
+    // Explicitly first to last: the vector leaves its destruction order open.
+    for (auto &item : m_items)
+        item.reset();
 }
 
 void KvRegGroup::setBaseOffset(quint64 base)
 {
     KvRegItem::setBaseOffset(base);
-    for (KvRegItem *item : qAsConst(m_items))
+    for (const auto &item : m_items)
         item->setBaseOffset(m_offset);
 }
 
 quint64 KvRegGroup::writeBytes(QVector<quint8> &bytes, quint64 index, quint64 maxLength) const
 {
     Q_UNUSED(maxLength)
-    for (const KvRegItem *item : m_items)
+    for (const auto &item : m_items)
         item->writeBytes(bytes, index + item->relativeOffset(), item->size());
     const quint64 available = index < quint64(bytes.size()) ? quint64(bytes.size()) - index : 0;
     return qMin(m_size, available);
@@ -39,7 +40,7 @@ quint64 KvRegGroup::writeBytes(QVector<quint8> &bytes, quint64 index, quint64 ma
 quint64 KvRegGroup::readBytes(const QVector<quint8> &bytes, quint64 index, quint64 maxLength)
 {
     Q_UNUSED(maxLength)
-    for (KvRegItem *item : qAsConst(m_items))
+    for (const auto &item : m_items)
         item->readBytes(bytes, index + item->relativeOffset(), item->size());
     const quint64 available = index < quint64(bytes.size()) ? quint64(bytes.size()) - index : 0;
     return qMin(m_size, available);
@@ -47,25 +48,25 @@ quint64 KvRegGroup::readBytes(const QVector<quint8> &bytes, quint64 index, quint
 
 void KvRegGroup::writeToProperty(bool force)
 {
-    for (KvRegItem *item : qAsConst(m_items))
+    for (const auto &item : m_items)
         item->writeToProperty(force);
 }
 
 void KvRegGroup::readFromProperty()
 {
-    for (KvRegItem *item : qAsConst(m_items))
+    for (const auto &item : m_items)
         item->readFromProperty();
 }
 
 void KvRegGroup::storeProjectValue()
 {
-    for (KvRegItem *item : qAsConst(m_items))
+    for (const auto &item : m_items)
         item->storeProjectValue();
 }
 
 void KvRegGroup::restoreProjectValue()
 {
-    for (KvRegItem *item : qAsConst(m_items))
+    for (const auto &item : m_items)
         item->restoreProjectValue();
 }
 
@@ -83,7 +84,7 @@ void KvRegGroup::writeHtmlRows(KvCodeWriter &writer, const QString &prefix) cons
 {
     KvRegItem::writeHtmlRows(writer, prefix);
     const QString itemPrefix = prefix + m_name + m_separator;
-    for (const KvRegItem *item : m_items)
+    for (const auto &item : m_items)
         item->writeHtmlRows(writer, itemPrefix);
 }
 
@@ -91,18 +92,17 @@ bool KvRegGroup::markChangedBytes(bool allowReset, QVector<int> &map,
                                   const QVector<quint8> &previous) const
 {
     bool resetNeeded = false;
-    for (const KvRegItem *item : m_items) {
+    for (const auto &item : m_items) {
         if (item->markChangedBytes(allowReset, map, previous))
             resetNeeded = true;
     }
     return resetNeeded;
 }
 
-void KvRegGroup::addItem(KvRegItem *item)
+void KvRegGroup::adoptItem(std::unique_ptr<KvRegItem> item)
 {
-    std::unique_ptr<KvRegItem> owned(item);
-    m_items.append(item);
-    owned.release();
+    // Should the vector fail to grow, the item dies with the argument.
+    m_items.push_back(std::move(item));
 }
 
 void KvRegGroup::initialize()
@@ -116,7 +116,7 @@ void KvRegGroup::initialize()
 void KvRegGroup::computeAlignment()
 {
     int alignment = 1;
-    for (const KvRegItem *item : qAsConst(m_items))
+    for (const auto &item : m_items)
         alignment = qMax(alignment, item->alignment());
     m_alignment = alignment;
 }
@@ -124,7 +124,7 @@ void KvRegGroup::computeAlignment()
 void KvRegGroup::layout()
 {
     quint64 offset = 0;
-    for (KvRegItem *item : qAsConst(m_items)) {
+    for (const auto &item : m_items) {
         alignOffset(offset, item->alignment());
         item->m_relativeOffset = offset;
         offset += item->size();
@@ -135,7 +135,7 @@ void KvRegGroup::layout()
 
 void KvRegGroup::readOwnRegisters()
 {
-    for (KvRegItem *item : qAsConst(m_items)) {
+    for (const auto &item : m_items) {
         if (!item->isGroup())
             item->readFromProperty();
     }
@@ -143,14 +143,14 @@ void KvRegGroup::readOwnRegisters()
 
 void KvRegGroup::writeChildInitializers(KvCodeWriter &writer, int indent) const
 {
-    for (const KvRegItem *item : m_items)
+    for (const auto &item : m_items)
         item->writeInitializer(writer, indent);
 }
 
 void KvRegGroup::setAccess(int access)
 {
     m_hostAccess = access;
-    for (KvRegItem *item : qAsConst(m_items))
+    for (const auto &item : m_items)
         item->setHostAccess(access);
 }
 

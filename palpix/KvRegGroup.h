@@ -2,6 +2,10 @@
 
 #include "KvRegItem.h"
 
+#include <memory>
+#include <type_traits>
+#include <vector>
+
 namespace orvo {
 namespace palpix {
 
@@ -35,8 +39,16 @@ public:
     // Creates the concrete items and adds them with addItem.
     virtual void populate() = 0;
 
-    // Takes ownership.
-    void addItem(KvRegItem *item);
+    // Appends the item, which the group owns from then on; returns it so
+    // that the caller can finish it (name, access) and keep it in view.
+    template<typename Item>
+    Item *addItem(std::unique_ptr<Item> item)
+    {
+        static_assert(std::is_base_of<KvRegItem, Item>::value, "a group holds register items");
+        Item *added = item.get();
+        adoptItem(std::move(item));
+        return added;
+    }
     // populate, computeAlignment, layout, readOwnRegisters.
     void initialize();
     void computeAlignment();
@@ -54,12 +66,14 @@ public:
     void setSeparator(const QString &separator) { m_separator = separator; }
 
     KvConfiguration *configuration() const { return m_configuration; }
-    const QVector<KvRegItem *> &items() const { return m_items; }
+    const std::vector<std::unique_ptr<KvRegItem>> &items() const { return m_items; }
 
 private:
+    void adoptItem(std::unique_ptr<KvRegItem> item);
+
     QString m_separator = QStringLiteral(".");
     KvConfiguration *m_configuration;
-    QVector<KvRegItem *> m_items;
+    std::vector<std::unique_ptr<KvRegItem>> m_items;
     int m_alignment = 1;
 };
 

@@ -25,12 +25,14 @@ public:
         setSeparator(QString());
     }
 
-    // Takes ownership (through the group's items).
-    void append(Element *element)
+    // The element is owned through the group's items; the list of elements
+    // only views them.
+    Element *append(std::unique_ptr<Element> element)
     {
         element->setSeparator(QStringLiteral("[%1].").arg(count()));
-        addItem(element);
-        m_elements.append(element);
+        Element *added = addItem(std::move(element));
+        m_elements.append(added);
+        return added;
     }
 
     int count() const { return m_elements.size(); }

@@ -64,7 +64,7 @@ void KvSensorContextList::appendChannel(int channel)
 {
     for (KvWidget *widget : configuration()->widgetSet()->objects()) {
         for (KvSensor *sensor : widget->sensors().objects())
-            append(new KvSensorContext(configuration(), sensor, channel));
+            append(std::make_unique<KvSensorContext>(configuration(), sensor, channel));
     }
 }
 

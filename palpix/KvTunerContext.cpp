@@ -21,28 +21,23 @@ KvTunerContext::KvTunerContext(KvConfiguration *configuration) : KvRegGroup(conf
 
 void KvTunerContext::populate()
 {
-    m_commonContext = new KvCommonContext(configuration());
+    m_commonContext = addItem(std::make_unique<KvCommonContext>(configuration()));
     m_commonContext->setName(QStringLiteral("commonContext"));
-    addItem(m_commonContext);
 
-    m_widgetContext = new KvWidgetContextList(configuration());
+    m_widgetContext = addItem(std::make_unique<KvWidgetContextList>(configuration()));
     m_widgetContext->setName(QStringLiteral("widgetContext"));
-    addItem(m_widgetContext);
 
-    m_sensorContext = new KvSensorContextList(configuration());
+    m_sensorContext = addItem(std::make_unique<KvSensorContextList>(configuration()));
     m_sensorContext->setName(QStringLiteral("sensorContext"));
-    addItem(m_sensorContext);
 
     const KvWidgetSet *widgets = configuration()->widgetSet();
     if (widgets->anyPositionOrMatrix()) {
-        m_position = new KvPositionStructList(configuration());
+        m_position = addItem(std::make_unique<KvPositionStructList>(configuration()));
         m_position->setName(QStringLiteral("position"));
-        addItem(m_position);
     }
     if (widgets->anyGestures()) {
-        m_gestureConfig = new KvGestureConfigList(configuration());
+        m_gestureConfig = addItem(std::make_unique<KvGestureConfigList>(configuration()));
         m_gestureConfig->setName(QStringLiteral("gestureConfig"));
-        addItem(m_gestureConfig);
     }
 }
 

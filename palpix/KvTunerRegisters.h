@@ -17,9 +17,8 @@ class KvProperty;
 inline KvRegister *addRegister(KvRegGroup &group, common::KvProperty *property, int byteSize,
                                const char *name)
 {
-    auto *reg = new KvRegister(property, byteSize, QString::fromLatin1(name));
-    group.addItem(reg);
-    return reg;
+    return group.addItem(
+        std::make_unique<KvRegister>(property, byteSize, QString::fromLatin1(name)));
 }
 
 } // namespace palpix

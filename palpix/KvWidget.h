@@ -112,19 +112,6 @@ public:
     unsigned int xResolution() const;
     unsigned int yResolution() const;
 
-    // The same values under the names the code generator uses.
-    unsigned int positionFilterConfig() const { return posFilterConfig(); }
-    unsigned int positionHistoryLength() const { return posFilterHistorySize(); }
-    unsigned int rawHistorySize(const KvGeneralProperties *general) const
-    {
-        return rawFilterHistorySize(general);
-    }
-    unsigned int iirHistoryLowSize(const KvGeneralProperties *general) const
-    {
-        return iirHistoryLowCount(general);
-    }
-    unsigned int debounceSize() const { return debounceCount(); }
-
 private:
     // History entries per sensor of the raw-count filters that are on.
     unsigned int rawFilterHistoryPerSensor(const KvGeneralProperties *general) const;

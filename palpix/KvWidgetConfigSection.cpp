@@ -49,7 +49,7 @@ void writeWidgetBlock(KvCodeWriter &writer, const KvConfiguration &configuration
     const unsigned int yResolution = widget.yResolution();
     const unsigned int centroidConfig = widget.centroidConfig(&configuration);
     const unsigned int rawFilterConfig = widget.rawFilterConfig(general);
-    const unsigned int positionFilterConfig = widget.positionFilterConfig();
+    const unsigned int positionFilterConfig = widget.posFilterConfig();
 
     line(writer, blockIndent, "{ /* %1 */", commentSafeText(name));
     line(writer, memberIndent, ".ptrWdContext = %1,", tables.widgetContextPointers.value(name));

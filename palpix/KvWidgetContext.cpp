@@ -75,16 +75,16 @@ void KvWidgetContext::populate()
     reg->setValueText(clockSource->codeText());
     reg->setHostAccess(clockSource->typedValue() == KvEnum::ClockSource::AUTO ? 0 : clockAccess);
 
-    auto *idacMod = new KvRegArray(config, { p.idacMod0(), p.idacMod1(), p.idacMod2() }, 1,
-                                   QStringLiteral("idacMod"));
-    addItem(idacMod);
+    KvRegArray *idacMod = addItem(std::make_unique<KvRegArray>(
+        config, QVector<common::KvProperty *> { p.idacMod0(), p.idacMod1(), p.idacMod2() }, 1,
+        QStringLiteral("idacMod")));
     idacMod->setAccess(autoCal ? 0 : clockAccess);
 
     addRegister(*this, p.idacGainIndex(), 1, "idacGainIndex");
 
-    auto *rowIdacMod = new KvRegArray(config, { p.rowIdacMod0(), p.rowIdacMod1(), p.rowIdacMod2() },
-                                      1, QStringLiteral("rowIdacMod"));
-    addItem(rowIdacMod);
+    KvRegArray *rowIdacMod = addItem(std::make_unique<KvRegArray>(
+        config, QVector<common::KvProperty *> { p.rowIdacMod0(), p.rowIdacMod1(), p.rowIdacMod2() },
+        1, QStringLiteral("rowIdacMod")));
     rowIdacMod->setAccess(autoCal || !matrixOrTouchpad ? 0 : clockAccess);
 
     const KvGeneralProperties *general = config->generalProperties();
@@ -93,9 +93,8 @@ void KvWidgetContext::populate()
                                                : general->regularIirBlN()->codeText());
     addRegister(*this, p.status(), 1, "status");
 
-    m_wdTouch = new KvTouchStruct(config, m_widget);
+    m_wdTouch = addItem(std::make_unique<KvTouchStruct>(config, m_widget));
     m_wdTouch->setName(QStringLiteral("wdTouch"));
-    addItem(m_wdTouch);
 }
 
 KvWidgetContextList::KvWidgetContextList(KvConfiguration *configuration)
@@ -107,14 +106,14 @@ KvWidgetContextList::KvWidgetContextList(KvConfiguration *configuration)
 void KvWidgetContextList::populate()
 {
     for (KvWidget *widget : configuration()->widgetSet()->objects())
-        append(new KvWidgetContext(configuration(), widget));
+        append(std::make_unique<KvWidgetContext>(configuration(), widget));
 
     // Each widget's positions follow those of the widgets before it in the
     // tuner's position array, which the position list lays out in the same
     // order.
     int next = 0;
     for (const KvWidgetContext *element : elements()) {
-        const int count = element->widget()->properties().positions().size();
+        const int count = int(element->widget()->properties().positions().size());
         KvTouchStruct *touch = element->wdTouch();
         touch->ptrPosition()->setValueText(
             count > 0 ? QStringLiteral("&kv_palpix_tuner.position[%1u]").arg(next)

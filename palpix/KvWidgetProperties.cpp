@@ -298,9 +298,19 @@ KvWidgetProperties::KvWidgetProperties(KvWidget *widget)
         gestures->addProperty(p);
 }
 
-// The position groups belong to the configuration's bookkeeping (they are
-// children of the widget); only the list goes with this table.
 KvWidgetProperties::~KvWidgetProperties() = default;
+
+void KvWidgetProperties::rebuildPositions(int count)
+{
+    // The old groups go before the new ones are made, so no two groups of
+    // one widget ever share an index.
+    m_positions.clear();
+    if (count < 1)
+        return;
+    m_positions.reserve(size_t(count));
+    for (int index = 0; index < count; ++index)
+        m_positions.push_back(std::make_unique<KvPositionProperties>(m_widget, index, nullptr));
+}
 
 bool KvWidgetProperties::positionFilterEnabled() const
 {

@@ -2,6 +2,7 @@
 
 #include "KvBaseProperties.h"
 #include "KvEnum.h"
+#include "KvPositionProperties.h"
 #include "KvPropertyClockSource.h"
 #include "palpix/common/KvPropertyBool.h"
 #include "palpix/common/KvPropertyDouble.h"
@@ -9,12 +10,12 @@
 #include "palpix/common/KvPropertyInt.h"
 #include "palpix/common/KvPropertyString.h"
 
-#include <QVector>
+#include <memory>
+#include <vector>
 
 namespace orvo {
 namespace palpix {
 
-class KvPositionProperties;
 class KvWidget;
 
 // The settings of one widget: position range, sense clocks, modulator IDACs,
@@ -39,10 +40,16 @@ public:
     bool positionFilterEnabled() const;
 
     KvWidget *widget() const { return m_widget; }
-    // One group per reported position, kept by the configuration; this
-    // table does not own them.
-    QVector<KvPositionProperties *> &positions() { return m_positions; }
-    const QVector<KvPositionProperties *> &positions() const { return m_positions; }
+    // One group per reported position, in position order, owned by this
+    // table alone (they have no QObject parent). Empty until the
+    // configuration sizes it with rebuildPositions.
+    const std::vector<std::unique_ptr<KvPositionProperties>> &positions() const
+    {
+        return m_positions;
+    }
+    // Replaces the groups with count new ones for the indexes 0 to
+    // count - 1; a count below 1 leaves none.
+    void rebuildPositions(int count);
 
     common::KvPropertyDouble *fingerCp() const { return m_fingerCp; }
     common::KvPropertyBool *diplexing() const { return m_diplexing; }
@@ -226,7 +233,7 @@ private:
     common::KvPropertyInt *m_edgeDistanceMin = nullptr;
     common::KvPropertyInt *m_edgeTimeoutMax = nullptr;
     common::KvPropertyInt *m_edgeAngleMax = nullptr;
-    QVector<KvPositionProperties *> m_positions;
+    std::vector<std::unique_ptr<KvPositionProperties>> m_positions;
     common::KvPropertyInt *m_numPositions = nullptr;
     common::KvPropertyInt *m_gestureDetected = nullptr;
     common::KvPropertyInt *m_gestureDirection = nullptr;

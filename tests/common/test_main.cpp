@@ -1,4 +1,6 @@
+#ifdef KV_TEST_GUI
 #include <QApplication>
+#endif
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>

@@ -44,14 +44,13 @@ TEST(KvConfigurationBase, NumbersEveryNoticeWithFinalDot)
 TEST(KvConfigurationBase, OnlyTheErrorKindCounts)
 {
     FakeModel model;
-    model.list.push_back(notice(KvNoticeType(20, QStringLiteral("Warning"),
-                                             QStringLiteral("Warnings"), QIcon()),
-                                "W"));
+    model.list.push_back(
+        notice(KvNoticeType(20, QStringLiteral("Warning"), QStringLiteral("Warnings")), "W"));
     EXPECT_TRUE(model.hasNoErrors());
     EXPECT_EQ(model.errorsText(), "1. W.");
 
     // Same order but another name is not an error; another icon still is.
-    model.list = { notice(KvNoticeType(10, QStringLiteral("Warning"), QString(), QIcon()), "x") };
+    model.list = { notice(KvNoticeType(10, QStringLiteral("Warning"), QString()), "x") };
     EXPECT_TRUE(model.hasNoErrors());
     KvNoticeType copy = errorNoticeType();
     copy.pluralName = QStringLiteral("other");
@@ -81,7 +80,7 @@ TEST(KvNotice, ErrorKindOnTheConsole)
     EXPECT_EQ(type.order, 10);
     EXPECT_EQ(type.name, "Error");
     EXPECT_EQ(type.pluralName, "Errors");
-    EXPECT_TRUE(type.icon.isNull());
+    EXPECT_FALSE(type.hasIcon());
     EXPECT_EQ(&type, &errorNoticeType());
 }
 

@@ -65,8 +65,9 @@ TEST_F(KvCodeGeneratorTest, EmptyConfigurationLeavesTheListsEmpty)
     // context is always there.
     for (const char *name : sectionNames) {
         const QString text = generator.variable(name);
-        if (!text.isEmpty() && QByteArray(name) != "VERSION")
+        if (!text.isEmpty() && QByteArray(name) != "VERSION") {
             EXPECT_TRUE(text.endsWith(QLatin1Char('\n'))) << name;
+        }
     }
     EXPECT_TRUE(
         generator.variable("TUNER_CONTEXT").startsWith(QStringLiteral("    .commonContext = {\n")));

@@ -33,9 +33,10 @@ protected:
 QList<int> positionIndexes(const KvWidget *widget)
 {
     QList<int> indexes;
-    for (const KvPositionProperties *p : widget->properties().positions()) {
+    for (const auto &p : widget->properties().positions()) {
         EXPECT_EQ(p->widget(), widget);
-        EXPECT_EQ(p->parent(), widget);
+        // The widget's properties are the one owner.
+        EXPECT_EQ(p->parent(), nullptr);
         indexes.append(p->index());
     }
     return indexes;
@@ -250,7 +251,7 @@ TEST_F(KvConfigurationTest, PositionGroupsFollowTheCounts)
     KvWidget *scvPad = widgets->addWidget(KvEnum::WidgetType::SCV_TOUCHPAD);
     KvWidget *mcvPad = widgets->addWidget(KvEnum::WidgetType::MCV_TOUCHPAD);
     // New widgets get their groups with the next layout change.
-    EXPECT_TRUE(slider->properties().positions().isEmpty());
+    EXPECT_TRUE(slider->properties().positions().empty());
     configuration.onWidgetLayoutChanged();
 
     EXPECT_EQ(positionIndexes(slider), QList<int>({ 0 }));
@@ -263,15 +264,15 @@ TEST_F(KvConfigurationTest, PositionGroupsFollowTheCounts)
     // Diplexing changes how the slider is scanned, not how many positions
     // it reports.
     EXPECT_EQ(positionIndexes(diplexed), QList<int>({ 0, 1 }));
-    EXPECT_TRUE(button->properties().positions().isEmpty());
-    EXPECT_TRUE(proximity->properties().positions().isEmpty());
+    EXPECT_TRUE(button->properties().positions().empty());
+    EXPECT_TRUE(proximity->properties().positions().empty());
     general->numCentroids()->setValue(QStringLiteral("3"));
     EXPECT_EQ(positionIndexes(slider), QList<int>({ 0, 1, 2 }));
 
     mcv->mcvMaxFingers()->setValue(QStringLiteral("1"));
     EXPECT_EQ(positionIndexes(mcvPad), QList<int>({ 0 }));
-    // Replaced groups are gone, not left behind as children of the widget.
-    EXPECT_EQ(mcvPad->findChildren<KvPositionProperties *>().size(), 1);
+    // No group is a QObject child as well, so nothing else can delete one.
+    EXPECT_TRUE(mcvPad->findChildren<KvPositionProperties *>().isEmpty());
 }
 
 TEST_F(KvConfigurationTest, PositionGroupCountPerType)
@@ -344,8 +345,8 @@ TEST_F(KvConfigurationTest, OversizedCountsAreRefusedNotAllocated)
     KvWidget *slider = widgets->addWidget(KvEnum::WidgetType::LINEAR_SLIDER);
     KvWidget *pad = widgets->addWidget(KvEnum::WidgetType::MCV_TOUCHPAD);
     configuration.onWidgetLayoutChanged();
-    EXPECT_TRUE(slider->properties().positions().isEmpty());
-    EXPECT_TRUE(pad->properties().positions().isEmpty());
+    EXPECT_TRUE(slider->properties().positions().empty());
+    EXPECT_TRUE(pad->properties().positions().empty());
 
     const std::vector<orvo::config_toolkit::KvError> errors = configuration.checkCountLimits();
     ASSERT_EQ(errors.size(), 3u);
@@ -362,8 +363,8 @@ TEST_F(KvConfigurationTest, OversizedCountsAreRefusedNotAllocated)
     mcv->mcvMaxFingers()->setTypedValue(3);
     scv->scvTotalShieldCount()->setTypedValue(255);
     EXPECT_TRUE(configuration.checkCountLimits().empty());
-    EXPECT_EQ(slider->properties().positions().size(), 3);
-    EXPECT_EQ(pad->properties().positions().size(), 3);
+    EXPECT_EQ(slider->properties().positions().size(), 3u);
+    EXPECT_EQ(pad->properties().positions().size(), 3u);
 }
 
 TEST_F(KvConfigurationTest, LayoutChangesPrunePinsThatAreGone)

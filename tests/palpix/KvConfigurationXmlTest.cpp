@@ -225,7 +225,7 @@ TEST(KvConfigurationXml, ReadingMarksNothingModified)
     EXPECT_FALSE(configuration.isModified());
     EXPECT_EQ(tableChanges.count(), 0);
     EXPECT_EQ(configuration.scvProperties()->scvVref()->typedValue(), 1500u);
-    EXPECT_EQ(configuration.widgetSet()->at(0)->properties().positions().size(), 2);
+    EXPECT_EQ(configuration.widgetSet()->at(0)->properties().positions().size(), 2u);
     EXPECT_FALSE(configuration.scvProperties()->signalsBlocked());
     EXPECT_FALSE(configuration.generalProperties()->signalsBlocked());
 }

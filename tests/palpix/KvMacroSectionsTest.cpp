@@ -284,7 +284,7 @@ TEST_F(KvDesignMacrosTest, NoticesBecomeErrorLinesThatStayOnTheirLine)
         KvNotice(orvo::config_toolkit::errorNoticeType(), nullptr,
                  QStringLiteral("Widget name Button0 is used twice")),
         KvNotice(orvo::config_toolkit::KvNoticeType(20, QStringLiteral("Warning"),
-                                                    QStringLiteral("Warnings"), QIcon()),
+                                                    QStringLiteral("Warnings")),
                  nullptr, QStringLiteral("first line\nsecond\r\nthird\rfourth")),
         KvNotice(orvo::config_toolkit::errorNoticeType(), nullptr,
                  QStringLiteral("opens /* a comment and closes */ it")),

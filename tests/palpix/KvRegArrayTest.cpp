@@ -42,9 +42,9 @@ TEST_F(KvRegArrayTest, ElementsAreConsecutiveRegistersNamedByIndex)
     EXPECT_TRUE(array.separator().isEmpty());
     EXPECT_EQ(array.size(), 3u);
     EXPECT_EQ(array.alignment(), 1);
-    ASSERT_EQ(array.items().size(), 3);
+    ASSERT_EQ(array.items().size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        const auto *element = static_cast<const KvRegister *>(array.items().at(i));
+        const auto *element = static_cast<const KvRegister *>(array.items().at(i).get());
         EXPECT_EQ(element->name(), QStringLiteral("[%1]").arg(i));
         EXPECT_EQ(element->offset(), quint64(31 + i));
         EXPECT_EQ(element->property(), m_pointers.at(i));

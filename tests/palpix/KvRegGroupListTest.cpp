@@ -15,12 +15,14 @@ namespace {
 
 // An element shaped like a small widget context: a threshold and a
 // three-byte array.
-KvRegTestGroup *newElement(unsigned int marker)
+std::unique_ptr<KvRegTestGroup> newElement(unsigned int marker)
 {
-    return new KvRegTestGroup([marker](KvRegTestGroup &g) {
+    return std::make_unique<KvRegTestGroup>([marker](KvRegTestGroup &g) {
         g.addRegister(2, QStringLiteral("fingerTh"))
             ->setValueText(QStringLiteral("%1u").arg(marker));
-        g.addItem(new KvRegArray(nullptr, { nullptr, nullptr }, 1, QStringLiteral("idacMod")));
+        g.addItem(std::make_unique<KvRegArray>(nullptr,
+                                               QVector<common::KvProperty *> { nullptr, nullptr },
+                                               1, QStringLiteral("idacMod")));
     });
 }
 
@@ -52,7 +54,7 @@ TEST(KvRegGroupList, ElementsAreIndexedThroughTheirSeparators)
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(list.elements().at(i)->separator(), QStringLiteral("[%1].").arg(i));
         EXPECT_TRUE(list.elements().at(i)->name().isEmpty());
-        EXPECT_EQ(list.items().at(i), list.elements().at(i));
+        EXPECT_EQ(list.items().at(i).get(), list.elements().at(i));
     }
     // Each element: u16 + 2 bytes = 4 bytes, alignment 2.
     EXPECT_EQ(list.size(), 16u);
@@ -72,7 +74,7 @@ TEST(KvRegGroupList, InitializerAndSummaryRowsInsideARoot)
     KvRegTestGroup root(
         [](KvRegTestGroup &g) {
             g.addRegister(1, QStringLiteral("configId"));
-            g.addItem(new TestList(2));
+            g.addItem(std::make_unique<TestList>(2));
         },
         QStringLiteral("kv_palpix_tuner"));
     root.setBaseOffset(0);

@@ -44,7 +44,7 @@ TEST_P(KvRegGroupLayout, PlacesItemsAsACCompilerDoes)
     });
     group.setBaseOffset(0);
     std::vector<quint64> offsets;
-    for (const KvRegItem *item : group.items()) {
+    for (const auto &item : group.items()) {
         offsets.push_back(item->relativeOffset());
         EXPECT_EQ(item->offset(), item->relativeOffset());
         EXPECT_EQ(item->relativeOffset() % quint64(item->alignment()), 0u);
@@ -84,14 +84,16 @@ protected:
             g.addRegister(2, QStringLiteral("h%1").arg(i));
         for (int i = 0; i < 5; ++i)
             g.addRegister(1, QStringLiteral("b%1").arg(i));
-        g.addItem(
-            new KvRegArray(nullptr, { nullptr, nullptr, nullptr }, 1, QStringLiteral("idacMod")));
+        g.addItem(std::make_unique<KvRegArray>(
+            nullptr, QVector<common::KvProperty *> { nullptr, nullptr, nullptr }, 1,
+            QStringLiteral("idacMod")));
         g.addRegister(1, QStringLiteral("idacGainIndex"));
-        g.addItem(new KvRegArray(nullptr, { nullptr, nullptr, nullptr }, 1,
-                                 QStringLiteral("rowIdacMod")));
+        g.addItem(std::make_unique<KvRegArray>(
+            nullptr, QVector<common::KvProperty *> { nullptr, nullptr, nullptr }, 1,
+            QStringLiteral("rowIdacMod")));
         g.addRegister(1, QStringLiteral("bslnCoeff"));
         g.addRegister(1, QStringLiteral("status"));
-        g.addItem(new KvRegTestGroup(
+        g.addItem(std::make_unique<KvRegTestGroup>(
             [](KvRegTestGroup &t) {
                 t.addRegister(4, QStringLiteral("ptrPosition"));
                 t.addRegister(1, QStringLiteral("numPosition"));
@@ -105,28 +107,28 @@ TEST_F(KvRegGroupNested, LaysOutNestedGroupsAndAbsoluteOffsets)
     KvRegTestGroup root(
         [](KvRegTestGroup &g) {
             g.addRegister(1, QStringLiteral("first"));
-            g.addItem(new KvRegTestGroup(&widgetLike, QStringLiteral("w0")));
-            g.addItem(new KvRegTestGroup(&widgetLike, QStringLiteral("w1")));
+            g.addItem(std::make_unique<KvRegTestGroup>(&widgetLike, QStringLiteral("w0")));
+            g.addItem(std::make_unique<KvRegTestGroup>(&widgetLike, QStringLiteral("w1")));
         },
         QStringLiteral("root"));
     root.setBaseOffset(0);
 
-    ASSERT_EQ(root.items().size(), 3);
-    const auto *w1 = static_cast<const KvRegGroup *>(root.items().at(2));
+    ASSERT_EQ(root.items().size(), 3u);
+    const auto *w1 = static_cast<const KvRegGroup *>(root.items().at(2).get());
     EXPECT_EQ(w1->size(), 48u);
     EXPECT_EQ(w1->alignment(), 4);
     EXPECT_EQ(w1->relativeOffset(), 52u);
     EXPECT_EQ(root.size(), 100u);
 
     std::vector<quint64> relative;
-    for (const KvRegItem *item : w1->items())
+    for (const auto &item : w1->items())
         relative.push_back(item->relativeOffset());
     EXPECT_EQ(relative, (std::vector<quint64> { 0,  2,  4,  6,  8,  10, 12, 14, 16, 18, 20, 22,
                                                 24, 26, 27, 28, 29, 30, 31, 34, 35, 38, 39, 40 }));
 
-    const auto *rowIdacMod = static_cast<const KvRegGroup *>(w1->items().at(20));
+    const auto *rowIdacMod = static_cast<const KvRegGroup *>(w1->items().at(20).get());
     EXPECT_EQ(rowIdacMod->items().at(2)->offset(), 52u + 35u + 2u);
-    const auto *touch = static_cast<const KvRegGroup *>(w1->items().at(23));
+    const auto *touch = static_cast<const KvRegGroup *>(w1->items().at(23).get());
     EXPECT_EQ(touch->offset(), 92u);
     EXPECT_EQ(touch->items().at(1)->offset(), 96u);
     EXPECT_EQ(touch->size(), 8u);
@@ -137,13 +139,13 @@ TEST(KvRegGroup, InitializerText)
     KvRegTestGroup root(
         [](KvRegTestGroup &g) {
             g.addRegister(2, QStringLiteral("a"));
-            g.addItem(new KvRegTestGroup(
+            g.addItem(std::make_unique<KvRegTestGroup>(
                 [](KvRegTestGroup &inner) {
                     inner.addRegister(4, QStringLiteral("ptr"))
                         ->setValueText(QStringLiteral("NULL"));
                 },
                 QStringLiteral("inner")));
-            g.addItem(new KvRegTestGroup(
+            g.addItem(std::make_unique<KvRegTestGroup>(
                 [](KvRegTestGroup &anonymous) { anonymous.addRegister(1, QStringLiteral("b")); }));
         },
         QStringLiteral("root"));
@@ -197,7 +199,7 @@ protected:
             [=](KvRegTestGroup &g) {
                 g.addRegister(2, QStringLiteral("a"), p0);
                 g.addRegister(1, QStringLiteral("b"));
-                g.addItem(new KvRegTestGroup(
+                g.addItem(std::make_unique<KvRegTestGroup>(
                     [=](KvRegTestGroup &n) {
                         n.addRegister(1, QStringLiteral("c"), p1);
                         n.addRegister(4, QStringLiteral("d"), p2);
@@ -296,7 +298,10 @@ protected:
     std::unique_ptr<KvRegTestGroup> makeMarkedTree()
     {
         auto root = makeTree();
-        static_cast<KvRegGroup *>(root->items().at(2))->items().at(0)->setResetRequired(false);
+        static_cast<KvRegGroup *>(root->items().at(2).get())
+            ->items()
+            .at(0)
+            ->setResetRequired(false);
         return root;
     }
 
@@ -373,15 +378,15 @@ TEST(KvRegGroup, SetAccessReachesTheGroupAndItsDirectItems)
 {
     KvRegTestGroup root([](KvRegTestGroup &g) {
         g.addRegister(1, QStringLiteral("a"));
-        g.addItem(
-            new KvRegTestGroup([](KvRegTestGroup &n) { n.addRegister(1, QStringLiteral("deep")); },
-                               QStringLiteral("n")));
+        g.addItem(std::make_unique<KvRegTestGroup>(
+            [](KvRegTestGroup &n) { n.addRegister(1, QStringLiteral("deep")); },
+            QStringLiteral("n")));
     });
     root.setAccess(1);
     EXPECT_EQ(root.hostAccess(), 1);
     EXPECT_EQ(root.items().at(0)->hostAccess(), 1);
     EXPECT_EQ(root.items().at(1)->hostAccess(), 1);
-    EXPECT_EQ(static_cast<KvRegGroup *>(root.items().at(1))->items().at(0)->hostAccess(), 0);
+    EXPECT_EQ(static_cast<KvRegGroup *>(root.items().at(1).get())->items().at(0)->hostAccess(), 0);
 }
 
 // An item counted on destruction, with an alignment of the test's choice.
@@ -405,8 +410,8 @@ TEST(KvRegGroup, FailedConstructionDestroysTheItemsMadeSoFar)
     int destroyed = 0;
     try {
         KvRegTestGroup group([&destroyed](KvRegTestGroup &g) {
-            g.addItem(new CountedItem(&destroyed, 1));
-            g.addItem(new CountedItem(&destroyed, 1));
+            g.addItem(std::make_unique<CountedItem>(&destroyed, 1));
+            g.addItem(std::make_unique<CountedItem>(&destroyed, 1));
             g.addRegister(3, QStringLiteral("bad"));
         });
         FAIL() << "a 3-byte register was accepted";
@@ -421,8 +426,8 @@ TEST(KvRegGroup, UnhandledAlignmentFailsTheLayout)
     int destroyed = 0;
     try {
         KvRegTestGroup group([&destroyed](KvRegTestGroup &g) {
-            g.addItem(new CountedItem(&destroyed, 1));
-            g.addItem(new CountedItem(&destroyed, 8));
+            g.addItem(std::make_unique<CountedItem>(&destroyed, 1));
+            g.addItem(std::make_unique<CountedItem>(&destroyed, 8));
         });
         FAIL() << "an alignment of 8 was accepted";
     } catch (const std::runtime_error &e) {
@@ -436,9 +441,10 @@ TEST(KvRegGroup, DestroysItsItemsWithItself)
     int destroyed = 0;
     {
         KvRegTestGroup group([&destroyed](KvRegTestGroup &g) {
-            g.addItem(new CountedItem(&destroyed, 1));
-            g.addItem(new KvRegTestGroup(
-                [&destroyed](KvRegTestGroup &n) { n.addItem(new CountedItem(&destroyed, 2)); }));
+            g.addItem(std::make_unique<CountedItem>(&destroyed, 1));
+            g.addItem(std::make_unique<KvRegTestGroup>([&destroyed](KvRegTestGroup &n) {
+                n.addItem(std::make_unique<CountedItem>(&destroyed, 2));
+            }));
         });
         EXPECT_EQ(destroyed, 0);
     }

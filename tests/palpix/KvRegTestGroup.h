@@ -4,6 +4,7 @@
 #include "palpix/KvRegister.h"
 
 #include <functional>
+#include <memory>
 
 namespace kvtest {
 
@@ -26,9 +27,7 @@ public:
     orvo::palpix::KvRegister *addRegister(int byteSize, const QString &name,
                                           orvo::palpix::common::KvProperty *property = nullptr)
     {
-        auto *reg = new orvo::palpix::KvRegister(property, byteSize, name);
-        addItem(reg);
-        return reg;
+        return addItem(std::make_unique<orvo::palpix::KvRegister>(property, byteSize, name));
     }
 
 private:

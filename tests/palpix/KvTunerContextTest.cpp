@@ -26,9 +26,9 @@ namespace {
 
 const KvRegItem *member(const KvRegGroup *group, const QString &name)
 {
-    for (const KvRegItem *item : group->items()) {
+    for (const auto &item : group->items()) {
         if (item->name() == name)
-            return item;
+            return item.get();
     }
     return nullptr;
 }
@@ -42,7 +42,7 @@ const KvRegister *reg(const KvRegGroup *group, const char *name)
 QStringList layout(const KvRegGroup *group)
 {
     QStringList rows;
-    for (const KvRegItem *item : group->items())
+    for (const auto &item : group->items())
         rows.append(QStringLiteral("%1@%2:%3")
                         .arg(item->name())
                         .arg(item->relativeOffset())
@@ -153,7 +153,7 @@ TEST_F(KvTunerContextTest, ButtonWithoutPositionsOrGestures)
     EXPECT_EQ(tuner->position(), nullptr);
     EXPECT_EQ(tuner->gestureConfig(), nullptr);
     EXPECT_EQ(tuner->positionCount(), 0);
-    EXPECT_EQ(tuner->items().size(), 3);
+    EXPECT_EQ(tuner->items().size(), 3u);
     const KvTouchStruct *touch = tuner->widgetContext()->elements().at(0)->wdTouch();
     EXPECT_EQ(touch->ptrPosition()->valueText(), QStringLiteral("NULL"));
     EXPECT_EQ(touch->numPosition()->valueText(), QStringLiteral("0"));
@@ -195,8 +195,9 @@ TEST_F(KvTunerContextTest, MultiFrequencyScanRepeatsSensorsPerChannel)
         for (const char *name : { "diff", "status", "negBslnRstCnt", "bslnExt" }) {
             const KvRegister *r = reg(context, name);
             EXPECT_EQ(r->property() == nullptr, i >= 5) << i << name;
-            if (i >= 5)
+            if (i >= 5) {
                 EXPECT_EQ(r->hostAccess(), 0) << i << name;
+            }
         }
         EXPECT_EQ(reg(context, "idacComp")->property(),
                   slider->sensors().at(i % 5)->properties().idacProperty(i / 5));
@@ -231,7 +232,7 @@ TEST_F(KvTunerContextTest, MatrixButtonsGiveAPositionArrayOfTheirOwn)
     add(WidgetType::SCV_MATRIX_BUTTONS, QStringLiteral("Mx"));
     const auto tuner = build();
     ASSERT_NE(tuner->position(), nullptr);
-    EXPECT_EQ(tuner->positionCount(), widgets.at(0)->properties().positions().size());
+    EXPECT_EQ(size_t(tuner->positionCount()), widgets.at(0)->properties().positions().size());
 }
 
 namespace {

@@ -379,8 +379,8 @@ TEST_F(KvWidgetCodeValues, PositionFilterConfiguration)
     EXPECT_EQ(slider.posFilterConfig(), 0x800303u);
     p.medianFilter()->setTypedValue(false);
     p.jitterFilter()->setTypedValue(true);
-    EXPECT_EQ(slider.positionFilterConfig(), 8389138u);
-    EXPECT_EQ(slider.positionHistoryLength(), 2u);
+    EXPECT_EQ(slider.posFilterConfig(), 8389138u);
+    EXPECT_EQ(slider.posFilterHistorySize(), 2u);
 
     KvWidget &button = add(WidgetType::SCV_BUTTON);
     for (auto *sw : { button.properties().medianFilter(), button.properties().iirFilter(),
@@ -408,7 +408,6 @@ TEST_F(KvWidgetCodeValues, RawFilterConfigurationReadsTheWidgetsOwnSwitchSet)
     general->proxRcAverageSampleSize()->setTypedValue(KvEnum::AverageSampleSize::SAMPLE_4);
     EXPECT_EQ(proximity.rawFilterConfig(general), 0x1596u);
     EXPECT_EQ(proximity.rawFilterHistorySize(general), 24u);
-    EXPECT_EQ(proximity.rawHistorySize(general), 24u);
     EXPECT_EQ(proximity.iirHistoryLowCount(general), 4u);
     EXPECT_TRUE(proximity.rawFilterEnabled(general));
     EXPECT_EQ(button.rawFilterConfig(general), 0u);
@@ -418,7 +417,7 @@ TEST_F(KvWidgetCodeValues, RawFilterConfigurationReadsTheWidgetsOwnSwitchSet)
     general->regularRcAverageFilterEn()->setTypedValue(true);
     general->regularRcAverageSampleSize()->setTypedValue(KvEnum::AverageSampleSize::SAMPLE_4);
     EXPECT_EQ(button.rawFilterConfig(general), 5141u);
-    EXPECT_EQ(button.iirHistoryLowSize(general), 0u);
+    EXPECT_EQ(button.iirHistoryLowCount(general), 0u);
     general->regularRcIirFilterEn()->setTypedValue(true);
     general->regularRcAverageSampleSize()->setTypedValue(KvEnum::AverageSampleSize::SAMPLE_2);
     // PERFORMANCE is the default IIR type: 6 + 16 + 128 + 512 + 1024 + 2048.
@@ -452,7 +451,6 @@ TEST_F(KvWidgetCodeValues, DebounceAndResolution)
     for (const Case &c : cases) {
         KvWidget &w = add(c.type);
         EXPECT_EQ(w.debounceCount(), c.debounce) << int(c.type);
-        EXPECT_EQ(w.debounceSize(), c.debounce) << int(c.type);
         EXPECT_EQ(w.xResolution(), c.x) << int(c.type);
         EXPECT_EQ(w.yResolution(), c.y) << int(c.type);
     }

@@ -1,8 +1,9 @@
+#include "palpix/summary/KvPdfSummary.h"
 #include "palpix/KvConfigManager.h"
 #include "palpix/KvConfiguration.h"
-#include "palpix/KvPdfGenerator.h"
 #include "palpix/KvTunerContext.h"
 #include "palpix/KvWidgetSet.h"
+#include "palpix/summary/KvPdfGenerator.h"
 
 #include "config_toolkit/KvApplicationInfo.h"
 
@@ -88,7 +89,7 @@ TEST_F(Summary, PdfHoldsTheIdAndRegisterRows)
     loadExample();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("summary.pdf"));
-    manager.writePdfSummary(pdf);
+    writePdfSummary(manager, pdf);
     ASSERT_TRUE(QFileInfo(pdf).size() > 0);
 
     QProcess extract;

@@ -1,8 +1,8 @@
 #include "KvPdfGenerator.h"
 
-#include "KvCodeWriter.h"
-#include "KvConfiguration.h"
-#include "KvTunerContext.h"
+#include "palpix/KvCodeWriter.h"
+#include "palpix/KvConfiguration.h"
+#include "palpix/KvTunerContext.h"
 
 namespace orvo {
 namespace palpix {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "config_toolkit/KvNotice.h"
+
+#include <QIcon>
+#include <QStringList>
+
+class QPainter;
+
+namespace orvo {
+namespace config_toolkit {
+
+// When the application has a focused widget, clears its focus and sets it
+// again, so that an editor commits what is typed into it. Nothing without a
+// widget application.
+void commitFocusedWidget();
+
+// Draws the lines right-aligned in a box 9000 wide from the given vertical
+// position, in "Times" of the given point size (demi-bold when bold).
+void drawTextLines(QPainter &painter, int y, int fontSize, const QStringList &lines, bool bold);
+
+// The icon of a notice kind: the theme icon of its name with its embedded
+// image as fallback, each made once and kept; a null icon for a kind without
+// one (every kind built on the console).
+QIcon noticeTypeIcon(const KvNoticeType &type);
+
+} // namespace config_toolkit
+} // namespace orvo
