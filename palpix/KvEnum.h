@@ -136,18 +136,6 @@ public:
     static const common::KvEnumTable<ReferenceSource> &iRefSourceTable();
     static const common::KvEnumTable<ReferenceSource> &vRefSourceTable();
     static const common::KvEnumTable<ReadMode> &readModeTable();
-
-private:
-    // Adds the value's row or replaces the one it has.
-    template<typename E>
-    static void addItem(common::KvEnumTable<E> &table, E value, const QString &code,
-                        const QString &text)
-    {
-        const char *key = table.m_metaEnum.valueToKey(static_cast<int>(value));
-        const QString keyText = key ? QString::fromLatin1(key) : QString();
-        table.m_items.insert(value, common::KvEnumItem(QVariant(keyText), code, text));
-        table.m_keys.insert(keyText, value);
-    }
 };
 
 } // namespace palpix

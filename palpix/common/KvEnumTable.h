@@ -10,20 +10,40 @@
 
 namespace orvo {
 namespace palpix {
-class KvEnum;
-
 namespace common {
 
 // The constant table of one enumeration: for every value with a row, its key
-// text, its C macro code and its display text. Tables are process-wide and
-// filled once by their accessor in KvEnum; every lookup is const.
+// text, its C macro code and its display text. A table is made whole by its
+// Builder and constant afterwards; every lookup is const.
 template<typename E>
 class KvEnumTable
 {
 public:
-    explicit KvEnumTable(const QString &prefix)
-        : m_metaEnum(QMetaEnum::fromType<E>()), m_prefix(prefix)
-    { }
+    // Collects the rows of one table, then makes the constant table.
+    class Builder
+    {
+    public:
+        explicit Builder(const QString &prefix) : m_prefix(prefix) { }
+
+        // Adds the value's row or replaces the one it has; the key text is
+        // the value's name in the enumeration.
+        Builder &add(E value, const QString &code, const QString &text)
+        {
+            const char *key = QMetaEnum::fromType<E>().valueToKey(static_cast<int>(value));
+            const QString keyText = key ? QString::fromLatin1(key) : QString();
+            m_items.insert(value, KvEnumItem(QVariant(keyText), code, text));
+            m_keys.insert(keyText, value);
+            return *this;
+        }
+
+        KvEnumTable build() const { return KvEnumTable(m_prefix, m_items, m_keys); }
+
+    private:
+        QString m_prefix;
+        QMap<E, KvEnumItem> m_items;
+        QMap<QString, E> m_keys;
+    };
+
     KvEnumTable(const KvEnumTable &) = delete;
     KvEnumTable &operator=(const KvEnumTable &) = delete;
 
@@ -55,7 +75,10 @@ public:
     const QMetaEnum &metaEnum() const { return m_metaEnum; }
 
 private:
-    friend class orvo::palpix::KvEnum;
+    KvEnumTable(const QString &prefix, const QMap<E, KvEnumItem> &items,
+                const QMap<QString, E> &keys)
+        : m_metaEnum(QMetaEnum::fromType<E>()), m_items(items), m_keys(keys), m_prefix(prefix)
+    { }
 
     QMetaEnum m_metaEnum;
     QMap<E, KvEnumItem> m_items;
