@@ -2,7 +2,7 @@
 #include "config_toolkit/KvCommandLine.h"
 #include "config_toolkit/KvConfigFileManager.h"
 #include "palpix/KvConfigManager.h"
-#include "palpix/KvConfiguration.h"
+#include "palpix/model/KvConfiguration.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -13,7 +13,7 @@
 #include "config_toolkit/KvApplicationInfo.h"
 #include "config_toolkit/KvCommandLine.h"
 #include "palpix/KvConfigManager.h"
-#include "palpix/KvConfiguration.h"
+#include "palpix/model/KvConfiguration.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 
 #include "config_toolkit/KvApplicationInfo.h"
 #include "palpix/KvConfigManager.h"
-#include "palpix/KvConfiguration.h"
+#include "palpix/model/KvConfiguration.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "KvConfigManager.h"
+#include "palpix/KvConfigManager.h"
 
-#include "KvCodeGenerator.h"
-#include "KvConfiguration.h"
+#include "palpix/codegen/KvCodeGenerator.h"
+#include "palpix/model/KvConfiguration.h"
 
 static void registerPalpixCollection()
 {

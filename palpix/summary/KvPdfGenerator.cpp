@@ -1,8 +1,8 @@
 #include "KvPdfGenerator.h"
 
-#include "palpix/KvCodeWriter.h"
-#include "palpix/KvConfiguration.h"
-#include "palpix/KvTunerContext.h"
+#include "palpix/codegen/KvCodeWriter.h"
+#include "palpix/model/KvConfiguration.h"
+#include "palpix/codegen/KvTunerContext.h"
 
 namespace orvo {
 namespace palpix {

@@ -1,6 +1,6 @@
-#include "palpix/KvCodeGenerator.h"
+#include "palpix/codegen/KvCodeGenerator.h"
 #include "palpix/KvConfigManager.h"
-#include "palpix/KvConfiguration.h"
+#include "palpix/model/KvConfiguration.h"
 
 #include "config_toolkit/KvApplicationInfo.h"
 

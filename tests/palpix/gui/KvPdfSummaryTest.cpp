@@ -1,8 +1,8 @@
 #include "palpix/summary/KvPdfSummary.h"
 #include "palpix/KvConfigManager.h"
-#include "palpix/KvConfiguration.h"
-#include "palpix/KvTunerContext.h"
-#include "palpix/KvWidgetSet.h"
+#include "palpix/model/KvConfiguration.h"
+#include "palpix/codegen/KvTunerContext.h"
+#include "palpix/model/KvWidgetSet.h"
 #include "palpix/summary/KvPdfGenerator.h"
 
 #include "config_toolkit/KvApplicationInfo.h"

@@ -1,4 +1,4 @@
-#include "palpix/KvConfiguration.h"
+#include "palpix/model/KvConfiguration.h"
 
 #include <gtest/gtest.h>
 
