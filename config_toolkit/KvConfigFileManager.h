@@ -123,6 +123,9 @@ private:
     bool m_configFromCommandLine = false;
     bool m_commandLineMode = false;
     bool m_forceXmlWrite = false;
+    // parseXmlText has announced the configuration it read (it does on
+    // success and on failure), so checkFile need not announce it again.
+    bool m_loadAnnounced = false;
     bool m_commitFocusedEditor = true;
     IKvUserPrompt *m_prompt;
 };

@@ -103,6 +103,7 @@ KvError KvConfigFileManager::checkFile(const QString &path, bool keepLastXml)
         return fileTooLarge(path);
 
     m_configuration->loading = true;
+    m_loadAnnounced = false;
     const KvError result = hasCHeaderSuffix(path) ? readFile(path) : readConfigurationFile(path);
     if (result.isError()) {
         if (m_configFromCommandLine && !m_commandLineMode) {
@@ -114,7 +115,10 @@ KvError KvConfigFileManager::checkFile(const QString &path, bool keepLastXml)
     }
     m_isOpen = true;
     try {
-        m_configuration->onConfigLoaded();
+        // Announcing it twice would rebuild the pin model and the position
+        // groups once more and re-send every value.
+        if (!m_loadAnnounced)
+            m_configuration->onConfigLoaded();
     } catch (const std::exception &e) {
         m_configuration->loading = false;
         return KvError::fromException(e);
@@ -185,6 +189,7 @@ KvError KvConfigFileManager::parseXmlText(const QString &text)
         result = parseConfiguration(text);
         if (!result.isError()) {
             m_configuration->onConfigLoaded();
+            m_loadAnnounced = true;
             return KvError::success();
         }
     } catch (const std::bad_alloc &) {
@@ -197,11 +202,13 @@ KvError KvConfigFileManager::parseXmlText(const QString &text)
     m_configuration->resetToDefaults();
     if (m_commandLineMode) {
         m_configuration->onConfigLoaded();
+        m_loadAnnounced = true;
         return result;
     }
     if (!result.message().isEmpty())
         m_prompt->showReadFailure(result.message());
     m_configuration->onConfigLoaded();
+    m_loadAnnounced = true;
     return KvError::success();
 }
 

@@ -96,8 +96,8 @@ void KvCodeWriter::write(const QString &text) { m_stream << text; }
 
 void KvCodeWriter::endLine()
 {
+    // No flush per line: text() flushes before the text is read.
     m_stream << '\n';
-    m_stream.flush();
 }
 
 QString KvCodeWriter::text()

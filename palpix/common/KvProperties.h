@@ -42,6 +42,10 @@ public:
     // Makes every current value the project value.
     void storeValues();
 
+protected:
+    // Appends the property without forwarding its changes.
+    void appendProperty(KvProperty *property) { m_properties.append(property); }
+
 signals:
     void propertyValueChanged();
     void proValuesStored();

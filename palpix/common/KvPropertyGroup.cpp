@@ -1,5 +1,9 @@
 #include "KvPropertyGroup.h"
 
+#include "KvProperty.h"
+
+#include <QMetaMethod>
+
 namespace orvo {
 namespace palpix {
 namespace common {
@@ -15,8 +19,25 @@ KvPropertyGroup::~KvPropertyGroup() = default;
 KvProperties *KvPropertyGroup::addProperty(KvProperty *property)
 {
     m_owner->addProperty(property);
-    KvProperties::addProperty(property);
+    appendProperty(property);
+    if (m_forwarding)
+        forward(property);
     return this;
+}
+
+void KvPropertyGroup::forward(KvProperty *property)
+{
+    connect(property, &KvProperty::valueChanged, this, &KvProperties::propertyValueChanged);
+}
+
+void KvPropertyGroup::connectNotify(const QMetaMethod &signal)
+{
+    KvProperties::connectNotify(signal);
+    if (m_forwarding || signal != QMetaMethod::fromSignal(&KvProperties::propertyValueChanged))
+        return;
+    m_forwarding = true;
+    for (KvProperty *property : properties())
+        forward(property);
 }
 
 } // namespace common

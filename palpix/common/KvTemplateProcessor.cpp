@@ -4,7 +4,6 @@
 #include "config_toolkit/KvClock.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <stdexcept>
@@ -41,14 +40,22 @@ void KvTemplateProcessor::prepare(const QString &fileBase)
 
 void KvTemplateProcessor::expandLine(QString &line) const
 {
-    static const QRegularExpression marker(QStringLiteral("`[$](.*)`"),
-                                           QRegularExpression::InvertedGreedinessOption);
-    // Matches are taken from the line as read: a marker brought in by a
-    // value is not searched for itself.
+    // A marker is "`$" and a name up to the next "`". Most lines have none,
+    // and a plain search finds them without running a pattern over every
+    // line. Markers are taken from the line as read: a marker brought in by
+    // a value is not searched for itself.
+    const QLatin1String open("`$");
+    const QLatin1Char close('`');
+    int start = line.indexOf(open);
+    if (start < 0)
+        return;
     const QString original = line;
-    auto matches = marker.globalMatch(original);
-    while (matches.hasNext()) {
-        const QString name = matches.next().captured(1);
+    while (start >= 0) {
+        const int end = original.indexOf(close, start + open.size());
+        if (end < 0)
+            break;
+        const QString name = original.mid(start + open.size(), end - start - open.size());
+        start = original.indexOf(open, end + 1);
         const auto it = m_variables.find(name);
         if (it == m_variables.end())
             throw std::runtime_error("Replacement string was not processed");

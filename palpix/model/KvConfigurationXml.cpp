@@ -348,7 +348,12 @@ KvError readWidget(QXmlStreamReader &reader, KvWidgetSet &widgets, ReadState &st
     const KvError uniqueCheck = widgets.checkUniqueName(name);
     if (uniqueCheck.isError())
         return uniqueCheck;
-    KvWidget *widget = widgets.addWidget(type, name);
+    // The default electrodes are made only for a widget whose element turns
+    // out to have no electrodes: the file's electrodes replace them, and
+    // building them (with their sensors) only to drop them costs more than
+    // reading the widget.
+    KvWidget *widget = widgets.addWidget(type, name, KvWidget::Electrodes::None);
+    bool electrodesRead = false;
     KvError result = KvError::success();
     while (!result.isError() && reader.readNextStartElement()) {
         if (reader.name() == widget->properties().elementName()) {
@@ -358,11 +363,14 @@ KvError readWidget(QXmlStreamReader &reader, KvWidgetSet &widgets, ReadState &st
                     -1, KvConfiguration::tr("Widget %1: %2").arg(widget->name(), result.message()));
             }
         } else if (reader.name() == electrodesElement) {
+            electrodesRead = true;
             result = readElectrodes(reader, widget, state);
         } else {
             reader.skipCurrentElement();
         }
     }
+    if (!electrodesRead)
+        widget->addDefaultElectrodes();
     // The sensors derive from the electrodes just read; counts the generated
     // sources cannot carry are refused before any sensor is made.
     if (widget->columnCount() > KvConfiguration::maxElectrodeLines

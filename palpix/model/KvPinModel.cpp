@@ -30,9 +30,13 @@ QVariant choiceFor(const KvPortPin &pin)
 
 } // namespace
 
-KvPinModel::KvPinModel(QObject *parent) : QAbstractTableModel(parent)
+KvPinModel::KvPinModel(QObject *parent) : QAbstractTableModel(parent) { registerEnumItemType(); }
+
+void KvPinModel::ensureCandidates() const
 {
-    registerEnumItemType();
+    if (!m_defaultCandidatesPending)
+        return;
+    m_defaultCandidatesPending = false;
     // Until the sensing block says otherwise every pin of ports 0 to 15 is
     // a candidate.
     QList<KvPortPin> pins;
@@ -40,7 +44,20 @@ KvPinModel::KvPinModel(QObject *parent) : QAbstractTableModel(parent)
         for (int pin = 0; pin < 8; ++pin)
             pins.append(KvPortPin::fromPortAndPin(port, pin));
     }
-    setCandidatePins(pins);
+    fillCandidates(pins);
+}
+
+void KvPinModel::fillCandidates(const QList<KvPortPin> &pins) const
+{
+    m_candidates.clear();
+    m_choices.clear();
+    m_choices.append(choiceFor(KvPortPin::unassigned()));
+    for (const KvPortPin &pin : pins) {
+        if (!pin.isValid())
+            continue;
+        m_candidates.insert(pin.path(), pin);
+        m_choices.append(choiceFor(pin));
+    }
 }
 
 KvPinModel::~KvPinModel() = default;
@@ -53,6 +70,7 @@ QVariant KvPinModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= m_entries.size())
         return QVariant();
+    ensureCandidates();
     const KvPinEntry &entry = m_entries.at(index.row());
     switch (index.column()) {
     case 0:
@@ -170,15 +188,8 @@ void KvPinModel::rebuild(KvConfiguration *configuration)
 void KvPinModel::setCandidatePins(const QList<KvPortPin> &pins)
 {
     beginResetModel();
-    m_candidates.clear();
-    m_choices.clear();
-    m_choices.append(choiceFor(KvPortPin::unassigned()));
-    for (const KvPortPin &pin : pins) {
-        if (!pin.isValid())
-            continue;
-        m_candidates.insert(pin.path(), pin);
-        m_choices.append(choiceFor(pin));
-    }
+    m_defaultCandidatesPending = false;
+    fillCandidates(pins);
     applySavedAssignments();
     endResetModel();
 }
@@ -213,6 +224,7 @@ void KvPinModel::setSavedAssignment(int row, const QString &path)
 
 KvPortPin KvPinModel::candidateFor(const QString &path) const
 {
+    ensureCandidates();
     return m_candidates.value(path, KvPortPin::unassigned());
 }
 

@@ -61,15 +61,25 @@ public:
     // Names of the sensor-pin rows in row order, shared until the next
     // rebuild (every electrode's pin choices read the same list).
     QSharedPointer<const QStringList> sensorRowNames() const;
-    const QList<QVariant> &choices() const { return m_choices; }
+    const QList<QVariant> &choices() const
+    {
+        ensureCandidates();
+        return m_choices;
+    }
     const QMap<QString, QString> &savedAssignments() const { return m_savedAssignments; }
 
 private:
+    // The default candidates (every pin of ports 0 to 15) are made when
+    // first asked for: a run that only generates never asks.
+    void ensureCandidates() const;
+    void fillCandidates(const QList<KvPortPin> &pins) const;
+
     QVector<KvPinEntry> m_entries;
     mutable QSharedPointer<const QStringList> m_sensorRowNames;
     QMap<QString, QString> m_savedAssignments;
-    QMap<QString, KvPortPin> m_candidates;
-    QList<QVariant> m_choices;
+    mutable bool m_defaultCandidatesPending = true;
+    mutable QMap<QString, KvPortPin> m_candidates;
+    mutable QList<QVariant> m_choices;
 };
 
 } // namespace palpix

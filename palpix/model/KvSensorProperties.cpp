@@ -33,12 +33,14 @@ KvPropertyInt *newInt(QObject *parent, const QString &name, const QString &text,
 KvSensorProperties::KvSensorProperties(KvSensor *sensor)
     : KvBaseProperties("SensorProperties", tr("Sensor properties"), sensor), m_sensor(sensor)
 {
-    const QString pattern = QStringLiteral("%1%2");
+    // Plain concatenation: every sensor makes these six names, and a chain
+    // of arg calls per name costs more than the property it names.
     for (int c = 0; c < 3; ++c) {
-        m_raw[c] = newInt(this, pattern.arg(QStringLiteral("RAW")).arg(c),
-                          pattern.arg(tr("Raw count ")).arg(c), 0, 65535, false);
-        m_bsln[c] = newInt(this, pattern.arg(QStringLiteral("BSLN")).arg(c),
-                           pattern.arg(tr("Baseline ")).arg(c), 0, 65535, false);
+        const QString number = QString::number(c);
+        m_raw[c] = newInt(this, QStringLiteral("RAW") + number, tr("Raw count ") + number, 0,
+                          65535, false);
+        m_bsln[c] = newInt(this, QStringLiteral("BSLN") + number, tr("Baseline ") + number, 0,
+                           65535, false);
     }
     m_diff = newInt(this, QStringLiteral("DIFF"), tr("Diff count"), 0, 65535, false);
     m_status = newInt(this, QStringLiteral("STATUS"), tr("Status"), 0, 255, false);

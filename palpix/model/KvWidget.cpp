@@ -43,10 +43,17 @@ RawFilterSwitches rawFilterSwitches(bool proximity, const KvGeneralProperties *g
 
 } // namespace
 
-KvWidget::KvWidget(WidgetType type, QObject *parent)
+KvWidget::KvWidget(WidgetType type, QObject *parent, Electrodes electrodes)
     : QObject(parent), m_type(type), m_sensingMode(sensingModeForType(type)), m_properties(this),
       m_electrodes(this), m_sensors(this)
 {
+    if (electrodes == Electrodes::Default)
+        addDefaultElectrodes();
+}
+
+void KvWidget::addDefaultElectrodes()
+{
+    const WidgetType type = m_type;
     if (hasColumnsAndRows()) {
         setColumnCount(defaultElectrodeCount(type, ElectrodeKind::Column));
         setRowCount(defaultElectrodeCount(type, ElectrodeKind::Row));

@@ -28,10 +28,18 @@ class KvWidget : public QObject
     Q_OBJECT
 
 public:
+    // Whether a new widget starts with its type's default electrodes (and
+    // their sensors) or with none, for a reader that brings its own.
+    enum class Electrodes { Default, None };
+
     // Throws std::runtime_error "Unhandled widget type" for a type outside
     // the enumeration; no widget results then.
-    KvWidget(KvEnum::WidgetType type, QObject *parent = nullptr);
+    KvWidget(KvEnum::WidgetType type, QObject *parent = nullptr,
+             Electrodes electrodes = Electrodes::Default);
     ~KvWidget() override;
+
+    // Adds the type's default electrodes and derives the sensors again.
+    void addDefaultElectrodes();
 
     KvEnum::WidgetType type() const { return m_type; }
     KvEnum::SensingMode sensingMode() const { return m_sensingMode; }

@@ -12,9 +12,10 @@ KvWidgetSet::KvWidgetSet(QObject *parent) : common::KvObjectSet<KvWidget>(parent
 
 KvWidgetSet::~KvWidgetSet() = default;
 
-KvWidget *KvWidgetSet::addWidget(WidgetType type, const QString &name)
+KvWidget *KvWidgetSet::addWidget(WidgetType type, const QString &name,
+                                 KvWidget::Electrodes electrodes)
 {
-    auto *widget = new KvWidget(type, this);
+    auto *widget = new KvWidget(type, this, electrodes);
     widget->setName(name.isEmpty() ? defaultWidgetName(type) : name);
     list().append(widget);
     return widget;

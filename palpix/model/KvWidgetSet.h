@@ -29,7 +29,8 @@ public:
     // it. An empty name gets the type's default name; a name that breaks the
     // naming rules leaves the widget unnamed and a duplicate is accepted, so
     // callers that take names from outside check them with checkName first.
-    KvWidget *addWidget(KvEnum::WidgetType type, const QString &name = QString());
+    KvWidget *addWidget(KvEnum::WidgetType type, const QString &name = QString(),
+                        KvWidget::Electrodes electrodes = KvWidget::Electrodes::Default);
 
     // Failure when a widget of the set bears the name, compared without
     // regard to case.

@@ -255,3 +255,34 @@ TEST(KvConfigurationXml, DefaultNamesAreFreeInAnyLetterCase)
     EXPECT_EQ(configuration.widgetSet()->at(2)->name(), QStringLiteral("Button2"));
     EXPECT_EQ(configuration.widgetSet()->at(3)->name(), QStringLiteral("Button3"));
 }
+
+// A widget element without an electrode list gets the electrodes (and so
+// the sensors) of a new widget of its type; its properties are still read.
+TEST(KvConfigurationXml, WidgetWithoutElectrodesGetsTheDefaultOnes)
+{
+    const QMetaEnum types = QMetaEnum::fromType<WidgetType>();
+    for (int i = 0; i < types.keyCount(); ++i) {
+        const auto type = WidgetType(types.value(i));
+        KvConfiguration read(2, 0);
+        ASSERT_FALSE(readBody(read,
+                              QByteArray("<Configuration><Widgets><Widget id=\"W\" type=\"")
+                                      + types.key(i)
+                                      + "\"><WidgetProperties><Property id=\"FINGER_TH\" "
+                                        "value=\"77\"/></WidgetProperties></Widget></Widgets>"
+                                        "</Configuration>")
+                             .isError())
+                << types.key(i);
+        KvConfiguration made(2, 0);
+        made.widgetSet()->addWidget(type, QStringLiteral("W"));
+        made.onConfigLoaded();
+        ASSERT_EQ(read.widgetSet()->count(), 1) << types.key(i);
+        const KvWidget *widget = read.widgetSet()->at(0);
+        EXPECT_FALSE(widget->electrodes().objects().empty()) << types.key(i);
+        EXPECT_EQ(electrodesOf(widget), electrodesOf(made.widgetSet()->at(0))) << types.key(i);
+        EXPECT_EQ(sensorsOf(widget), sensorsOf(made.widgetSet()->at(0))) << types.key(i);
+        const auto *threshold = widget->properties().findProperty(QStringLiteral("FINGER_TH"));
+        if (threshold) {
+            EXPECT_EQ(threshold->value().toString(), QStringLiteral("77")) << types.key(i);
+        }
+    }
+}
