@@ -7,7 +7,32 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
 using namespace orvo;
+
+// Builds that check for leaks at exit tear everything down as usual, so
+// that the check still sees every object.
+#if defined(__SANITIZE_ADDRESS__)
+#define KV_TEAR_DOWN_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define KV_TEAR_DOWN_AT_EXIT 1
+#endif
+#endif
+
+// The run is over once its files are written and its messages printed.
+// The model dies with the process: taking its thousands of objects and
+// connections apart one by one first would only cost time.
+[[maybe_unused]] static void endRun(int result)
+{
+    std::cout.flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(result);
+}
 
 static int run(int argc, char **argv)
 {
@@ -33,6 +58,9 @@ static int run(int argc, char **argv)
         palpix::KvConfiguration configuration(2, 0);
         palpix::KvConfigManager manager(&configuration);
         result = manager.config_toolkit::KvConfigFileManager::runCommandLine(commandLine);
+#ifndef KV_TEAR_DOWN_AT_EXIT
+        endRun(result);
+#endif
     }
     return result;
 }
