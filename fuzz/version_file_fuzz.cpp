@@ -3,39 +3,25 @@
 // version read is compared against the bounds without trouble.
 #include "config_toolkit/devicedb/KvDeviceSupportLibraryVersion.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
+#include "KvFuzzInputFile.h"
+
+#include <QFileInfo>
 
 #include <cstdint>
 #include <cstdlib>
 
 using namespace orvo::config_toolkit;
 
-namespace {
-QTemporaryDir *dir = nullptr;
-QString *input = nullptr;
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QCoreApplication app(*argc, *argv);
-    static QTemporaryDir instance; // after the application: destroyed before it
-    static QString path = instance.filePath(QStringLiteral("version.xml"));
-    dir = &instance;
-    input = &path;
+    kvfuzz::initInputFile(argc, argv, QStringLiteral("version.xml"));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    {
-        QFile f(*input);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            abort();
-        f.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
-    const QFileInfo file(*input);
+    const QString &input = kvfuzz::writeInputFile(data, size);
+    const QFileInfo file(input);
     const KvResultOrError<KvVersion> version = devicedb::readVersionFile(file);
     if (!version.hasValue()) {
         if (version.error().code != -1 || version.error().message().isEmpty())
