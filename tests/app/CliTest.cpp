@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -147,7 +146,7 @@ TEST_F(Cli, UnreadableFile)
                       QStringLiteral("The file '%1' cannot be read.").arg(file));
         return;
     }
-    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    const QString setpriv = kvtest::setprivProgram();
     if (setpriv.isEmpty())
         GTEST_SKIP() << "running as root, and no setpriv (util-linux) to run the program as "
                         "another user";
@@ -163,12 +162,7 @@ TEST_F(Cli, UnreadableFile)
     const QString program = path(QStringLiteral("palpix-configurator-cli"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(KV_CLI_BINARY), program));
     ASSERT_TRUE(QFile::setPermissions(program, shared));
-    const kvtest::CliRun r = kvtest::runChecked(
-        setpriv,
-        QStringList { QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                      QStringLiteral("--clear-groups"), program }
-            + args,
-        QStringList(), root);
+    const kvtest::CliRun r = kvtest::runCheckedAsNobody(setpriv, program, args, root);
     expectFailure(r, QStringLiteral("--config=%1\n").arg(file),
                   QStringLiteral("The file '%1' cannot be read.").arg(file));
 }

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -364,10 +363,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeepsPermissions,
 TEST_F(AllOrNothing, WritesInPlaceWhereTheDirectoryTakesNoTemporaryFile)
 {
     const bool asRoot = geteuid() == 0;
-    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    const QString setpriv = kvtest::setprivProgram();
     if (asRoot && setpriv.isEmpty())
         GTEST_SKIP() << "setpriv is needed to run as another user";
-    const uid_t nobody = 65534;
+    const uid_t nobody = kvtest::nobodyId;
 
     const QStringList files = { QStringLiteral("c.xml"), QStringLiteral("c.kvpalpix"),
                                 QStringLiteral("GeneratedSource/kvcfg_palpix.c"),
@@ -393,12 +392,7 @@ TEST_F(AllOrNothing, WritesInPlaceWhereTheDirectoryTakesNoTemporaryFile)
 
     const QStringList args = { QStringLiteral("-c"), QStringLiteral("c.xml") };
     const kvtest::CliRun r = asRoot
-        ? kvtest::runChecked(setpriv,
-                             QStringList { QStringLiteral("--reuid=65534"),
-                                           QStringLiteral("--regid=65534"),
-                                           QStringLiteral("--clear-groups"), program }
-                                 + args,
-                             QStringList(), root)
+        ? kvtest::runCheckedAsNobody(setpriv, program, args, root)
         : kvtest::runChecked(program, args, QStringList(), root);
 
     // Writable again, so that the temporary directory can be removed.

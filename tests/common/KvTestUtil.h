@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -124,6 +125,30 @@ inline CliRun runChecked(const QString &program, const QStringList &args,
                       << report.toStdString() << "\n--- standard error:\n"
                       << r.err.toStdString();
     return r;
+}
+
+// Root reads and writes every file, so tests of refused access run the
+// program as the unprivileged user nobody when they run as root (as CI
+// does): setpriv (util-linux) drops the user, group and supplementary groups
+// before it starts. Empty when setpriv is not on this machine.
+constexpr unsigned nobodyId = 65534;
+
+inline QString setprivProgram()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+}
+
+// runChecked of the program as nobody, through the given setpriv.
+inline CliRun runCheckedAsNobody(const QString &setpriv, const QString &program,
+                                 const QStringList &args, const QString &workDir)
+{
+    const QString id = QString::number(nobodyId);
+    return runChecked(setpriv,
+                      QStringList { QStringLiteral("--reuid=") + id,
+                                    QStringLiteral("--regid=") + id,
+                                    QStringLiteral("--clear-groups"), program }
+                          + args,
+                      QStringList(), workDir);
 }
 
 // Runs the real command-line program and waits for it.

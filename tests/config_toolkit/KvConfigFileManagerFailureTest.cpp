@@ -4,6 +4,7 @@
 // refusal of a document type declaration by the frame reader.
 #include "config_toolkit/KvCommandLine.h"
 #include "config_toolkit/KvConfigFileManager.h"
+#include "config_toolkit/KvTestFileManager.h"
 
 #include "common/KvTestUtil.h"
 
@@ -63,10 +64,10 @@ public:
     Thrown thrown = Thrown::RuntimeError;
 };
 
-class ThrowingManager : public KvConfigFileManager
+class ThrowingManager : public KvTestFileManager
 {
 public:
-    explicit ThrowingManager(ThrowingModel *model) : KvConfigFileManager(model), model(model) { }
+    explicit ThrowingManager(ThrowingModel *model) : KvTestFileManager(model), model(model) { }
     void generateTexts(QString &xml, QString *header, QString *source) override
     {
         xml = xmlText();
@@ -77,11 +78,6 @@ public:
         if (source)
             *source = QStringLiteral("// source");
     }
-    QString toolName() const override { return QStringLiteral("Tool"); }
-    QString fileExtension() const override { return QStringLiteral(".cfg"); }
-    QString generatedFileBaseName() const override { return QStringLiteral("gen"); }
-    QString configStartMarker() const override { return QStringLiteral("START"); }
-    QString configEndMarker() const override { return QStringLiteral("END"); }
     KvError readXml(QXmlStreamReader &, int, int) override
     {
         if (model->throwAt == Step::ReadBody)
@@ -168,16 +164,11 @@ public:
     DoctypeModel() : KvConfigurationBase(2, 0) { }
 };
 
-class DoctypeManager : public KvConfigFileManager
+class DoctypeManager : public KvTestFileManager
 {
 public:
-    explicit DoctypeManager(DoctypeModel *model) : KvConfigFileManager(model) { }
+    explicit DoctypeManager(DoctypeModel *model) : KvTestFileManager(model) { }
     void generateTexts(QString &xml, QString *, QString *) override { xml = xmlText(); }
-    QString toolName() const override { return QStringLiteral("Tool"); }
-    QString fileExtension() const override { return QStringLiteral(".cfg"); }
-    QString generatedFileBaseName() const override { return QStringLiteral("gen"); }
-    QString configStartMarker() const override { return QStringLiteral("START"); }
-    QString configEndMarker() const override { return QStringLiteral("END"); }
     KvError readXml(QXmlStreamReader &, int, int) override
     {
         ++bodiesRead;

@@ -1,6 +1,7 @@
 // The editor side of the configuration-file manager, on a small model of our
 // own whose body is one attribute.
 #include "config_toolkit/KvConfigFileManager.h"
+#include "config_toolkit/KvTestFileManager.h"
 #include "config_toolkit/KvGeneratorUtils.h"
 
 #include "common/KvTestUtil.h"
@@ -27,10 +28,10 @@ public:
     int stored = 0;
 };
 
-class ValueManager : public KvConfigFileManager
+class ValueManager : public KvTestFileManager
 {
 public:
-    explicit ValueManager(ValueModel *model) : KvConfigFileManager(model), model(model) { }
+    explicit ValueManager(ValueModel *model) : KvTestFileManager(model), model(model) { }
     void generateTexts(QString &xml, QString *header, QString *source) override
     {
         xml = xmlText();
@@ -39,11 +40,6 @@ public:
         if (source)
             *source = QStringLiteral("// source ") + model->value;
     }
-    QString toolName() const override { return QStringLiteral("Tool"); }
-    QString fileExtension() const override { return QStringLiteral(".cfg"); }
-    QString generatedFileBaseName() const override { return QStringLiteral("gen"); }
-    QString configStartMarker() const override { return QStringLiteral("START"); }
-    QString configEndMarker() const override { return QStringLiteral("END"); }
     void writeXml(QXmlStreamWriter &writer) override
     {
         writer.writeTextElement(QStringLiteral("Value"), model->value);

@@ -4,6 +4,7 @@
 #include "config_toolkit/KvApplicationInfo.h"
 #include "config_toolkit/KvCommandLine.h"
 #include "config_toolkit/KvConfigFileManager.h"
+#include "config_toolkit/KvTestFileManager.h"
 
 #include <QDir>
 
@@ -47,16 +48,11 @@ public:
     QString value;
 };
 
-class ValueManager : public KvConfigFileManager
+class ValueManager : public KvTestFileManager
 {
 public:
-    explicit ValueManager(ValueModel *model) : KvConfigFileManager(model), model(model) { }
+    explicit ValueManager(ValueModel *model) : KvTestFileManager(model), model(model) { }
     void generateTexts(QString &xml, QString *, QString *) override { xml = xmlText(); }
-    QString toolName() const override { return QStringLiteral("Tool"); }
-    QString fileExtension() const override { return QStringLiteral(".cfg"); }
-    QString generatedFileBaseName() const override { return QStringLiteral("gen"); }
-    QString configStartMarker() const override { return QStringLiteral("START"); }
-    QString configEndMarker() const override { return QStringLiteral("END"); }
     KvError readXml(QXmlStreamReader &reader, int, int) override
     {
         while (reader.readNextStartElement()) {
