@@ -14,6 +14,10 @@ struct KvAtomicWriter::Entry
     // The prepared temporary file; none when the file is written in place.
     std::unique_ptr<QSaveFile> file;
     bool inPlace = false;
+    // The file already holds exactly these bytes: it is written over in
+    // place, which gives it a new modification time without a temporary
+    // file, a sync and a rename, and cannot leave it half written.
+    bool unchanged = false;
     bool existed = false;
     QFileDevice::Permissions permissions;
     // What the file held, to put back when a later file of the same commit
@@ -31,6 +35,17 @@ static QFileDevice::Permissions modeOf(const QFileInfo &info)
 {
     return info.permissions()
         & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+}
+
+// The file's content when it has the given size (a file of another size
+// cannot hold the same bytes, so it is not read).
+static bool readIfSize(const QString &path, qint64 size, QByteArray *bytes)
+{
+    QFile file(path);
+    if (file.size() != size || !file.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
 }
 
 static KvAtomicWriter::Status failure(KvAtomicWriter::Failure kind, const QString &path,
@@ -63,10 +78,21 @@ KvAtomicWriter::Status KvAtomicWriter::prepare()
     for (auto &entry : m_entries) {
         entry->file.reset();
         entry->inPlace = false;
+        entry->unchanged = false;
         entry->replaced = false;
+        entry->backedUp = false;
+        entry->oldBytes.clear();
         const QFileInfo info(entry->path);
         entry->existed = info.isFile();
         entry->permissions = modeOf(info);
+
+        if (entry->existed && info.isWritable()) {
+            QByteArray current;
+            if (readIfSize(entry->path, entry->bytes.size(), &current) && current == entry->bytes) {
+                entry->unchanged = true;
+                continue;
+            }
+        }
 
         auto file = std::make_unique<QSaveFile>(entry->path);
         file->setDirectWriteFallback(false);
@@ -91,8 +117,6 @@ KvAtomicWriter::Status KvAtomicWriter::prepare()
             return status;
         }
 
-        entry->backedUp = false;
-        entry->oldBytes.clear();
         if (entry->existed && (several || entry->inPlace)) {
             QFile old(entry->path);
             if (old.open(QIODevice::ReadOnly)) {
@@ -128,6 +152,17 @@ KvAtomicWriter::Status KvAtomicWriter::commit()
 
 KvAtomicWriter::Status KvAtomicWriter::commitEntry(Entry &entry)
 {
+    if (entry.unchanged) {
+        // Checked again: what changed since the preparation is replaced as a
+        // whole, like any other changed file.
+        QFile file(entry.path);
+        if (file.open(QIODevice::ReadWrite) && file.readAll() == entry.bytes && file.seek(0)
+            && file.write(entry.bytes) == entry.bytes.size() && file.flush())
+            return Status();
+        file.close();
+        entry.unchanged = false;
+        entry.inPlace = true;
+    }
     if (!entry.inPlace) {
         const bool committed = entry.file->commit();
         const QString errorText = entry.file->errorString();

@@ -2,6 +2,7 @@
 // files in a temporary directory.
 #include "common/KvTestUtil.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +22,7 @@ const QString generatorText = QStringLiteral("PalPix Configurator 2.0.0.1483");
 QByteArray emptyConfigurationXml()
 {
     const QByteArray xml =
-            kvtest::readAll(kvtest::dataPath(QStringLiteral("configs/empty.kvpalpix")));
+        kvtest::readAll(kvtest::dataPath(QStringLiteral("configs/empty.kvpalpix")));
     EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\"?>\n"));
     return xml;
 }
@@ -53,6 +54,13 @@ protected:
         EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("GeneratedSource"))));
     }
 
+    static bool setModificationTime(const QString &file, const QDateTime &time)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadWrite)
+            && f.setFileTime(time, QFileDevice::FileModificationTime);
+    }
+
     QTemporaryDir tmp;
     QString root;
 };
@@ -69,8 +77,8 @@ TEST_F(Cli, HelpListsOptionsInOrder)
     const auto r = run({ QStringLiteral("--help") });
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.out.contains(QStringLiteral(
-            "Provides the command-line interface for generating PalPix Configurator output "
-            "files.")));
+        "Provides the command-line interface for generating PalPix Configurator output "
+        "files.")));
     const QStringList order = { QStringLiteral("-h, --help"), QStringLiteral("-v, --version"),
                                 QStringLiteral("-c, --config <config>"),
                                 QStringLiteral("-o, --output-dir <dir>"),
@@ -126,10 +134,10 @@ TEST_P(CliFileChecks, ReportsTheFileProblem)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-        Cases, CliFileChecks,
-        ::testing::Values(FileCase { "missing.kvpalpix", "The file '%1' does not exist." },
-                          FileCase { "folder.kvpalpix", "'%1' is a directory." },
-                          FileCase { "empty.kvpalpix", "The file '%1' is empty." }));
+    Cases, CliFileChecks,
+    ::testing::Values(FileCase { "missing.kvpalpix", "The file '%1' does not exist." },
+                      FileCase { "folder.kvpalpix", "'%1' is a directory." },
+                      FileCase { "empty.kvpalpix", "The file '%1' is empty." }));
 
 // Root reads every file, so as root (in CI) the program runs as the
 // unprivileged user nobody (setpriv drops the user, group and supplementary
@@ -188,17 +196,16 @@ TEST_P(CliBadXml, FailsWithTheReadersMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-        Cases, CliBadXml,
-        ::testing::Values(
-                XmlCase { "<Other/>\n", "Root element 'Configuration' is missing" },
-                XmlCase { "not xml at all\n", "Root element 'Configuration' is missing" },
-                XmlCase { "<Configuration app=\"Other\"/>\n",
-                          "Loaded configuration is not labeled as palpix-configurator-cli "
-                          "compatible." },
-                XmlCase { "<Configuration app=\"Palpix\"><a></Configuration>\n",
-                          "Opening and ending tag mismatch." },
-                XmlCase { "<Configuration app=\"Palpix\"></Configuration><more/>\n",
-                          "Extra content at end of document." }));
+    Cases, CliBadXml,
+    ::testing::Values(XmlCase { "<Other/>\n", "Root element 'Configuration' is missing" },
+                      XmlCase { "not xml at all\n", "Root element 'Configuration' is missing" },
+                      XmlCase { "<Configuration app=\"Other\"/>\n",
+                                "Loaded configuration is not labeled as palpix-configurator-cli "
+                                "compatible." },
+                      XmlCase { "<Configuration app=\"Palpix\"><a></Configuration>\n",
+                                "Opening and ending tag mismatch." },
+                      XmlCase { "<Configuration app=\"Palpix\"></Configuration><more/>\n",
+                                "Extra content at end of document." }));
 
 TEST_F(Cli, AcceptsBothRootNamesAndMissingApp)
 {
@@ -216,35 +223,36 @@ TEST_F(Cli, AcceptsBothRootNamesAndMissingApp)
 
 TEST_F(Cli, NewerMajorVersionWarnsAndGoesOn)
 {
-    write(QStringLiteral("c.kvpalpix"), "<Configuration app=\"Palpix\" major=\"3\" minor=\"0\"/>\n");
+    write(QStringLiteral("c.kvpalpix"),
+          "<Configuration app=\"Palpix\" major=\"3\" minor=\"0\"/>\n");
     const auto r = run({ QStringLiteral("-c"), path(QStringLiteral("c.kvpalpix")) });
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.out.contains(QStringLiteral("Warning: %1 expect configuration version 2 or "
                                               "less but 3 is loaded.\n")
-                                       .arg(generatorText)))
-            << r.out.toStdString();
+                                   .arg(generatorText)))
+        << r.out.toStdString();
     EXPECT_TRUE(r.out.endsWith(QStringLiteral("Success.\n")));
 }
 
 TEST_F(Cli, UnknownOptionGoesToStandardErrorAndRunGoesOn)
 {
     write(QStringLiteral("c.kvpalpix"), emptyConfigurationXml());
-    const auto r = run({ QStringLiteral("--bogus"), QStringLiteral("-c"),
-                         path(QStringLiteral("c.kvpalpix")) });
+    const auto r = run(
+        { QStringLiteral("--bogus"), QStringLiteral("-c"), path(QStringLiteral("c.kvpalpix")) });
     EXPECT_EQ(r.err, "Unknown option 'bogus'.\n");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.out.endsWith(QStringLiteral("Success.\n")));
 
-    const auto withPositional = run({ QStringLiteral("--bogus"), QStringLiteral("-c"),
-                                      path(QStringLiteral("c.kvpalpix")),
-                                      QStringLiteral("stray") });
+    const auto withPositional =
+        run({ QStringLiteral("--bogus"), QStringLiteral("-c"), path(QStringLiteral("c.kvpalpix")),
+              QStringLiteral("stray") });
     EXPECT_EQ(withPositional.err,
               "Unknown option 'bogus'.\nExpected 0 positional argument(s), received 1\n");
     EXPECT_EQ(withPositional.exitCode, 0);
 
     // Without a parsing error a positional argument is ignored silently.
-    const auto silent = run({ QStringLiteral("-c"), path(QStringLiteral("c.kvpalpix")),
-                              QStringLiteral("stray") });
+    const auto silent =
+        run({ QStringLiteral("-c"), path(QStringLiteral("c.kvpalpix")), QStringLiteral("stray") });
     EXPECT_EQ(silent.err, "");
     EXPECT_EQ(silent.exitCode, 0);
 }
@@ -255,7 +263,7 @@ TEST_F(Cli, UnknownOptionWithEmptyConfigValueLast)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("Unknown option 'bogus'.\n")));
     EXPECT_TRUE(r.err.contains(QStringLiteral("Missing value after '--config'.")))
-            << r.err.toStdString();
+        << r.err.toStdString();
     EXPECT_EQ(r.out, "");
 }
 
@@ -267,13 +275,25 @@ TEST_F(Cli, WritesSourceAndHeaderAndOnlyThoseWhenUnchanged)
                                                "Successfully saved file %2kvcfg_palpix.c.\n"
                                                "Successfully saved file %2kvcfg_palpix.h.\n"
                                                "Success.\n")
-                                        .arg(path(QStringLiteral("c.kvpalpix")), out);
+                                    .arg(path(QStringLiteral("c.kvpalpix")), out);
+    const QStringList files = { path(QStringLiteral("c.kvpalpix")),
+                                out + QStringLiteral("kvcfg_palpix.c"),
+                                out + QStringLiteral("kvcfg_palpix.h") };
+    const QDateTime past = QDateTime::fromSecsSinceEpoch(1000000000);
     for (int i = 0; i < 2; ++i) {
+        // Aged before each run: a file the run writes gets a new time.
+        for (const QString &file : files)
+            ASSERT_TRUE(!QFileInfo::exists(file) || setModificationTime(file, past));
         const auto r = run({ QStringLiteral("-c"), QStringLiteral("c.kvpalpix") });
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.out, expectedOut);
         EXPECT_PRED_FORMAT2(kvtest::sameText, kvtest::readAll(path(QStringLiteral("c.kvpalpix"))),
                             emptyConfigurationXml());
+        // The configuration is written only when its text changed; source
+        // and header on every run, the second time with unchanged bytes.
+        EXPECT_EQ(QFileInfo(files[0]).lastModified(), past);
+        EXPECT_GT(QFileInfo(files[1]).lastModified(), past);
+        EXPECT_GT(QFileInfo(files[2]).lastModified(), past);
     }
     const QByteArray header = kvtest::readAll(out + QStringLiteral("kvcfg_palpix.h"));
     EXPECT_TRUE(header.startsWith("/****"));
@@ -292,12 +312,12 @@ TEST_F(Cli, OutputDirectoryRelativeToTheConfiguration)
                          QStringLiteral("-o"), QStringLiteral("gen") });
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("--output-dir=gen\n--config=%1\n")
-                                         .arg(path(QStringLiteral("sub/c.kvpalpix")))));
+                                     .arg(path(QStringLiteral("sub/c.kvpalpix")))));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("sub/gen/kvcfg_palpix.h"))));
 
     const QString absolute = path(QStringLiteral("abs"));
-    const auto a = run({ QStringLiteral("-c"), QStringLiteral("sub/c.kvpalpix"),
-                         QStringLiteral("-o"), absolute });
+    const auto a = run(
+        { QStringLiteral("-c"), QStringLiteral("sub/c.kvpalpix"), QStringLiteral("-o"), absolute });
     EXPECT_EQ(a.exitCode, 0);
     EXPECT_TRUE(QFileInfo::exists(absolute + QStringLiteral("/kvcfg_palpix.c")));
 }
@@ -309,8 +329,8 @@ TEST_F(Cli, SymbolicLinkPrintsTarget)
                             path(QStringLiteral("link.kvpalpix"))));
     const auto r = run({ QStringLiteral("-c"), QStringLiteral("link.kvpalpix") });
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Target File Path=%1\n")
-                                       .arg(path(QStringLiteral("real/c.kvpalpix")))));
+    EXPECT_TRUE(r.out.contains(
+        QStringLiteral("Target File Path=%1\n").arg(path(QStringLiteral("real/c.kvpalpix")))));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("real/GeneratedSource/kvcfg_palpix.h"))));
 }
 
@@ -327,13 +347,14 @@ TEST_F(Cli, MigratesFromAnOldGeneratedHeader)
     const QString out = path(QStringLiteral("GeneratedSource/"));
     const auto r = run({ QStringLiteral("-c"), config });
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, QStringLiteral("--config=%1\n"
-                                    "Migration from file: %2kvcfg_palpix.h\n"
-                                    "Successfully saved file %1.\n"
-                                    "Successfully saved file %2kvcfg_palpix.c.\n"
-                                    "Successfully saved file %2kvcfg_palpix.h.\n"
-                                    "Success.\n")
-                             .arg(config, out));
+    EXPECT_EQ(r.out,
+              QStringLiteral("--config=%1\n"
+                             "Migration from file: %2kvcfg_palpix.h\n"
+                             "Successfully saved file %1.\n"
+                             "Successfully saved file %2kvcfg_palpix.c.\n"
+                             "Successfully saved file %2kvcfg_palpix.h.\n"
+                             "Success.\n")
+                  .arg(config, out));
     EXPECT_PRED_FORMAT2(kvtest::sameText, kvtest::readAll(config), emptyConfigurationXml());
 
     // The configuration now exists: a second run reads it, not the header.
@@ -349,7 +370,7 @@ TEST_F(Cli, HeaderWithoutXmlPartCannotBeMigrated)
     const auto r = run({ QStringLiteral("-c"), QStringLiteral("c.kvpalpix") });
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.endsWith(
-            QStringLiteral("Error: There is no XML part in the file '%1'.\n").arg(header)));
+        QStringLiteral("Error: There is no XML part in the file '%1'.\n").arg(header)));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("c.kvpalpix"))));
 }
 
@@ -361,8 +382,8 @@ TEST_F(Cli, UncreatableOutputDirectoryWritesNothing)
                          QStringLiteral("blocker/out") });
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.endsWith(QStringLiteral("Error: Cannot create directory '%1'.\n")
-                                       .arg(path(QStringLiteral("blocker/out/")))))
-            << r.out.toStdString();
+                                   .arg(path(QStringLiteral("blocker/out/")))))
+        << r.out.toStdString();
 }
 
 TEST_F(Cli, FailedWriteKeepsTheOldFileWhole)

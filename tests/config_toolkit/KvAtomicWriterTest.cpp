@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,6 +155,55 @@ TEST_F(AtomicWriter, WritesInPlaceWhereTheDirectoryTakesNoTemporaryFile)
     EXPECT_EQ(kvtest::readAll(path(QStringLiteral("b"))), "new b\n");
     EXPECT_EQ(missing.failure, KvAtomicWriter::Failure::Open);
     EXPECT_EQ(entries(), QStringList({ QStringLiteral("a"), QStringLiteral("b") }));
+}
+
+TEST_F(AtomicWriter, UnchangedFileIsWrittenOverInPlace)
+{
+    // Same bytes: the file is written (a new modification time) without a
+    // temporary file and a rename, so its inode, mode and links stay.
+    const QString target = path(QStringLiteral("same"));
+    ASSERT_TRUE(kvtest::writeAll(target, "same text\n"));
+    setMode(target, 0640);
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(),
+                     QFile::encodeName(path(QStringLiteral("link"))).constData()),
+              0);
+    const timespec past[2] = { { 1000000000, 0 }, { 1000000000, 0 } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), past, 0), 0);
+    struct stat before;
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &before), 0);
+
+    KvAtomicWriter writer;
+    writer.add(target, QStringLiteral("same text\n"));
+    writer.add(path(QStringLiteral("other")), QStringLiteral("new\n"));
+    const auto status = writer.commit();
+    ASSERT_FALSE(status.isError()) << status.errorText.toStdString();
+
+    struct stat after;
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, nlink_t(2));
+    EXPECT_EQ(modeOf(target), mode_t(0640));
+    EXPECT_GT(after.st_mtime, before.st_mtime);
+    EXPECT_EQ(kvtest::readAll(target), "same text\n");
+    EXPECT_EQ(
+        entries(),
+        QStringList({ QStringLiteral("link"), QStringLiteral("other"), QStringLiteral("same") }));
+}
+
+TEST_F(AtomicWriter, FileChangedAfterPreparationIsReplacedWhole)
+{
+    // Found unchanged when prepared, then changed (here: grown) by someone
+    // else: the commit must not write over it in place and leave the tail.
+    const QString target = path(QStringLiteral("file"));
+    ASSERT_TRUE(kvtest::writeAll(target, "text\n"));
+    KvAtomicWriter writer;
+    writer.add(target, QStringLiteral("text\n"));
+    ASSERT_FALSE(writer.prepare().isError());
+    ASSERT_TRUE(kvtest::writeAll(target, "a longer text from elsewhere\n"));
+    const auto status = writer.commit();
+    ASSERT_FALSE(status.isError()) << status.errorText.toStdString();
+    EXPECT_EQ(kvtest::readAll(target), "text\n");
+    EXPECT_EQ(entries(), QStringList({ QStringLiteral("file") }));
 }
 
 } // namespace
