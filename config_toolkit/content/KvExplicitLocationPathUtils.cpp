@@ -41,17 +41,20 @@ KvResultOrError<QDir> findVersionedContent(const QDir &root, const QString &name
     std::vector<KvVersionedDir> candidates;
     const QStringList entries = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
-        const QString versionText = entry.mid(entry.lastIndexOf(QLatin1Char('-')) + 1);
         if (entry == name) {
-            const KvResultOrError<KvVersion> version = KvVersion::fromString(versionText);
+            // Named exactly like the content: the text after its last hyphen
+            // is its version when it reads as one, else it counts as 0.
+            const KvResultOrError<KvVersion> version =
+                KvVersion::fromString(entry.mid(entry.lastIndexOf(QLatin1Char('-')) + 1));
             candidates.push_back({ QDir(root.absoluteFilePath(entry)),
                                    version.hasValue() ? version.value() : KvVersion(0, 0, 0, 0) });
         } else if (pattern.match(entry).hasMatch()) {
             // A number too large for a version part cannot be compared with
             // the others; such a directory is no candidate.
-            const KvResultOrError<KvVersion> version = KvVersion::fromString(versionText);
-            if (version.hasValue())
-                candidates.push_back({ QDir(root.absoluteFilePath(entry)), version.value() });
+            const KvResultOrError<KvVersionedName> versioned = parseVersionedName(entry);
+            if (versioned.hasValue())
+                candidates.push_back(
+                    { QDir(root.absoluteFilePath(entry)), versioned.value().version });
         }
     }
     return pickNewestContent(name, root, std::move(candidates));
