@@ -3,7 +3,7 @@
 // a container's payload, either gives a document within the limit or fails;
 // it never crashes or grows past the limit. A document that is packed into a
 // container comes back unchanged.
-#include "config_toolkit/devicedb/KvDataFile.h"
+#include "config_toolkit/zuv_arch/KvDataFile.h"
 
 #include <QBuffer>
 

@@ -4,7 +4,7 @@
 // stream of the document with its first bytes XORed with the key. Fixtures
 // stay readable XML in the tree; containers are made from them at test time.
 
-#include "config_toolkit/devicedb/KvDataFile.h"
+#include "config_toolkit/zuv_arch/KvDataFile.h"
 
 #include <QByteArray>
 

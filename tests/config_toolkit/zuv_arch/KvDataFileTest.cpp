@@ -1,6 +1,6 @@
 // The device-data container and its loader: what is plain, what is a
 // container, what inflates and what fails, and the bound on the document.
-#include "config_toolkit/devicedb/KvDataFile.h"
+#include "config_toolkit/zuv_arch/KvDataFile.h"
 
 #include "common/KvDataFileContainer.h"
 
