@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace orvo {
 namespace config_toolkit {
@@ -90,6 +91,21 @@ KvResultOrError<QByteArray> readDataFile(QIODevice &device, qint64 maxDocumentSi
 
 KvResultOrError<QByteArray> readDataFileContent(QFile &file) { return readDataFile(file); }
 
+// Room for the whole document up front, when the stream tells its size: the
+// gzip trailer's last four bytes hold it (modulo 4 GiB). Bytes after the
+// stream make that a guess, so it is bounded by what deflate can reach
+// (about 1032 to 1) and by the limit; a wrong guess costs only growth.
+static qint64 expectedInflatedSize(const QByteArray &compressed, qint64 maxSize)
+{
+    if (compressed.size() < 18)
+        return 0;
+    const auto *tail =
+        reinterpret_cast<const uchar *>(compressed.constData() + compressed.size() - 4);
+    const qint64 stated =
+        qint64(tail[0]) | qint64(tail[1]) << 8 | qint64(tail[2]) << 16 | qint64(tail[3]) << 24;
+    return std::min({ stated, maxSize, qint64(compressed.size()) * 1032 });
+}
+
 bool inflateGzip(QByteArray compressed, QByteArray &output, qint64 maxSize)
 {
     output.clear();
@@ -98,7 +114,10 @@ bool inflateGzip(QByteArray compressed, QByteArray &output, qint64 maxSize)
     z_stream stream {};
     if (inflateInit2(&stream, 15 + 16) != Z_OK)
         return false;
-    char buffer[chunkSize];
+    // One chunk more than the document: the call that reads the trailer
+    // needs room to answer that the stream ended.
+    output.reserve(
+        int(std::min<qint64>(expectedInflatedSize(compressed, maxSize) + chunkSize, INT_MAX - 1)));
     int result = Z_OK;
     for (int offset = 0; offset < compressed.size() && result != Z_STREAM_END;) {
         const int length = std::min(chunkSize, compressed.size() - offset);
@@ -106,21 +125,25 @@ bool inflateGzip(QByteArray compressed, QByteArray &output, qint64 maxSize)
         stream.avail_in = uInt(length);
         offset += length;
         do {
-            stream.next_out = reinterpret_cast<Bytef *>(buffer);
-            stream.avail_out = chunkSize;
+            // The output piece is the array's own tail, so nothing is copied
+            // after; it is smaller than a chunk where that fills the room
+            // already there, and the array grows only when it is full.
+            const int before = output.size();
+            if (output.capacity() == before)
+                output.reserve(std::max(before + chunkSize,
+                                        int(std::min<qint64>(qint64(before) * 2, INT_MAX - 1))));
+            const int room = std::min(chunkSize, output.capacity() - before);
+            output.resize(before + room);
+            stream.next_out = reinterpret_cast<Bytef *>(output.data() + before);
+            stream.avail_out = uInt(room);
             result = inflate(&stream, Z_NO_FLUSH);
+            output.resize(before + room - int(stream.avail_out));
             if (result == Z_STREAM_ERROR || result == Z_DATA_ERROR || result == Z_MEM_ERROR
-                || result == Z_NEED_DICT) {
-                inflateEnd(&stream);
-                return false;
-            }
-            const int produced = chunkSize - int(stream.avail_out);
-            if (output.size() + qint64(produced) > maxSize) {
+                || result == Z_NEED_DICT || output.size() > maxSize) {
                 inflateEnd(&stream);
                 output.clear();
                 return false;
             }
-            output.append(buffer, produced);
         } while (stream.avail_out == 0);
     }
     inflateEnd(&stream);
