@@ -4,9 +4,13 @@
 
 #include "config_toolkit/KvResultOrError.h"
 
+#include <QList>
+#include <QRegularExpression>
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace orvo {
 namespace config_toolkit {
@@ -34,13 +38,29 @@ struct KvResourceCategory
     bool operator!=(const KvResourceCategory &o) const { return !(*this == o); }
 };
 
+// The categories of an architecture view in file order, each with the
+// pattern its locations match as a whole.
+using KvResourceCategoryPatterns = std::vector<std::pair<KvResourceCategory, QRegularExpression>>;
+
 // The fallback category of blocks no category of the architecture matches.
 KvResourceCategory otherResourceCategory();
 
-// The category of a location's block. Until the architecture views are read,
-// every location falls in "Other".
+// Appends the device's categories that the list does not hold yet, in the
+// order of its architecture view. A view that cannot be read adds nothing.
+void collectResourceCategories(QList<KvResourceCategory> &categories, const KvDcDevice &device);
+
+// Stable sorts: equal keys keep the order of the input.
+QList<KvResourceCategory> categoriesInDisplayOrder(const QList<KvResourceCategory> &categories);
+QList<KvResourceCategory> categoriesInEvaluationOrder(const QList<KvResourceCategory> &categories);
+
+// The category of a location's block by the device's architecture view; the
+// view's error when it cannot be read.
 KvResultOrError<KvResourceCategory> resourceCategoryFor(const KvDcDevice &device,
                                                         const QString &location);
+
+// The first category whose pattern matches the location, else "Other".
+KvResourceCategory matchResourceCategory(const KvResourceCategoryPatterns &patterns,
+                                         const QString &location);
 
 } // namespace devicedb
 } // namespace config_toolkit

@@ -4,6 +4,8 @@
 #include "KvXmlResourceAccess.h"
 #include "KvXmlUtils.h"
 
+#include "config_toolkit/KvResources.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
@@ -35,6 +37,9 @@ KvXmlSchema::KvXmlSchema(const QString &path) : d(new Private)
     d->schema.setNetworkAccessManager(&d->network);
     d->schema.setMessageHandler(&d->loadMessages);
 
+    // The embedded schemas are in the toolkit's resource collection, which a
+    // program linking the toolkit statically has only once someone asks.
+    initToolkitResources();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;

@@ -341,11 +341,10 @@ TEST_F(Personalities, VisitingInIdOrder)
         return false;
     });
     EXPECT_EQ(visits, 1);
+    // A device whose architecture view cannot be read sorts no personality
+    // into any category, "Other" included.
     const KvDcDevice d = device("X", "", "");
-    EXPECT_EQ(section.personalitiesForResource(d, devicedb::otherResourceCategory()).size(), 3u);
-    devicedb::KvResourceCategory other = devicedb::otherResourceCategory();
-    other.diagramType = devicedb::KvDiagramType::CLOCKS;
-    EXPECT_TRUE(section.personalitiesForResource(d, other).empty());
+    EXPECT_TRUE(section.personalitiesForResource(d, devicedb::otherResourceCategory()).empty());
 }
 
 struct BlockCase

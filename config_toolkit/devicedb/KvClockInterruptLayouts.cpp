@@ -1,0 +1,35 @@
+#include "KvClockInterruptLayouts.h"
+
+#include "KvDcDevice.h"
+#include "KvDieViews.h"
+#include "KvHwDataReaders.h"
+
+namespace orvo {
+namespace config_toolkit {
+namespace devicedb {
+
+using zuv_arch::KvHwClocks;
+using zuv_arch::KvHwInterrupts;
+using zuv_arch::KvHwZuvNabroDieView;
+
+KvResultOrError<const KvHwClocks *> getOrLoadClocks(const KvDcDevice &device)
+{
+    static const KvHwClocks noClocks {};
+    return device.getOrLoadReferenced<KvHwZuvNabroDieView, KvHwClocks>(
+        device.nabroDieViewPath, false,
+        [](const KvHwZuvNabroDieView &view) { return view.clocksPath; }, readNabroDieView,
+        readClocks, &noClocks);
+}
+
+KvResultOrError<const KvHwInterrupts *> getOrLoadInterrupts(const KvDcDevice &device)
+{
+    static const KvHwInterrupts noInterrupts {};
+    return device.getOrLoadReferenced<KvHwZuvNabroDieView, KvHwInterrupts>(
+        device.nabroDieViewPath, false,
+        [](const KvHwZuvNabroDieView &view) { return view.interruptsPath; }, readNabroDieView,
+        readInterrupts, &noInterrupts);
+}
+
+} // namespace devicedb
+} // namespace config_toolkit
+} // namespace orvo

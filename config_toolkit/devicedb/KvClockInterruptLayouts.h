@@ -1,0 +1,22 @@
+#pragma once
+
+#include "config_toolkit/KvResultOrError.h"
+#include "config_toolkit/devicedb/zuv_arch/KvHwClocks.h"
+#include "config_toolkit/devicedb/zuv_arch/KvHwInterrupts.h"
+
+namespace orvo {
+namespace config_toolkit {
+namespace devicedb {
+
+struct KvDcDevice;
+
+// The clock and interrupt layouts of the device's die, each file named by
+// the die's nabro view and read at most once through the cache. A view that
+// names no such file gives an empty layout shared by all devices; a view that
+// fails to load gives its own error.
+KvResultOrError<const zuv_arch::KvHwClocks *> getOrLoadClocks(const KvDcDevice &device);
+KvResultOrError<const zuv_arch::KvHwInterrupts *> getOrLoadInterrupts(const KvDcDevice &device);
+
+} // namespace devicedb
+} // namespace config_toolkit
+} // namespace orvo

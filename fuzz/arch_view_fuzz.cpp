@@ -1,0 +1,35 @@
+// An architecture view comes from the device-support library: whatever it
+// holds, reading it gives a view or an error and never crashes, and every
+// category it gives has a plain file name and a pattern that can be matched.
+#include "config_toolkit/devicedb/KvZuvVantryArchView.h"
+
+#include "KvFuzzInputFile.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace orvo::config_toolkit;
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    kvfuzz::initInputFile(argc, argv, QStringLiteral("view.xml"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString &input = kvfuzz::writeInputFile(data, size);
+    const auto view = devicedb::readVantryArchView(input, false);
+    if (!view.hasValue())
+        return 0;
+    if (!view.value())
+        abort();
+    for (const auto &entry : view.value()->categories) {
+        for (const QChar c : entry.first.fileName) {
+            if (!(c.isDigit() || c == QLatin1Char('_') || (c.unicode() < 128 && c.isLetter())))
+                abort();
+        }
+        devicedb::matchResourceCategory(view.value()->categories, entry.first.fileName);
+    }
+    return 0;
+}
