@@ -3,7 +3,7 @@
 #include "config_toolkit/devicedb/KvDcDevice.h"
 #include "config_toolkit/devicedb/KvDeviceDataCache.h"
 
-#include "common/KvDataFileContainer.h"
+#include "common/KvDataReaderChecks.h"
 #include "common/KvTestUtil.h"
 
 #include <QStringList>
@@ -54,9 +54,7 @@ QByteArray document(std::initializer_list<const char *> lines,
 
 QString writeTemp(const QTemporaryDir &tmp, const QByteArray &content)
 {
-    const QString path = tmp.filePath(QStringLiteral("ips.kvdata"));
-    EXPECT_TRUE(kvtest::writeAll(path, content));
-    return path;
+    return kvtest::writeTempFile(tmp, QStringLiteral("ips.kvdata"), content);
 }
 
 // --- records read ---------------------------------------------------------------
@@ -217,11 +215,8 @@ TEST_P(IpBlocksFailure, FailsWholeAtThePositionOfTheFault)
     ASSERT_FALSE(r.hasValue()) << dump(*r.value()).toStdString();
     EXPECT_EQ(r.error().code, -1);
     EXPECT_EQ(r.error().message(),
-              QStringLiteral("%1(%2,%3): %4")
-                  .arg(path)
-                  .arg(GetParam().line)
-                  .arg(GetParam().column)
-                  .arg(QString::fromUtf8(GetParam().text)));
+              kvtest::positionedError(path, GetParam().line, GetParam().column,
+                                      QString::fromUtf8(GetParam().text)));
 }
 
 // Columns count the characters consumed on the line: the whole start tag when
@@ -266,15 +261,6 @@ INSTANTIATE_TEST_SUITE_P(
                       "Premature end of document." },
         FailureCase { "Empty", "", 1, 0, "Premature end of document." }),
     [](const auto &info) { return std::string(info.param.title); });
-
-TEST(IpBlocksFile, MissingFileGivesPathAndReason)
-{
-    QTemporaryDir tmp;
-    const QString path = tmp.filePath(QStringLiteral("none.kvdata"));
-    const auto r = readIpBlocks(path, false);
-    ASSERT_FALSE(r.hasValue());
-    EXPECT_EQ(r.error().message(), QStringLiteral("%1: No such file or directory").arg(path));
-}
 
 // --- schema -----------------------------------------------------------------------
 
@@ -334,22 +320,12 @@ TEST(IpBlocksFile, ValidationRefusesNegativeValueAndMissingBlock)
     }
 }
 
-// The die's file may be stored in the data-file container; a container that
-// does not inflate fails before any parsing.
-TEST(IpBlocksFile, ContainerReadsLikeThePlainFile)
+TEST(IpBlocksFile, FileAroundTheXmlAsEveryDataFile)
 {
-    QTemporaryDir tmp;
-    const QByteArray plain = kvtest::readAll(kvtest::dataPath(QString::fromUtf8(fixtureIps)));
-    const auto r = readIpBlocks(writeTemp(tmp, kvtest::containerOf(plain)), false);
-    ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
-    EXPECT_EQ(dump(*r.value()), QString::fromUtf8(fixtureDump));
-
-    QByteArray truncated = kvtest::gzipOf(plain);
-    truncated.chop(truncated.size() / 2);
-    const QString path = writeTemp(tmp, kvtest::containerOfStream(truncated));
-    const auto broken = readIpBlocks(path, false);
-    ASSERT_FALSE(broken.hasValue());
-    EXPECT_EQ(broken.error().message(), QStringLiteral("%1: File failed to decompress.").arg(path));
+    kvtest::expectFileFrameOfReader(
+        readIpBlocks, [](const KvHwIpBlocks &b) { return dump(b); },
+        kvtest::readAll(kvtest::dataPath(QString::fromUtf8(fixtureIps))),
+        QStringLiteral("ips.kvdata"));
 }
 
 // --- a device's IP blocks, through its die view -------------------------------------
