@@ -58,4 +58,20 @@ inline void readPlainAndPacked(const uint8_t *data, size_t size,
         abort();
 }
 
+// The same for a reader (path, validate) and a text form of its record
+// (which aborts on anything no record may hold): a failure must be code -1
+// with the path in front, a success must hold a record.
+template<typename Read, typename Dump>
+void readPlainAndPacked(const uint8_t *data, size_t size, Read read, Dump dump)
+{
+    readPlainAndPacked(data, size, [&](const QString &path) {
+        const auto result = read(path, false);
+        if (!result.hasValue())
+            return failureText(result, path);
+        if (!result.value())
+            abort();
+        return QString(dump(*result.value()));
+    });
+}
+
 } // namespace kvfuzz
