@@ -9,9 +9,10 @@
 #include "config_toolkit/devicedb/KvClockInterruptLayouts.h"
 #include "config_toolkit/devicedb/KvDcDevice.h"
 #include "config_toolkit/devicedb/KvDieViews.h"
-#include "config_toolkit/devicedb/KvHwDataReaders.h"
 #include "config_toolkit/devicedb/KvIpBlocksReader.h"
 #include "config_toolkit/devicedb/KvZuvVantryArchView.h"
+#include "config_toolkit/zuv_arch/KvClocksReader.h"
+#include "config_toolkit/zuv_arch/KvPinsReader.h"
 
 #include <QCoreApplication>
 #include <QDir>

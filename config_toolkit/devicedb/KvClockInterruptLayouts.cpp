@@ -2,7 +2,9 @@
 
 #include "KvDcDevice.h"
 #include "KvDieViews.h"
-#include "KvHwDataReaders.h"
+
+#include "config_toolkit/zuv_arch/KvClocksReader.h"
+#include "config_toolkit/zuv_arch/KvInterruptsReader.h"
 
 namespace orvo {
 namespace config_toolkit {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "config_toolkit/KvResultOrError.h"
-#include "config_toolkit/devicedb/zuv_arch/KvHwClocks.h"
-#include "config_toolkit/devicedb/zuv_arch/KvHwInterrupts.h"
+#include "config_toolkit/zuv_arch/KvHwClocks.h"
+#include "config_toolkit/zuv_arch/KvHwInterrupts.h"
 
 namespace orvo {
 namespace config_toolkit {

@@ -1,9 +1,9 @@
 #include "KvDieViews.h"
 
 #include "KvDcDevice.h"
-#include "KvHwDataReaders.h"
 
 #include "config_toolkit/xml_utils/KvXmlDocumentReader.h"
+#include "config_toolkit/zuv_arch/KvPinsReader.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KvDcDevice.h"
-#include "KvIpConnectivity.h"
+#include "config_toolkit/zuv_arch/KvIpConnectivityReader.h"
 
 #include "config_toolkit/KvResultOrError.h"
 

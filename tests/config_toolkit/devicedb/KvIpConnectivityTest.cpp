@@ -27,67 +27,6 @@ QByteArray archIp(const char *name, const char *version, const char *xmlVersion 
         + "' type='t' display_name='d' jux_name='" + name + "' jux_version='" + version + "'/>";
 }
 
-// --- one description ------------------------------------------------------------
-
-class ConnectivityFile : public ::testing::Test
-{
-protected:
-    QString write(const QByteArray &xml)
-    {
-        const QString path = tmp.filePath("ip.xml");
-        EXPECT_TRUE(kvtest::writeAll(path, xml));
-        return path;
-    }
-    QTemporaryDir tmp;
-};
-
-struct ReadCase
-{
-    const char *title;
-    QByteArray content; // null: no file
-    const char *error; // "$" stands for the path; empty: success
-    const char *name;
-    int version;
-};
-
-class ConnectivityReads : public ConnectivityFile, public ::testing::WithParamInterface<ReadCase>
-{
-};
-
-TEST_P(ConnectivityReads, NameVersionOrExactError)
-{
-    const QString path =
-        GetParam().content.isNull() ? tmp.filePath("missing.xml") : write(GetParam().content);
-    const auto read = readIpConnectivity(path, false);
-    if (*GetParam().error) {
-        ASSERT_FALSE(read.hasValue());
-        EXPECT_EQ(read.error().code, -1);
-        EXPECT_EQ(read.error().message(), QString(GetParam().error).replace("$", path));
-        return;
-    }
-    ASSERT_TRUE(read.hasValue()) << read.error().message().toStdString();
-    EXPECT_EQ(read.value()->juxName, GetParam().name);
-    EXPECT_EQ(read.value()->juxVersion, GetParam().version);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ConnectivityReads,
-    ::testing::Values(
-        ReadCase { "RootOnly", archIp("tmr", "2"), "", "tmr", 2 },
-        ReadCase { "VersionZero", archIp("tmr", "1", "0"), "", "tmr", 1 },
-        ReadCase { "VersionNegative", archIp("tmr", "1", "-3"), "", "tmr", 1 },
-        ReadCase { "JuxVersionText", archIp("tmr", "v2"), "", "tmr", 0 },
-        ReadCase { "NoJuxAttributes", "<ArchIP xml_version='1'><Port/></ArchIP>", "", "", 0 },
-        ReadCase { "Missing", QByteArray(), "Could not open file: $", "", 0 },
-        ReadCase { "OtherRoot", "<View xml_version='1'/>", "Unrecognized element View", "", 0 },
-        ReadCase { "XmlVersionTwo", archIp("tmr", "1", "2"), "Unsupported version 2", "", 0 },
-        ReadCase { "XmlVersionMissing", "<ArchIP jux_name='tmr'/>", "Unsupported version ", "", 0 },
-        ReadCase { "Empty", QByteArray(""), "$(1,0): Premature end of document.", "", 0 },
-        ReadCase { "TextFile", QByteArray("just text\n"), "$(1,1): Start tag expected.", "", 0 },
-        ReadCase { "BrokenInside", "<ArchIP xml_version='1' jux_name='a'>\n<Port>\n</ArchIP>",
-                   "$(3,9): Opening and ending tag mismatch.", "", 0 }),
-    [](const auto &info) { return std::string(info.param.title); });
-
 // --- the index of a tree and the lookup -----------------------------------------------
 
 TEST(ConnectivityIndex, FixtureTreeNestedDuplicateAndBroken)

@@ -24,6 +24,13 @@ QString fixture(const char *name)
     return kvtest::dataPath(QStringLiteral("zuv_arch/amux/") + QString::fromUtf8(name));
 }
 
+// The full file is the mini library's, where the die view names it.
+QString dieFile()
+{
+    return kvtest::dataPath(
+        QStringLiteral("devicesupport/sdk/libraries/zuv-1.2/zuv/devices/fam1/die1/amuxbus.kvdata"));
+}
+
 QString writeTemp(const QTemporaryDir &tmp, const QByteArray &content)
 {
     return kvtest::writeTempFile(tmp, QStringLiteral("amux.kvdata"), content);
@@ -76,7 +83,7 @@ QString dump(const KvHwAmuxBus &bus)
     return parts.join(QLatin1Char(' '));
 }
 
-// bus.xml read by hand: segments and switches in file order, pads by number,
+// The die's bus file read by hand: segments and switches in file order, pads by number,
 // connections by name (code units), the masks exactly as written (the
 // entity resolved).
 const QStringList busDump = {
@@ -92,7 +99,7 @@ const QStringList busDump = {
 TEST(AmuxBus, FixtureReadsEveryFieldInOrder)
 {
     for (bool validate : { false, true }) {
-        const auto r = readAmuxBus(fixture("bus.xml"), validate);
+        const auto r = readAmuxBus(dieFile(), validate);
         ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
         EXPECT_EQ(dump(*r.value()), busDump.join(QLatin1Char(' '))) << validate;
     }
@@ -101,8 +108,8 @@ TEST(AmuxBus, FixtureReadsEveryFieldInOrder)
 TEST(AmuxBus, FileAroundTheXmlAsEveryDataFile)
 {
     kvtest::expectFileFrameOfReader(
-        readAmuxBus, [](const KvHwAmuxBus &b) { return dump(b); },
-        kvtest::readAll(fixture("bus.xml")), QStringLiteral("amux.kvdata"));
+        readAmuxBus, [](const KvHwAmuxBus &b) { return dump(b); }, kvtest::readAll(dieFile()),
+        QStringLiteral("amux.kvdata"));
 }
 
 TEST(AmuxBus, MagicAloneIsAnEmptyDocument)
@@ -278,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- what the schema refuses --------------------------------------------------------
 
-// Each fixture is bus.xml but for one thing the schema forbids; unvalidated,
+// Each fixture is the die's bus file but for one thing the schema forbids; unvalidated,
 // the reader takes every one of them.
 TEST(AmuxBusSchema, RefusesWhatTheReaderTakes)
 {

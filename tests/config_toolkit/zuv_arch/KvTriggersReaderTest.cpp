@@ -22,6 +22,13 @@ QString fixture(const char *name)
     return kvtest::dataPath(QStringLiteral("zuv_arch/triggers/") + QString::fromUtf8(name));
 }
 
+// The full file is the mini library's, where the die view names it.
+QString dieFile()
+{
+    return kvtest::dataPath(QStringLiteral(
+        "devicesupport/sdk/libraries/zuv-1.2/zuv/devices/fam1/die1/triggers.kvdata"));
+}
+
 QString groupTypeText(KvHwTriggerGroupType type)
 {
     switch (type) {
@@ -86,7 +93,7 @@ QString dump(const KvHwTriggers &layout)
     return groups.join(QLatin1Char('\n'));
 }
 
-// layout.xml, read by hand. Targets carry their output's number: both of
+// The die's trigger file, read by hand. Targets carry their output's number: both of
 // output 5's targets are 5.
 const char *const layoutDump =
     "MUX TR_GROUP[0] in{1:tcpwm,0,tr_overflow,0,-1:EDGE:TRIG_IN_TCPWM0; "
@@ -106,7 +113,7 @@ QString writeTemp(const QTemporaryDir &tmp, const QByteArray &content)
 TEST(Triggers, FixtureReadsEveryFieldInFileOrder)
 {
     for (bool validate : { false, true }) {
-        const auto r = readTriggers(fixture("layout.xml"), validate);
+        const auto r = readTriggers(dieFile(), validate);
         ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
         EXPECT_EQ(dump(*r.value()), QString::fromUtf8(layoutDump)) << validate;
     }
@@ -115,8 +122,8 @@ TEST(Triggers, FixtureReadsEveryFieldInFileOrder)
 TEST(Triggers, FileAroundTheXmlAsEveryDataFile)
 {
     kvtest::expectFileFrameOfReader(
-        readTriggers, [](const KvHwTriggers &t) { return dump(t); },
-        kvtest::readAll(fixture("layout.xml")), QStringLiteral("triggers.kvdata"));
+        readTriggers, [](const KvHwTriggers &t) { return dump(t); }, kvtest::readAll(dieFile()),
+        QStringLiteral("triggers.kvdata"));
 }
 
 TEST(Triggers, NewRecordsHoldTheirDefaults)

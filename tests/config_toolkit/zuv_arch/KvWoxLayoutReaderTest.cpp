@@ -25,6 +25,13 @@ QString fixture(const char *name)
     return kvtest::dataPath(QStringLiteral("zuv_arch/wox/") + QString::fromUtf8(name));
 }
 
+// The full file is the mini library's, where the die view names it.
+QString dieFile()
+{
+    return kvtest::dataPath(
+        QStringLiteral("devicesupport/sdk/libraries/zuv-1.2/zuv/devices/fam1/die1/woxs.kvdata"));
+}
+
 std::string typeText(KvHwWox::ConnectionType type)
 {
     std::ostringstream out;
@@ -61,7 +68,7 @@ QString dump(const KvHwZafArray &layout)
     return woxs.join(QLatin1Char(' '));
 }
 
-// layout.xml, read by hand: WOX 0 before WOX 1; within WOX 1 the terminals
+// The die's WOX file, read by hand: WOX 0 before WOX 1; within WOX 1 the terminals
 // by type value (IN_P, OUT_P, OUT_T, PORT_OE) then bit, and the two signals
 // on IN_P bit 3 in file order.
 const char *const layoutDump =
@@ -77,7 +84,7 @@ QString writeTemp(const QTemporaryDir &tmp, const QByteArray &content)
 TEST(WoxLayout, FixtureReadsEveryFieldInMapOrder)
 {
     for (bool validate : { false, true }) {
-        const auto r = readWoxLayout(fixture("layout.xml"), validate);
+        const auto r = readWoxLayout(dieFile(), validate);
         ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
         EXPECT_EQ(dump(*r.value()), QString::fromUtf8(layoutDump)) << validate;
     }
@@ -86,8 +93,8 @@ TEST(WoxLayout, FixtureReadsEveryFieldInMapOrder)
 TEST(WoxLayout, FileAroundTheXmlAsEveryDataFile)
 {
     kvtest::expectFileFrameOfReader(
-        readWoxLayout, [](const KvHwZafArray &l) { return dump(l); },
-        kvtest::readAll(fixture("layout.xml")), QStringLiteral("woxs.kvdata"));
+        readWoxLayout, [](const KvHwZafArray &l) { return dump(l); }, kvtest::readAll(dieFile()),
+        QStringLiteral("woxs.kvdata"));
 }
 
 TEST(WoxLayout, ConnectionTypeKeysAndText)
