@@ -49,16 +49,6 @@ QString dump(const KvHwClocks &clocks)
     return out.join(QLatin1Char('|'));
 }
 
-QString outcome(const QString &path)
-{
-    const auto r = devicedb::readClocks(path, false);
-    if (!r.hasValue())
-        return kvfuzz::failureText(r, path);
-    if (!r.value())
-        abort();
-    return dump(*r.value());
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -69,6 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    kvfuzz::readPlainAndPacked(data, size, outcome);
+    kvfuzz::readPlainAndPacked(data, size, devicedb::readClocks,
+                               [](const auto &record) { return dump(record); });
     return 0;
 }

@@ -84,16 +84,6 @@ QString dump(const KvHwPins &pins)
     return out.join(QLatin1Char('|'));
 }
 
-QString outcome(const QString &path)
-{
-    const auto r = devicedb::readPins(path, false);
-    if (!r.hasValue())
-        return kvfuzz::failureText(r, path);
-    if (!r.value())
-        abort();
-    return dump(*r.value());
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -104,6 +94,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    kvfuzz::readPlainAndPacked(data, size, outcome);
+    kvfuzz::readPlainAndPacked(data, size, devicedb::readPins,
+                               [](const auto &record) { return dump(record); });
     return 0;
 }

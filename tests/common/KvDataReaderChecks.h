@@ -66,4 +66,27 @@ void expectFileFrameOfReader(Read read, Dump dump, const QByteArray &plain, cons
     EXPECT_EQ(none.error().message(), QStringLiteral("%1: No such file or directory").arg(missing));
 }
 
+// One failure row of a reader: the fixture, where the read stopped and the
+// message. A line of 0 means a message that stands alone, without the path
+// and position in front.
+struct ReaderFailureCase
+{
+    const char *file;
+    int line;
+    int column;
+    const char *text;
+};
+
+// A failed read: no record, code -1 and exactly the row's message.
+template<typename Result, typename Dump>
+void expectReadFailure(const Result &result, Dump dump, const QString &path,
+                       const ReaderFailureCase &row)
+{
+    ASSERT_FALSE(result.hasValue()) << dump(*result.value()).toStdString();
+    EXPECT_EQ(result.error().code, -1);
+    const QString text = QString::fromUtf8(row.text);
+    EXPECT_EQ(result.error().message(),
+              row.line == 0 ? text : positionedError(path, row.line, row.column, text));
+}
+
 } // namespace kvtest

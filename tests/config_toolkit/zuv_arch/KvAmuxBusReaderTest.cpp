@@ -234,13 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- failures, one fixture each; positions counted by hand ---------------------------
 
-struct FailureCase
-{
-    const char *file;
-    int line;
-    int column;
-    const char *text;
-};
+using FailureCase = kvtest::ReaderFailureCase;
 
 class AmuxBusFailure : public ::testing::TestWithParam<FailureCase>
 {
@@ -249,12 +243,8 @@ class AmuxBusFailure : public ::testing::TestWithParam<FailureCase>
 TEST_P(AmuxBusFailure, FailsWholeAtThePositionOfTheFault)
 {
     const QString path = fixture(GetParam().file);
-    const auto r = readAmuxBus(path, false);
-    ASSERT_FALSE(r.hasValue()) << dump(*r.value()).toStdString();
-    EXPECT_EQ(r.error().code, -1);
-    EXPECT_EQ(r.error().message(),
-              kvtest::positionedError(path, GetParam().line, GetParam().column,
-                                      QString::fromUtf8(GetParam().text)));
+    kvtest::expectReadFailure(
+        readAmuxBus(path, false), [](const auto &r) { return dump(r); }, path, GetParam());
 }
 
 // Lines count from 1; the column is the characters consumed on the line: a

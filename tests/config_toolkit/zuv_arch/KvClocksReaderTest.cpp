@@ -228,13 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- failures, one fixture each; positions counted by hand ---------------------------
 
-struct FailureCase
-{
-    const char *file;
-    int line;
-    int column;
-    const char *text;
-};
+using FailureCase = kvtest::ReaderFailureCase;
 
 class ClocksFailure : public ::testing::TestWithParam<FailureCase>
 {
@@ -243,12 +237,8 @@ class ClocksFailure : public ::testing::TestWithParam<FailureCase>
 TEST_P(ClocksFailure, FailsWholeAtThePositionOfTheFault)
 {
     const QString path = fixture(GetParam().file);
-    const auto r = readClocks(path, false);
-    ASSERT_FALSE(r.hasValue()) << dump(*r.value()).toStdString();
-    EXPECT_EQ(r.error().code, -1);
-    EXPECT_EQ(r.error().message(),
-              kvtest::positionedError(path, GetParam().line, GetParam().column,
-                                      QString::fromUtf8(GetParam().text)));
+    kvtest::expectReadFailure(
+        readClocks(path, false), [](const auto &r) { return dump(r); }, path, GetParam());
 }
 
 // Lines count from 1, columns are the characters consumed on the line: a

@@ -227,13 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- failures ----------------------------------------------------------------------
 
-struct FailureCase
-{
-    const char *file;
-    int line; // 0: the message stands alone, without path or position
-    int column;
-    const char *text;
-};
+using FailureCase = kvtest::ReaderFailureCase;
 
 class ModulePackageFailure : public ::testing::TestWithParam<FailureCase>
 {
@@ -242,14 +236,8 @@ class ModulePackageFailure : public ::testing::TestWithParam<FailureCase>
 TEST_P(ModulePackageFailure, FailsWhole)
 {
     const QString path = fixture(GetParam().file);
-    const auto r = readModulePackage(path, false);
-    ASSERT_FALSE(r.hasValue()) << dump(*r.value()).toStdString();
-    EXPECT_EQ(r.error().code, -1);
-    const QString text = QString::fromUtf8(GetParam().text);
-    EXPECT_EQ(r.error().message(),
-              GetParam().line == 0
-                  ? text
-                  : kvtest::positionedError(path, GetParam().line, GetParam().column, text));
+    kvtest::expectReadFailure(
+        readModulePackage(path, false), [](const auto &r) { return dump(r); }, path, GetParam());
 }
 
 // Positions as for every data file: the end of the start tag of the element

@@ -304,13 +304,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PackagePinName,
 
 // --- failures, one fixture each; positions counted by hand ---------------------------
 
-struct FailureCase
-{
-    const char *file;
-    int line;
-    int column;
-    const char *text;
-};
+using FailureCase = kvtest::ReaderFailureCase;
 
 class PinsFailure : public ::testing::TestWithParam<FailureCase>
 {
@@ -319,12 +313,8 @@ class PinsFailure : public ::testing::TestWithParam<FailureCase>
 TEST_P(PinsFailure, FailsWholeAtThePositionOfTheFault)
 {
     const QString path = fixture(GetParam().file);
-    const auto r = readPins(path, false);
-    ASSERT_FALSE(r.hasValue()) << dump(*r.value()).toStdString();
-    EXPECT_EQ(r.error().code, -1);
-    EXPECT_EQ(r.error().message(),
-              kvtest::positionedError(path, GetParam().line, GetParam().column,
-                                      QString::fromUtf8(GetParam().text)));
+    kvtest::expectReadFailure(
+        readPins(path, false), [](const auto &r) { return dump(r); }, path, GetParam());
 }
 
 // Lines count from 1, columns are the characters consumed on the line: a

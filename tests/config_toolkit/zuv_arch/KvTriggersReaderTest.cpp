@@ -247,13 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- failures, one fixture each; positions counted by hand ---------------------------
 
-struct FailureCase
-{
-    const char *file;
-    int line;
-    int column;
-    const char *text;
-};
+using FailureCase = kvtest::ReaderFailureCase;
 
 class TriggersFailure : public ::testing::TestWithParam<FailureCase>
 {
@@ -262,12 +256,8 @@ class TriggersFailure : public ::testing::TestWithParam<FailureCase>
 TEST_P(TriggersFailure, FailsWholeAtThePositionOfTheFault)
 {
     const QString path = fixture(GetParam().file);
-    const auto r = readTriggers(path, false);
-    ASSERT_FALSE(r.hasValue()) << dump(*r.value()).toStdString();
-    EXPECT_EQ(r.error().code, -1);
-    EXPECT_EQ(r.error().message(),
-              kvtest::positionedError(path, GetParam().line, GetParam().column,
-                                      QString::fromUtf8(GetParam().text)));
+    kvtest::expectReadFailure(
+        readTriggers(path, false), [](const auto &r) { return dump(r); }, path, GetParam());
 }
 
 // Lines count from 1, columns are the characters consumed on the line: a
