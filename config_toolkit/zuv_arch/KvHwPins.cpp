@@ -1,5 +1,7 @@
 #include "KvHwPins.h"
 
+#include "config_toolkit/fitter/fitlib/KvFitEnums.h"
+
 namespace orvo {
 namespace config_toolkit {
 namespace zuv_arch {
@@ -25,10 +27,7 @@ const QMetaEnum &KvHwPinPackage::layoutTypeMetaEnum()
 
 std::ostream &operator<<(std::ostream &out, KvHwPadFunction::FunctionType type)
 {
-    const char *key = KvHwPadFunction::functionTypeMetaEnum().valueToKey(int(type));
-    if (key)
-        return out << key;
-    return out << int(type);
+    return fitter::fitlib::writeEnumKey(out, KvHwPadFunction::functionTypeMetaEnum(), int(type));
 }
 
 } // namespace zuv_arch

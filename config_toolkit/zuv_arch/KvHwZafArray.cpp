@@ -1,5 +1,7 @@
 #include "KvHwZafArray.h"
 
+#include "config_toolkit/fitter/fitlib/KvFitEnums.h"
+
 namespace orvo {
 namespace config_toolkit {
 namespace zuv_arch {
@@ -12,10 +14,7 @@ const QMetaEnum &KvHwWox::connectionTypeMetaEnum()
 
 std::ostream &operator<<(std::ostream &out, KvHwWox::ConnectionType type)
 {
-    const char *key = KvHwWox::connectionTypeMetaEnum().valueToKey(int(type));
-    if (key)
-        return out << key;
-    return out << int(type);
+    return fitter::fitlib::writeEnumKey(out, KvHwWox::connectionTypeMetaEnum(), int(type));
 }
 
 } // namespace zuv_arch

@@ -56,6 +56,13 @@ int enumKeyToValue(const QMetaEnum &metaEnum, const QString &text, bool *ok)
     return -1;
 }
 
+std::ostream &writeEnumKey(std::ostream &out, const QMetaEnum &metaEnum, int value)
+{
+    if (const char *key = metaEnum.valueToKey(value))
+        return out << key;
+    return out << value;
+}
+
 int signalTypeFromString(const QString &text, bool *ok)
 {
     return enumKeyToValue(signalTypeMetaEnum(), text, ok);

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <ostream>
+
 namespace orvo {
 namespace config_toolkit {
 namespace fitter {
@@ -44,6 +46,10 @@ QString registerControlToString(int value);
 // The exact-key lookup the readers share for any registered enum; unlike
 // QMetaEnum::keyToValue it refuses a scoped "Class::KEY" spelling.
 int enumKeyToValue(const QMetaEnum &metaEnum, const QString &text, bool *ok = nullptr);
+
+// Writes a value of a registered enum as its key name, or as its decimal
+// number when no key has it.
+std::ostream &writeEnumKey(std::ostream &out, const QMetaEnum &metaEnum, int value);
 
 } // namespace fitlib
 } // namespace fitter
