@@ -4,6 +4,7 @@
 #include "config_toolkit/zuv_arch/KvAmuxBusReader.h"
 
 #include "KvFuzzDataFile.h"
+#include "tests/common/KvLocationText.h"
 
 #include <QStringList>
 
@@ -26,12 +27,7 @@ QString dump(const zuv_arch::KvHwAmuxBus &bus)
         for (const auto &c : segment.connections) {
             if (c.second.block.isEmpty() || c.second.signal.isEmpty())
                 abort();
-            out << QStringLiteral("%1=%2,%3,%4,%5,%6")
-                       .arg(c.first, c.second.block)
-                       .arg(c.second.inst)
-                       .arg(c.second.signal)
-                       .arg(c.second.wire)
-                       .arg(c.second.connectionIndex);
+            out << QStringLiteral("%1=%2").arg(c.first, kvtest::locationText(c.second));
         }
     }
     for (const auto &s : bus.switches) {

@@ -4,6 +4,7 @@
 #include "config_toolkit/zuv_arch/KvClocksReader.h"
 
 #include "KvFuzzDataFile.h"
+#include "tests/common/KvLocationText.h"
 
 #include <QStringList>
 
@@ -19,12 +20,7 @@ QString dump(const KvHwLocationName &s)
 {
     if (s.block.isEmpty() || s.signal.isEmpty())
         abort();
-    return QStringLiteral("%1,%2,%3,%4,%5")
-        .arg(s.block)
-        .arg(s.inst)
-        .arg(s.signal)
-        .arg(s.wire)
-        .arg(s.connectionIndex);
+    return kvtest::locationText(s);
 }
 
 // The whole layout as text, and a check of what every layout must hold.

@@ -5,6 +5,7 @@
 #include "config_toolkit/zuv_arch/KvInterruptsReader.h"
 
 #include "KvFuzzDataFile.h"
+#include "tests/common/KvLocationText.h"
 
 #include <QStringList>
 
@@ -24,13 +25,9 @@ QString dump(const KvHwInterrupts &layout)
         const KvHwLocationName &s = entry.second.location;
         if (s.block.isEmpty() || s.signal.isEmpty())
             abort();
-        out << QStringLiteral("%1:%2,%3,%4,%5,%6:%7")
+        out << QStringLiteral("%1:%2:%3")
                    .arg(entry.first)
-                   .arg(s.block)
-                   .arg(s.inst)
-                   .arg(s.signal)
-                   .arg(s.wire)
-                   .arg(s.connectionIndex)
+                   .arg(kvtest::locationText(s))
                    .arg(entry.second.deepSleep);
     }
     return out.join(QLatin1Char('|'));

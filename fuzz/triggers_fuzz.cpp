@@ -4,6 +4,7 @@
 #include "config_toolkit/zuv_arch/KvTriggersReader.h"
 
 #include "KvFuzzDataFile.h"
+#include "tests/common/KvLocationText.h"
 
 #include <QStringList>
 
@@ -20,13 +21,9 @@ QString dump(const KvHwTriggerTerminal &t)
     const KvHwLocationName &s = t.signalAttributes;
     if (s.block.isEmpty() || s.signal.isEmpty() || int(t.triggerOn) < 0 || int(t.triggerOn) > 2)
         abort();
-    return QStringLiteral("%1:%2,%3,%4,%5,%6:%7:%8")
+    return QStringLiteral("%1:%2:%3:%4")
         .arg(t.number)
-        .arg(s.block)
-        .arg(s.inst)
-        .arg(s.signal)
-        .arg(s.wire)
-        .arg(s.connectionIndex)
+        .arg(kvtest::locationText(s))
         .arg(int(t.triggerOn))
         .arg(t.define);
 }

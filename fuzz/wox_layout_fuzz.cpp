@@ -4,6 +4,7 @@
 #include "config_toolkit/zuv_arch/KvWoxLayoutReader.h"
 
 #include "KvFuzzDataFile.h"
+#include "tests/common/KvLocationText.h"
 
 #include <QStringList>
 
@@ -33,12 +34,7 @@ QString dump(const zuv_arch::KvHwZafArray &layout)
             for (const auto &s : terminal.second) {
                 if (s.block.isEmpty() || s.signal.isEmpty())
                     abort();
-                out << QStringLiteral("%1,%2,%3,%4,%5")
-                           .arg(s.block)
-                           .arg(s.inst)
-                           .arg(s.signal)
-                           .arg(s.wire)
-                           .arg(s.connectionIndex);
+                out << kvtest::locationText(s);
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "config_toolkit/zuv_arch/KvAmuxBusReader.h"
 
 #include "common/KvDataReaderChecks.h"
+#include "common/KvLocationText.h"
 #include "common/KvTestUtil.h"
 
 #include <QStringList>
@@ -45,12 +46,7 @@ QString dump(const KvHwAmuxSegment &segment)
         pads << QStringLiteral("%1=%2").arg(pad.first).arg(pad.second);
     QStringList connections;
     for (const auto &c : segment.connections) {
-        connections << QStringLiteral("%1=%2,%3,%4,%5,%6")
-                           .arg(c.first, c.second.block)
-                           .arg(c.second.inst)
-                           .arg(c.second.signal)
-                           .arg(c.second.wire)
-                           .arg(c.second.connectionIndex);
+        connections << QStringLiteral("%1=%2").arg(c.first, kvtest::locationText(c.second));
     }
     return QStringLiteral("%1/%2/%3{%4}{%5}")
         .arg(segment.name)

@@ -5,6 +5,7 @@
 #include "config_toolkit/zuv_arch/KvClocksReader.h"
 
 #include "common/KvDataReaderChecks.h"
+#include "common/KvLocationText.h"
 #include "common/KvTestUtil.h"
 
 #include <QStringList>
@@ -27,15 +28,7 @@ const QString die1Clocks = kvtest::dataPath(
     QStringLiteral("devicesupport/sdk/libraries/zuv-1.2/zuv/devices/fam1/die1/clocks.kvdata"));
 
 // "block,inst,signal,wire,connectionIndex"
-QString dump(const KvHwLocationName &s)
-{
-    return QStringLiteral("%1,%2,%3,%4,%5")
-        .arg(s.block)
-        .arg(s.inst)
-        .arg(s.signal)
-        .arg(s.wire)
-        .arg(s.connectionIndex);
-}
+QString dump(const KvHwLocationName &s) { return kvtest::locationText(s); }
 
 // One line per root ("key <- connections"), per divider type
 // ("divider int/fract/count") and per output ("output n = signal"), each

@@ -4,6 +4,7 @@
 #include "config_toolkit/zuv_arch/KvInterruptsReader.h"
 
 #include "common/KvDataReaderChecks.h"
+#include "common/KvLocationText.h"
 #include "common/KvTestUtil.h"
 
 #include <QStringList>
@@ -32,13 +33,9 @@ QString dump(const KvHwInterrupts &layout)
     QStringList lines;
     for (const auto &entry : layout.interrupts) {
         const KvHwLocationName &s = entry.second.location;
-        lines << QStringLiteral("%1:%2,%3,%4,%5,%6:%7")
+        lines << QStringLiteral("%1:%2:%3")
                      .arg(entry.first)
-                     .arg(s.block)
-                     .arg(s.inst)
-                     .arg(s.signal)
-                     .arg(s.wire)
-                     .arg(s.connectionIndex)
+                     .arg(kvtest::locationText(s))
                      .arg(entry.second.deepSleep ? QStringLiteral("deep") : QStringLiteral("-"));
     }
     return lines.join(QLatin1Char('\n'));

@@ -5,6 +5,7 @@
 #include "config_toolkit/zuv_arch/KvModulePackageReader.h"
 
 #include "common/KvDataReaderChecks.h"
+#include "common/KvLocationText.h"
 #include "common/KvTestUtil.h"
 
 #include <QStringList>
@@ -69,12 +70,8 @@ QString dump(const KvHwModulePinPackage &m)
     std::vector<KvHwLocationName> keys(m.internalPins.keyBegin(), m.internalPins.keyEnd());
     std::sort(keys.begin(), keys.end());
     for (const KvHwLocationName &s : keys) {
-        lines << QStringLiteral("%1,%2,%3,%4,%5 inner=[%6]")
-                     .arg(s.block)
-                     .arg(s.inst)
-                     .arg(s.signal)
-                     .arg(s.wire)
-                     .arg(s.connectionIndex)
+        lines << QStringLiteral("%1 inner=[%2]")
+                     .arg(kvtest::locationText(s))
                      .arg(joined(m.internalPins.value(s)));
     }
     return lines.join(QLatin1Char('\n'));

@@ -4,6 +4,7 @@
 #include "config_toolkit/zuv_arch/KvPinsReader.h"
 
 #include "common/KvDataReaderChecks.h"
+#include "common/KvLocationText.h"
 #include "common/KvTestUtil.h"
 
 #include <QStringList>
@@ -38,14 +39,10 @@ QString keyOf(const QMetaEnum &metaEnum, int value)
 QString dump(const KvHwPadFunction &f)
 {
     const KvHwLocationName &l = f.location;
-    return QStringLiteral("{%1 %2 %3 %4,%5,%6,%7,%8}")
+    return QStringLiteral("{%1 %2 %3 %4}")
         .arg(keyOf(KvHwPadFunction::functionTypeMetaEnum(), f.type))
         .arg(f.sel)
-        .arg(f.define, l.block)
-        .arg(l.inst)
-        .arg(l.signal)
-        .arg(l.wire)
-        .arg(l.connectionIndex);
+        .arg(f.define, kvtest::locationText(l));
 }
 
 // "name #number TYPE port/portPin supply {function} ..."

@@ -4,6 +4,7 @@
 #include "config_toolkit/zuv_arch/KvTriggersReader.h"
 
 #include "common/KvDataReaderChecks.h"
+#include "common/KvLocationText.h"
 #include "common/KvTestUtil.h"
 
 #include <QStringList>
@@ -59,13 +60,9 @@ QString triggerTypeText(KvHwTriggerType type)
 QString dump(const KvHwTriggerTerminal &t)
 {
     const KvHwLocationName &s = t.signalAttributes;
-    return QStringLiteral("%1:%2,%3,%4,%5,%6:%7:%8")
+    return QStringLiteral("%1:%2:%3:%4")
         .arg(t.number)
-        .arg(s.block)
-        .arg(s.inst)
-        .arg(s.signal)
-        .arg(s.wire)
-        .arg(s.connectionIndex)
+        .arg(kvtest::locationText(s))
         .arg(triggerTypeText(t.triggerOn), t.define);
 }
 

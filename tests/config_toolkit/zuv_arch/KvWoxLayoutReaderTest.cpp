@@ -4,6 +4,7 @@
 #include "config_toolkit/zuv_arch/KvWoxLayoutReader.h"
 
 #include "common/KvDataReaderChecks.h"
+#include "common/KvLocationText.h"
 #include "common/KvTestUtil.h"
 
 #include <QStringList>
@@ -49,12 +50,7 @@ QString dump(const KvHwZafArray &layout)
         for (const auto &terminal : entry.second.connections) {
             QStringList signalTexts;
             for (const auto &s : terminal.second)
-                signalTexts << QStringLiteral("%1,%2,%3,%4,%5")
-                                   .arg(s.block)
-                                   .arg(s.inst)
-                                   .arg(s.signal)
-                                   .arg(s.wire)
-                                   .arg(s.connectionIndex);
+                signalTexts << kvtest::locationText(s);
             terminals << QStringLiteral("%1:%2=[%3]")
                              .arg(QString::fromStdString(typeText(terminal.first.first)))
                              .arg(terminal.first.second)
