@@ -86,12 +86,14 @@ KvAtomicWriter::Status KvAtomicWriter::prepare()
         entry->existed = info.isFile();
         entry->permissions = modeOf(info);
 
-        if (entry->existed && info.isWritable()) {
-            QByteArray current;
-            if (readIfSize(entry->path, entry->bytes.size(), &current) && current == entry->bytes) {
-                entry->unchanged = true;
-                continue;
-            }
+        // A file of the new size is read once: to compare, and as the backup
+        // when it differs.
+        QByteArray current;
+        const bool read = entry->existed && info.isWritable()
+            && readIfSize(entry->path, entry->bytes.size(), &current);
+        if (read && current == entry->bytes) {
+            entry->unchanged = true;
+            continue;
         }
 
         auto file = std::make_unique<QSaveFile>(entry->path);
@@ -117,7 +119,10 @@ KvAtomicWriter::Status KvAtomicWriter::prepare()
             return status;
         }
 
-        if (entry->existed && (several || entry->inPlace)) {
+        if (read && (several || entry->inPlace)) {
+            entry->oldBytes = current;
+            entry->backedUp = true;
+        } else if (entry->existed && (several || entry->inPlace)) {
             QFile old(entry->path);
             if (old.open(QIODevice::ReadOnly)) {
                 entry->oldBytes = old.readAll();

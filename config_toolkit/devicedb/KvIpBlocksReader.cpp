@@ -1,8 +1,8 @@
 #include "KvIpBlocksReader.h"
 
-#include "KvDataFile.h"
 #include "KvDcDevice.h"
 #include "KvDieViews.h"
+#include "config_toolkit/zuv_arch/KvDataFile.h"
 
 #include "config_toolkit/xml_utils/KvXmlDocumentReader.h"
 
