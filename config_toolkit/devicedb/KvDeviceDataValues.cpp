@@ -1,5 +1,7 @@
 #include "KvDeviceDataValues.h"
 
+#include <QDir>
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -73,6 +75,15 @@ std::vector<int> parseNumberList(const QString &text)
         numbers.push_back(value);
     }
     return numbers;
+}
+
+QString libraryFilePath(const QString &baseDir, const QString &name)
+{
+    if (name.isEmpty())
+        return baseDir;
+    if (QDir::isAbsolutePath(name) && !name.startsWith(QLatin1Char(':')))
+        return name;
+    return baseDir + QLatin1Char('/') + name;
 }
 
 } // namespace devicedb

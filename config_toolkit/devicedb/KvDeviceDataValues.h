@@ -26,6 +26,14 @@ bool isNumberList(const QString &text);
 // number list or holds an entry beyond 32 bits.
 std::vector<int> parseNumberList(const QString &text);
 
+// A file name inside a library file, joined to that file's directory as
+// written ("." and ".." stay, so that the cache key is the text the file
+// gives); an absolute name is taken unchanged, an empty one names the
+// directory. Qt counts ":name" as absolute (an embedded resource): such a
+// name is joined like a relative one, so that a library file cannot reach
+// into the program's own resources.
+QString libraryFilePath(const QString &baseDir, const QString &name);
+
 } // namespace devicedb
 } // namespace config_toolkit
 } // namespace orvo

@@ -1,5 +1,7 @@
 #include "KvDieViews.h"
 
+#include "KvDeviceDataValues.h"
+
 #include "KvDcDevice.h"
 
 #include "config_toolkit/xml_utils/KvXmlDocumentReader.h"
@@ -17,19 +19,6 @@ using zuv_arch::KvHwPins;
 using zuv_arch::KvHwZuvNabroDieView;
 
 namespace {
-
-// Names inside a view are joined to its directory as written: "." and ".."
-// stay, so that the cache key is the text the view gives.
-QString resolve(const QString &baseDir, const QString &name)
-{
-    if (name.isEmpty())
-        return baseDir;
-    // Qt counts ":name" as absolute (an embedded resource); a view of the
-    // library must not reach into the program's own resources.
-    if (QDir::isAbsolutePath(name) && !name.startsWith(QLatin1Char(':')))
-        return name;
-    return baseDir + QLatin1Char('/') + name;
-}
 
 QString attribute(const QXmlStreamReader &reader, const char *name)
 {
@@ -76,7 +65,8 @@ void readNabroBody(QXmlStreamReader &reader, KvHwZuvNabroDieView &view, const QS
         if (reader.name() == QLatin1String("Cores")) {
             view.cores = readCores(reader);
         } else if (QString *field = dataFileField(view, reader.name())) {
-            *field = resolve(baseDir, attribute(reader, "file") + QStringLiteral(".kvdata"));
+            *field =
+                libraryFilePath(baseDir, attribute(reader, "file") + QStringLiteral(".kvdata"));
             reader.skipCurrentElement();
         } else {
             reader.skipCurrentElement();
@@ -86,9 +76,9 @@ void readNabroBody(QXmlStreamReader &reader, KvHwZuvNabroDieView &view, const QS
 
 KvSchematicPaths readSchematicPaths(const QXmlStreamReader &reader, const QString &baseDir)
 {
-    return KvSchematicPaths { resolve(baseDir, attribute(reader, "visPath")),
-                              resolve(baseDir, attribute(reader, "semPath")),
-                              resolve(baseDir, attribute(reader, "ipPath")) };
+    return KvSchematicPaths { libraryFilePath(baseDir, attribute(reader, "visPath")),
+                              libraryFilePath(baseDir, attribute(reader, "semPath")),
+                              libraryFilePath(baseDir, attribute(reader, "ipPath")) };
 }
 
 void readVantryFiles(QXmlStreamReader &reader, KvZuvVantryDieView &view, const QString &baseDir)
@@ -101,7 +91,7 @@ void readVantryFiles(QXmlStreamReader &reader, KvZuvVantryDieView &view, const Q
             view.analogSchematic = readSchematicPaths(reader, baseDir);
         } else if (name == QLatin1String("Module")) {
             view.modules.emplace(attribute(reader, "name"),
-                                 resolve(baseDir, attribute(reader, "path")));
+                                 libraryFilePath(baseDir, attribute(reader, "path")));
         } else if (name == QLatin1String("Svd")) {
             view.svdPath = attribute(reader, "path");
         }

@@ -1,5 +1,7 @@
 #include "KvZuvVantryArchView.h"
 
+#include "KvDeviceDataValues.h"
+
 #include "config_toolkit/xml_utils/KvXmlDocumentReader.h"
 
 #include <QCoreApplication>
@@ -86,7 +88,6 @@ void readProfiles(QXmlStreamReader &reader, KvZuvVantryArchView &view)
 
 void readView(QXmlStreamReader &reader, KvZuvVantryArchView &view, const QString &directory)
 {
-    const QDir base(directory);
     while (reader.readNextStartElement()) {
         const QStringRef name = reader.name();
         if (name == QLatin1String("Profiles")) {
@@ -94,9 +95,9 @@ void readView(QXmlStreamReader &reader, KvZuvVantryArchView &view, const QString
             continue;
         }
         if (name == QLatin1String("Connectivity")) {
-            view.connectivityPath = base.filePath(attribute(reader, "location"));
+            view.connectivityPath = libraryFilePath(directory, attribute(reader, "location"));
         } else if (name == QLatin1String("Wounding")) {
-            view.woundingPath = base.filePath(attribute(reader, "location"));
+            view.woundingPath = libraryFilePath(directory, attribute(reader, "location"));
         } else if (name == QLatin1String("PinResourceType")) {
             view.pinResourceType = attribute(reader, "value").remove(QLatin1String("$d"));
         } else if (name == QLatin1String("PortResourceType")) {

@@ -135,15 +135,17 @@ TEST_P(ViewLocations, JoinedToTheViewDirectory)
     EXPECT_EQ(view->woundingPath, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ViewLocations,
-                         ::testing::Values(LocationCase { "Relative", "location='ip'", "$/ip" },
-                                           LocationCase { "RelativeNotNormalised",
-                                                          "location='../x/./ip'", "$/../x/./ip" },
-                                           LocationCase { "Absolute", "location='/lib/ip'",
-                                                          "/lib/ip" },
-                                           LocationCase { "Empty", "location=''", "$" },
-                                           LocationCase { "Missing", "", "$" }),
-                         [](const auto &info) { return std::string(info.param.title); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewLocations,
+    ::testing::Values(LocationCase { "Relative", "location='ip'", "$/ip" },
+                      LocationCase { "RelativeNotNormalised", "location='../x/./ip'",
+                                     "$/../x/./ip" },
+                      LocationCase { "Absolute", "location='/lib/ip'", "/lib/ip" },
+                      // ":" would name the program's own resources.
+                      LocationCase { "ResourcePrefix", "location=':/dtd'", "$/:/dtd" },
+                      LocationCase { "Empty", "location=''", "$" },
+                      LocationCase { "Missing", "", "$" }),
+    [](const auto &info) { return std::string(info.param.title); });
 
 struct McuCase
 {
