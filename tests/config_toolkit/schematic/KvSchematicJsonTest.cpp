@@ -53,12 +53,12 @@ struct JsonCase
 std::ostream &operator<<(std::ostream &out, const JsonCase &c) { return out << c.golden; }
 
 const JsonCase kCases[] = {
-    { "part_drawing_example.json", false,
+    { "drawing_example.json", false,
       [] {
           return drawing({ KvSchematicComponent("0", { "7" }, {}, "", false) }, {},
                          shapeList(new KvShapeEllipse("7", "", 0, "", 10, 20, 15)));
       } },
-    { "part_style_example.json", true,
+    { "style_example.json", true,
       [] {
           const KvDrawStyle d(brushGreen(), penGrey());
           return styleList({ KvSchematicStyle("0", d, d, d, d) });
