@@ -13,6 +13,8 @@ namespace orvo {
 namespace config_toolkit {
 namespace devicedb {
 
+class KvWoundedResources;
+
 // The catalogue's record of one device: its directory name (the MPN), the
 // paths of the view files that describe its die and architecture, its
 // attributes and availability, and the catalogue's device-data cache
@@ -59,6 +61,16 @@ struct KvDcDevice
             return fallback;
         return getOrLoad<C>(path, validate, childLoader);
     }
+
+    // The filters of the resources the device lacks: those of the wounding
+    // map, then those of the unbonded pins. Each source that cannot be
+    // loaded adds nothing and reports nothing.
+    void addWoundings(KvWoundedResources &index) const;
+    // The wounding map's rules applied to the attributes.
+    void addWoundingMapFilters(KvWoundedResources &index) const;
+    // The die's port pins that the device's package does not bond, and the
+    // ports none of whose pins it bonds.
+    void addUnbondedPinFilters(KvWoundedResources &index) const;
 
 private:
     KvError noCacheError() const;

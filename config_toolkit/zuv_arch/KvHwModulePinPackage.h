@@ -36,6 +36,9 @@ struct KvHwModulePinPackage
     QHash<zuv_arch::KvHwLocationName, std::vector<QString>> internalPins;
     // Keyed by position; the iteration order is no order of the file.
     QHash<QString, KvHwModuleExternalPin> externalPins;
+    // The keys of externalPins in file order, so that users can walk the
+    // pins the same way on every run.
+    std::vector<QString> externalPinOrder;
 };
 
 } // namespace zuv_orvo

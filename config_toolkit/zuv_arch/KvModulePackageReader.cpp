@@ -92,8 +92,10 @@ void readRoot(QXmlStreamReader &reader, KvHwModulePinPackage &package)
         if (reader.name() == QLatin1String("ExternalPin")) {
             KvHwModuleExternalPin pin = readExternalPin(reader);
             // The first pin of a position stays; later ones are dropped.
-            if (!package.externalPins.contains(pin.position))
+            if (!package.externalPins.contains(pin.position)) {
+                package.externalPinOrder.push_back(pin.position);
                 package.externalPins.insert(pin.position, std::move(pin));
+            }
         } else if (reader.name() == QLatin1String("InternalPin")) {
             // Incomplete attributes raise on the stream: the read then fails
             // with their position.

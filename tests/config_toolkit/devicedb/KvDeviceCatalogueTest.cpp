@@ -104,6 +104,11 @@ struct FixtureCase
     std::set<QString> supported;
 };
 
+// The devices of die3 and die4 that show pin packages and woundings: all
+// available, none needs a kit.
+const std::set<QString> pinPackageDevices { "DEV3-A",     "DEV3-B",     "DEV3-MOD",
+                                            "DEV3-NOPKG", "DEV3-NODIE", "DEV4-NOPINS" };
+
 class FixtureCatalogue : public ::testing::TestWithParam<FixtureCase>
 {
 };
@@ -121,9 +126,12 @@ TEST_P(FixtureCatalogue, ListsEveryDeviceAndAdmitsByAvailabilityAndKits)
     KvDeviceCatalogue catalogue(devices, messages.callback());
 
     EXPECT_EQ(messages.texts, QStringList());
-    EXPECT_EQ(names(catalogue.allDevices()),
-              (std::set<QString> { "DEV-AVAIL", "DEV-DEL", "DEV-KIT", "DEV-MOD" }));
-    EXPECT_EQ(names(catalogue.supportedDevices()), GetParam().supported);
+    std::set<QString> all { "DEV-AVAIL", "DEV-DEL", "DEV-KIT", "DEV-MOD" };
+    all.insert(pinPackageDevices.begin(), pinPackageDevices.end());
+    EXPECT_EQ(names(catalogue.allDevices()), all);
+    std::set<QString> supported = GetParam().supported;
+    supported.insert(pinPackageDevices.begin(), pinPackageDevices.end());
+    EXPECT_EQ(names(catalogue.supportedDevices()), supported);
     for (auto it = catalogue.supportedDevices().begin(); it != catalogue.supportedDevices().end();
          ++it)
         EXPECT_EQ(it.value(), catalogue.allDevices().value(it.key()).get())
