@@ -220,8 +220,9 @@ TEST_P(DefaultMapping, ReadsAsTheBooleanTheFileMeans)
 
     const auto validated = readMigrationDescription(file.path(), &migrationSchema());
     EXPECT_EQ(validated.hasValue(), c.schemaAccepts) << validated.error().message().toStdString();
-    if (validated.hasValue())
+    if (validated.hasValue()) {
         EXPECT_EQ(validated.value().sources.value("a-1.0").value(0).defaultMapping, c.value);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DefaultMapping,
