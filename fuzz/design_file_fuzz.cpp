@@ -2,16 +2,17 @@
 // or refuses without crashing, validation never fails hard, and a design
 // that loads is saved in a form that saves again to the same bytes.
 #include "config_toolkit/KvToolVersionInfo.h"
+#include "config_toolkit/content/KvExplicitLocationPathUtils.h"
 #include "config_toolkit/content/KvPersonalityTemplateManager.h"
 #include "config_toolkit/devicedb/KvDesignFileContext.h"
-#include "config_toolkit/parameters/KvParamTemplateString.h"
-#include "config_toolkit/personalities/KvPersonalityTemplateData.h"
 #include "config_toolkit/projmgmt/KvDesignFile.h"
 #include "config_toolkit/xml_utils/KvXmlPatternsLeaks.h"
 #include "config_toolkit/xml_utils/KvXmlSchemaCache.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -23,25 +24,31 @@ KV_SUPPRESS_XMLPATTERNS_LEAKS
 
 namespace {
 
+// The mini library's SDK layout, found beside this source.
+QDir miniLibrary()
+{
+    return QDir(QFileInfo(QStringLiteral(__FILE__))
+                    .absoluteDir()
+                    .filePath(QStringLiteral("../tests/data/devicesupport/sdk")));
+}
+
 struct Harness
 {
     Harness()
-        : toolVersion(readToolVersionInfo()), schemas(KvVersion(1, 0, -1, -1)),
-          context(nullptr, &templates, &toolVersion, nullptr, &schemas)
+        : paths(miniLibrary()), toolVersion(readToolVersionInfo()),
+          schemas(KvVersion(1, 0, -1, -1)),
+          context(&paths, &templates, &toolVersion, nullptr, &schemas)
     {
-        // One installed template with an editable and a read-only parameter;
-        // every other template named by an input becomes a placeholder.
-        auto pin = std::make_unique<personalities::KvPersonalityTemplateData>(
-            "pin", "Pin", "lib/pin", KvVersion(1, 0, -1, -1));
-        pin->addParamTemplate(std::make_unique<parameters::KvParamTemplateString>(
-            "drive", "Drive", "g", "d", "weak", "true", "true", "false"));
-        pin->addParamTemplate(std::make_unique<parameters::KvParamTemplateString>(
-            "fixed", "Fixed", "g", "d", "1", "true", "false", "false"));
-        templates.addTemplate(std::move(pin));
+        // The templates the mini library installs; every other template an
+        // input names becomes a placeholder.
+        templates.scanTemplates(paths, context);
+        if (templates.allTemplates().empty())
+            abort(); // the library was not found: the run would test nothing
         input = dir.filePath("input.orvo");
         saved = dir.filePath("saved.orvo");
     }
 
+    content::KvExplicitLocationPathUtils paths;
     content::KvPersonalityTemplateManager templates;
     KvToolVersionInfo toolVersion;
     xml_utils::KvXmlSchemaCache schemas;

@@ -1,12 +1,20 @@
 #include "KvPersonalityTemplateManager.h"
+#include "IKvLocalPathUtils.h"
 
+#include "config_toolkit/connections/KvConnectionCandidateFinder.h"
+#include "config_toolkit/devicedb/KvDcDevice.h"
+#include "config_toolkit/devicedb/KvIpBlocksReader.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipLocation.h"
 #include "config_toolkit/parameters/KvParam.h"
 #include "config_toolkit/parameters/KvParamTemplateString.h"
 #include "config_toolkit/personalities/KvPersonality.h"
+#include "config_toolkit/personalities/KvPersonalityTemplateReader.h"
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QtDebug>
+
+#include <map>
 
 namespace orvo {
 namespace config_toolkit {
@@ -23,11 +31,29 @@ const QString &missingPath()
 }
 } // namespace
 
-KvPersonalityTemplateManager::KvPersonalityTemplateManager(QHash<QString, QString> &&updates)
-    : m_updates(std::move(updates))
-{ }
+KvPersonalityTemplateManager::KvPersonalityTemplateManager(QHash<QString, QString> &&updates,
+                                                           IpBlocksLookup ipBlocks)
+    : m_updates(std::move(updates)), m_ipBlocks(std::move(ipBlocks))
+{
+    if (!m_ipBlocks)
+        m_ipBlocks = devicedb::getOrLoadIpBlocks;
+}
 
 KvPersonalityTemplateManager::~KvPersonalityTemplateManager() = default;
+
+void KvPersonalityTemplateManager::scanTemplates(IKvLocalPathUtils &paths,
+                                                 const KvDesignFileContext &context)
+{
+    paths.forEachContentFile(QStringLiteral("personalities"), QStringLiteral("kvpersonality"),
+                             [&](const QFileInfo &file) {
+                                 auto read = personalities::readPersonalityTemplate(file, context);
+                                 if (!read.hasValue() || read.error().isError()) {
+                                     qWarning().noquote() << read.error().message();
+                                     return;
+                                 }
+                                 m_templates.push_back(std::move(read.value()));
+                             });
+}
 
 void KvPersonalityTemplateManager::addTemplate(
     std::unique_ptr<KvPersonalityTemplateData> personalityTemplate)
@@ -35,18 +61,67 @@ void KvPersonalityTemplateManager::addTemplate(
     m_templates.push_back(std::move(personalityTemplate));
 }
 
-const personalities::KvTemplateList &KvPersonalityTemplateManager::availableTemplates(
-    const devicedb::KvConnectionCandidateFinder &, const personalities::KvResourceHierarchy &,
-    const devicedb::KvDcDevice &, const fitter::fitlib::KvFitChipLocation &)
+bool KvPersonalityTemplateManager::isTemplateAvailable(
+    const KvPersonalityTemplateData &personalityTemplate,
+    const devicedb::KvConnectionCandidateFinder &finder,
+    const fitter::fitlib::KvResourceHierarchy &hierarchy, const zuv_arch::KvHwIpBlocks &ipBlocks,
+    const fitter::fitlib::KvFitChipLocation &location) const
 {
-    return m_noTemplates;
+    if (!personalities::personalityTemplateMatches(personalityTemplate.dependencies(), hierarchy,
+                                                   ipBlocks, location))
+        return false;
+    const parameters::IKvResourceChecker &checker = finder;
+    for (const auto &paramTemplate : personalityTemplate.paramTemplates()) {
+        if (!paramTemplate->isAvailable(checker, location))
+            return false;
+    }
+    return true;
+}
+
+const personalities::KvTemplateList &KvPersonalityTemplateManager::availableTemplates(
+    const devicedb::KvConnectionCandidateFinder &finder,
+    const fitter::fitlib::KvResourceHierarchy &hierarchy, const devicedb::KvDcDevice &device,
+    const fitter::fitlib::KvFitChipLocation &location)
+{
+    AvailabilityKey key(device.name, location.text());
+    const auto cached = m_available.find(key);
+    if (cached != m_available.end())
+        return cached->second;
+    personalities::KvTemplateList available;
+    // A device whose die data cannot be read offers nothing, now and later.
+    const KvResultOrError<const zuv_arch::KvHwIpBlocks *> ipBlocks = m_ipBlocks(device);
+    if (ipBlocks.hasValue() && ipBlocks.value()) {
+        for (const auto &t : m_templates) {
+            if (isTemplateAvailable(*t, finder, hierarchy, *ipBlocks.value(), location))
+                available.push_back(t.get());
+        }
+    }
+    return m_available.emplace(std::move(key), std::move(available)).first->second;
 }
 
 const personalities::KvTemplateList &KvPersonalityTemplateManager::newestAvailableTemplates(
-    const devicedb::KvConnectionCandidateFinder &, const personalities::KvResourceHierarchy &,
-    const devicedb::KvDcDevice &, const fitter::fitlib::KvFitChipLocation &)
+    const devicedb::KvConnectionCandidateFinder &finder,
+    const fitter::fitlib::KvResourceHierarchy &hierarchy, const devicedb::KvDcDevice &device,
+    const fitter::fitlib::KvFitChipLocation &location)
 {
-    return m_noTemplates;
+    AvailabilityKey key(device.name, location.text());
+    const auto cached = m_newestAvailable.find(key);
+    if (cached != m_newestAvailable.end())
+        return cached->second;
+    std::map<QString, const KvPersonalityTemplateData *> newest;
+    for (const KvPersonalityTemplateData *t :
+         availableTemplates(finder, hierarchy, device, location)) {
+        auto entered = newest.find(t->id());
+        if (entered == newest.end())
+            newest.emplace(t->id(), t);
+        else if (t->version() > entered->second->version())
+            entered->second = t;
+    }
+    personalities::KvTemplateList result;
+    result.reserve(newest.size());
+    for (const auto &entry : newest)
+        result.push_back(entry.second);
+    return m_newestAvailable.emplace(std::move(key), std::move(result)).first->second;
 }
 
 bool KvPersonalityTemplateManager::hasTemplate(const QString &key) const
@@ -67,11 +142,21 @@ personalities::KvTemplateList KvPersonalityTemplateManager::allTemplates() const
     return all;
 }
 
-KvResultOrError<std::shared_ptr<KvPersonality>> KvPersonalityTemplateManager::instantiate(
-    const devicedb::KvConnectionCandidateFinder &, const personalities::KvResourceHierarchy &,
-    const devicedb::KvDcDevice &, const fitter::fitlib::KvFitChipLocation &location,
-    const KvPersonalityTemplateData *personalityTemplate)
+KvResultOrError<std::shared_ptr<KvPersonality>>
+KvPersonalityTemplateManager::instantiate(const devicedb::KvConnectionCandidateFinder &finder,
+                                          const fitter::fitlib::KvResourceHierarchy &hierarchy,
+                                          const devicedb::KvDcDevice &device,
+                                          const fitter::fitlib::KvFitChipLocation &location,
+                                          const KvPersonalityTemplateData *personalityTemplate)
 {
+    // The caller's earlier filtering is not trusted: the test runs again.
+    if (personalityTemplate) {
+        const KvResultOrError<const zuv_arch::KvHwIpBlocks *> ipBlocks = m_ipBlocks(device);
+        if (ipBlocks.hasValue() && ipBlocks.value()
+            && isTemplateAvailable(*personalityTemplate, finder, hierarchy, *ipBlocks.value(),
+                                   location))
+            return std::make_shared<KvPersonality>(*personalityTemplate, location);
+    }
     return KvError(
         -1,
         QCoreApplication::translate("KvPersonalityTemplateManager",

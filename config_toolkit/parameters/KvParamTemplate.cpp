@@ -14,6 +14,12 @@ KvParamTemplate::KvParamTemplate(const QString &id, const QString &name, const Q
 
 KvParamTemplate::~KvParamTemplate() = default;
 
+bool KvParamTemplate::isAvailable(const IKvResourceChecker &,
+                                  const fitter::fitlib::KvFitChipLocation &) const
+{
+    return true;
+}
+
 } // namespace parameters
 } // namespace config_toolkit
 } // namespace orvo

@@ -8,8 +8,14 @@
 
 namespace orvo {
 namespace config_toolkit {
+namespace fitter {
+namespace fitlib {
+class KvFitChipLocation;
+}
+} // namespace fitter
 namespace parameters {
 
+class IKvResourceChecker;
 class KvParam;
 
 // The immutable description of one parameter of a personality template:
@@ -23,6 +29,11 @@ public:
     virtual ~KvParamTemplate();
 
     virtual std::unique_ptr<KvParam> createParam() const = 0;
+    // Whether the parameter can be satisfied when its personality is placed
+    // at the location; the device's resource checker answers for the kinds
+    // that depend on the device's resources. Most kinds always can.
+    virtual bool isAvailable(const IKvResourceChecker &checker,
+                             const fitter::fitlib::KvFitChipLocation &location) const;
 
     const QString &id() const { return m_id; }
     const QString &name() const { return m_name; }

@@ -22,33 +22,40 @@ struct KvDcDevice;
 namespace fitter {
 namespace fitlib {
 class KvFitChipLocation;
-}
+class KvResourceHierarchy;
+} // namespace fitlib
 } // namespace fitter
 namespace personalities {
 
 class KvPersonality;
 class KvPersonalityTemplateData;
-class KvResourceHierarchy;
 
 using KvParamValues = std::vector<std::pair<QString, QString>>;
 using KvTemplateList = std::vector<const KvPersonalityTemplateData *>;
 
-// The personality templates of one device-support library.
+// The personality templates of one device-support library. The device
+// arguments of the availability queries are the device's connection
+// candidates (which answer whether a port reaches anything), its resource
+// hierarchy, its catalogue record and the location asked about.
 class IKvPersonalityTemplateMgr : private boost::noncopyable
 {
 public:
     virtual const KvTemplateList &
     availableTemplates(const devicedb::KvConnectionCandidateFinder &finder,
-                       const KvResourceHierarchy &hierarchy, const devicedb::KvDcDevice &device,
+                       const fitter::fitlib::KvResourceHierarchy &hierarchy,
+                       const devicedb::KvDcDevice &device,
                        const fitter::fitlib::KvFitChipLocation &location) = 0;
-    virtual const KvTemplateList &newestAvailableTemplates(
-        const devicedb::KvConnectionCandidateFinder &finder, const KvResourceHierarchy &hierarchy,
-        const devicedb::KvDcDevice &device, const fitter::fitlib::KvFitChipLocation &location) = 0;
+    virtual const KvTemplateList &
+    newestAvailableTemplates(const devicedb::KvConnectionCandidateFinder &finder,
+                             const fitter::fitlib::KvResourceHierarchy &hierarchy,
+                             const devicedb::KvDcDevice &device,
+                             const fitter::fitlib::KvFitChipLocation &location) = 0;
     virtual bool hasTemplate(const QString &key) const = 0;
     virtual KvTemplateList allTemplates() const = 0;
     virtual KvResultOrError<std::shared_ptr<KvPersonality>>
     instantiate(const devicedb::KvConnectionCandidateFinder &finder,
-                const KvResourceHierarchy &hierarchy, const devicedb::KvDcDevice &device,
+                const fitter::fitlib::KvResourceHierarchy &hierarchy,
+                const devicedb::KvDcDevice &device,
                 const fitter::fitlib::KvFitChipLocation &location,
                 const KvPersonalityTemplateData *personalityTemplate) = 0;
     virtual KvResultOrError<std::shared_ptr<KvPersonality>>

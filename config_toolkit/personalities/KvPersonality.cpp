@@ -2,6 +2,8 @@
 
 #include "KvPersonalityTemplateData.h"
 
+#include "config_toolkit/devicedb/zuv_arch/KvHwIpBlocks.h"
+#include "config_toolkit/fitter/fitlib/KvResourceHierarchy.h"
 #include "config_toolkit/parameters/KvParamTemplate.h"
 
 #include <QCoreApplication>
@@ -49,6 +51,71 @@ KvError KvPersonality::setParamValue(const QString &reference, const QString &va
                            .arg(reference, displayName()));
     }
     return target->setValue(value);
+}
+
+namespace {
+
+bool ipBlockDependencyHolds(const KvPersonalityIpBlockDependency &dependency,
+                            const zuv_arch::KvHwIpBlocks &ipBlocks, int instanceNumber)
+{
+    const zuv_arch::KvHwIpBlockInstance *instance = nullptr;
+    for (const QString &name : dependency.names) {
+        const auto block = ipBlocks.blocks.find(name);
+        if (block == ipBlocks.blocks.end())
+            continue;
+        const auto found = block->second.find(instanceNumber);
+        if (found != block->second.end()) {
+            instance = &found->second;
+            break;
+        }
+    }
+    if (!instance)
+        return false;
+    for (auto it = dependency.params.cbegin(); it != dependency.params.cend(); ++it) {
+        const auto value = instance->parameters.constFind(it.key());
+        // Whole values: comparing only some bits would take a block of
+        // 65544 channels for one of 8.
+        if (value == instance->parameters.constEnd() || value.value() != it.value())
+            return false;
+    }
+    return true;
+}
+
+bool pathExists(const fitter::fitlib::KvChipElementSpec &element, const QStringList &names,
+                int position)
+{
+    if (position == names.size())
+        return true;
+    for (const fitter::fitlib::KvChipElementSpec *child : element.children) {
+        if (child->name == names.at(position) && pathExists(*child, names, position + 1))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool personalityTemplateMatches(const KvPersonalityDependencies &dependencies,
+                                const fitter::fitlib::KvResourceHierarchy &hierarchy,
+                                const zuv_arch::KvHwIpBlocks &ipBlocks,
+                                const fitter::fitlib::KvFitChipLocation &location)
+{
+    // Nothing is placed at the root of a device.
+    if (location.isEmpty())
+        return false;
+    const int instanceNumber = location.indices().front();
+    for (const KvPersonalityIpBlockDependency &dependency : dependencies.ipBlocks) {
+        if (!ipBlockDependencyHolds(dependency, ipBlocks, instanceNumber))
+            return false;
+    }
+    if (!dependencies.resource.match(location.namePath()).hasMatch()
+        && !dependencies.resource.match(location.text()).hasMatch())
+        return false;
+    for (const QString &path : dependencies.dependentResources) {
+        if (!pathExists(hierarchy.root(), path.split(QLatin1Char('.')), 0))
+            return false;
+    }
+    return true;
 }
 
 } // namespace personalities

@@ -13,9 +13,18 @@
 
 namespace orvo {
 namespace config_toolkit {
+namespace fitter {
+namespace fitlib {
+class KvResourceHierarchy;
+}
+} // namespace fitter
+namespace zuv_arch {
+class KvHwIpBlocks;
+}
 namespace personalities {
 
 class KvPersonalityTemplateData;
+struct KvPersonalityDependencies;
 
 // One template placed at one hardware location. Stand-in: identity,
 // parameters, lock reason and the change signal.
@@ -56,6 +65,15 @@ private:
     const KvPersonalityTemplateData *m_template;
     QString m_lockReason;
 };
+
+// Whether a template's dependencies hold at a location: every IP block it
+// needs is on the die at the location's first index with the required
+// values, the resource pattern matches the location (its name path, else its
+// text), and every dependent resource exists in the hierarchy by names.
+bool personalityTemplateMatches(const KvPersonalityDependencies &dependencies,
+                                const fitter::fitlib::KvResourceHierarchy &hierarchy,
+                                const zuv_arch::KvHwIpBlocks &ipBlocks,
+                                const fitter::fitlib::KvFitChipLocation &location);
 
 } // namespace personalities
 } // namespace config_toolkit

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "KvPersonalityDependencies.h"
+
 #include "config_toolkit/KvVersion.h"
 #include "config_toolkit/parameters/KvParamTemplate.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -21,10 +24,12 @@ struct KvPersonalityDrc
     QString text;
     QString paramId;
     QString location;
+    std::vector<KvPersonalityFixIt> fixIts;
 };
 
-// A personality template. Stand-in: the fields the design file and the
-// template manager's restore operations use.
+// A personality template. Stand-in: the fields the design file, the
+// template manager and the connection queries use; the firmware items are
+// an empty record.
 class KvPersonalityTemplateData
 {
 public:
@@ -38,6 +43,10 @@ public:
     const QString &path() const { return m_path; }
     const KvVersion &version() const { return m_version; }
     const QString &documentation() const { return m_documentation; }
+    const QHash<QString, KvVersion> &libraryRequirements() const { return m_libraryRequirements; }
+    const KvPersonalityDependencies &dependencies() const { return m_dependencies; }
+    const QHash<QString, QString> &exposedMembers() const { return m_exposedMembers; }
+    const KvPersonalityFirmware &firmware() const { return m_firmware; }
     const std::vector<std::unique_ptr<parameters::KvParamTemplate>> &paramTemplates() const
     {
         return m_paramTemplates;
@@ -48,6 +57,19 @@ public:
     void addParamTemplate(std::unique_ptr<parameters::KvParamTemplate> paramTemplate);
     void addDrc(const KvPersonalityDrc &drc);
     void setFile(const QFileInfo &file) { m_file = file; }
+    void setDocumentation(const QString &text) { m_documentation = text; }
+    void setLibraryRequirements(QHash<QString, KvVersion> &&requirements)
+    {
+        m_libraryRequirements = std::move(requirements);
+    }
+    void setDependencies(KvPersonalityDependencies &&dependencies)
+    {
+        m_dependencies = std::move(dependencies);
+    }
+    void setExposedMembers(QHash<QString, QString> &&members)
+    {
+        m_exposedMembers = std::move(members);
+    }
 
 private:
     QString m_key;
@@ -56,8 +78,12 @@ private:
     QString m_path;
     KvVersion m_version;
     QString m_documentation;
+    QHash<QString, KvVersion> m_libraryRequirements;
+    KvPersonalityDependencies m_dependencies;
+    QHash<QString, QString> m_exposedMembers;
     std::vector<std::unique_ptr<parameters::KvParamTemplate>> m_paramTemplates;
     std::vector<KvPersonalityDrc> m_drcs;
+    KvPersonalityFirmware m_firmware;
     QFileInfo m_file;
 };
 

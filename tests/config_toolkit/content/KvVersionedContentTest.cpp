@@ -289,7 +289,10 @@ TEST(ExplicitLocationPathUtils, PlainFixture)
     QStringList found;
     utils.forEachContentFile(QStringLiteral("personalities"), QStringLiteral("kvpersonality"),
                              [&](const QFileInfo &f) { found << f.fileName(); });
-    EXPECT_EQ(found, QStringList { QStringLiteral("adc.kvpersonality") });
+    found.sort();
+    EXPECT_EQ(
+        found,
+        (QStringList { QStringLiteral("adc.kvpersonality"), QStringLiteral("pin.kvpersonality") }));
 }
 
 // --- forEachContentFile -----------------------------------------------------

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+namespace orvo {
+namespace config_toolkit {
+namespace fitter {
+namespace fitlib {
+class KvFitChipLocation;
+}
+} // namespace fitter
+namespace config_hw {
+
+// The design's reservations of hardware blocks. Stand-in: the one question
+// the connection queries ask; the design manager's locked-resources manager
+// implements it.
+class IKvLockedResourcesManager
+{
+public:
+    IKvLockedResourcesManager() = default;
+    IKvLockedResourcesManager(const IKvLockedResourcesManager &) = delete;
+    IKvLockedResourcesManager &operator=(const IKvLockedResourcesManager &) = delete;
+    virtual ~IKvLockedResourcesManager() = default;
+
+    // Whether the block of the device carries a reservation reason (the
+    // device id compared in lower case).
+    virtual bool isBlockReserved(const QString &deviceId,
+                                 const fitter::fitlib::KvFitChipLocation &block) const = 0;
+};
+
+// Per-device and design-wide lookups the per-device design hands to the
+// connection queries beside the ones they use. Stand-ins: empty until the
+// design manager's issue fills them.
+class KvDeviceDesignLookups
+{
+};
+class IKvGlobalDesignContext
+{
+};
+
+} // namespace config_hw
+} // namespace config_toolkit
+} // namespace orvo
