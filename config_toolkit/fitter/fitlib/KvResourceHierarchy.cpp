@@ -1,5 +1,7 @@
 #include "KvResourceHierarchy.h"
 
+#include <QDebug>
+
 namespace orvo {
 namespace config_toolkit {
 namespace fitter {
@@ -84,6 +86,45 @@ KvResourceHierarchy::findNodeOfLocation(const KvFitChipLocation &location) const
 const KvFitChipPort *KvResourceHierarchy::findNodeByText(const QString &text) const
 {
     return findNodeOfLocation(KvFitChipLocation::fromString(text));
+}
+
+namespace {
+
+// Parses a location text for display; a malformed one is noted in the debug
+// log and left for the caller to show as it is.
+bool parseForDisplay(const QString &text, KvFitChipLocation *location)
+{
+    try {
+        *location = KvFitChipLocation::fromString(text);
+        return true;
+    } catch (const KvFitChipLocationParseException &) {
+        static const QString prefix = QStringLiteral("Invalid location id ");
+        qDebug().noquote() << prefix + text;
+        return false;
+    }
+}
+
+} // namespace
+
+QString KvResourceHierarchy::displayNameOf(const QString &text) const
+{
+    KvFitChipLocation location;
+    if (!parseForDisplay(text, &location))
+        return text;
+    const KvChipElementSpec *element = findNode(location);
+    return element ? element->displayName : text;
+}
+
+QString KvResourceHierarchy::pinDisplayNameOf(const QString &text) const
+{
+    KvFitChipLocation location;
+    if (!parseForDisplay(text, &location) || location.isEmpty())
+        return text;
+    const KvChipElementSpec *element = findNode(location.parent());
+    const KvFitChipPort *port = findNodeOfLocation(location);
+    if (!element || !port)
+        return text;
+    return element->displayName + QLatin1Char(' ') + port->displayName();
 }
 
 } // namespace fitlib

@@ -34,7 +34,9 @@ struct KvChipElementSpec
 // The tree of a device's hardware elements and their ports, with a cache of
 // the locations looked up. Stand-in: built in code (the chip builder builds
 // the real one from the device data); it owns its elements and ports. Build
-// the whole tree before the first lookup: the cache keeps misses too.
+// the whole tree before the first lookup: the cache keeps misses too, since
+// the tree never changes once the device is set up, so every distinct text
+// is walked once.
 class KvResourceHierarchy
 {
 public:
@@ -62,6 +64,13 @@ public:
     // findNodeOfLocation of the parsed text; a malformed text throws
     // KvFitChipLocationParseException.
     const KvFitChipPort *findNodeByText(const QString &text) const;
+
+    // How the resource at the location text is shown: the display name of
+    // the element it names, else the text itself. Display code never fails
+    // on a malformed text: it shows the text and leaves a debug line.
+    QString displayNameOf(const QString &text) const;
+    // How a port is shown with its element ("PORT3 pin2"), else the text.
+    QString pinDisplayNameOf(const QString &text) const;
 
 private:
     std::deque<KvChipElementSpec> m_elements;
