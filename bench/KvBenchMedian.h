@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace kvbench {
 
 // The median of a set of timings or ratios; interleaved benchmarks report it
@@ -15,6 +19,19 @@ inline double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Keeps freed memory in the process, as a long-running program reaches
+// anyway. With glibc's defaults freed memory goes back to the system and
+// large buffers are mapped afresh, so the larger side of a pair pays page
+// faults on memory the smaller one reuses: that measures the kernel, not the
+// code under test.
+inline void retainFreedMemory()
+{
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
 }
 
 } // namespace kvbench

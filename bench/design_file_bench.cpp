@@ -5,6 +5,7 @@
 // the per-pair ratios, and the per-Block cost at 4 x 1,000 against 4 x 100,
 // which should stay within 1.5x (loading and saving grow linearly).
 #include "KvBenchMedian.h"
+#include "KvBenchReporter.h"
 
 #include "config_toolkit/KvToolVersionInfo.h"
 #include "config_toolkit/content/KvPersonalityTemplateManager.h"
@@ -140,25 +141,6 @@ void BM_StreamCopy(benchmark::State &state)
     }
 }
 
-class PairReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string &name) const
-    {
-        const auto found = seconds.find(name);
-        return found == seconds.end() ? 0 : found->second;
-    }
-    std::map<std::string, double> seconds;
-};
-
 std::string runName(const char *side, int pair, int blocks)
 {
     return std::string(side) + "/pair:" + std::to_string(pair) + "/" + std::to_string(blocks)
@@ -166,6 +148,7 @@ std::string runName(const char *side, int pair, int blocks)
 }
 
 using kvbench::median;
+using kvbench::TimeReporter;
 
 } // namespace
 
@@ -192,7 +175,7 @@ int main(int argc, char **argv)
                 ->UseRealTime();
         }
     }
-    PairReporter reporter;
+    TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::map<int, std::vector<double>> ratios, loadSave, copy;

@@ -6,6 +6,7 @@
 // the median of the per-pair ratios of the per-device cost at 200 devices to
 // that at 20, which should stay within 1.5x (the scan grows linearly).
 #include "KvBenchMedian.h"
+#include "KvBenchReporter.h"
 
 #include "config_toolkit/devicedb/KvDeviceCatalogue.h"
 
@@ -98,25 +99,6 @@ void BM_Scan(benchmark::State &state)
     }
 }
 
-class TimeReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string &name) const
-    {
-        const auto found = seconds.find(name);
-        return found == seconds.end() ? 0 : found->second;
-    }
-    std::map<std::string, double> seconds;
-};
-
 int iterations(int devices) { return devices == 20 ? 100 : 10; }
 
 std::string runName(int pair, int devices)
@@ -126,6 +108,7 @@ std::string runName(int pair, int devices)
 }
 
 using kvbench::median;
+using kvbench::TimeReporter;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // prints the median time of each side and the median of the per-pair ratios
 // of direct reading to the cache.
 #include "KvBenchMedian.h"
+#include "KvBenchReporter.h"
 
 #include "config_toolkit/devicedb/KvClockInterruptLayouts.h"
 #include "config_toolkit/devicedb/KvDcDevice.h"
@@ -196,34 +197,13 @@ void BM_Direct(benchmark::State &state)
     }
 }
 
-class TimeReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string &prefix) const
-    {
-        for (const auto &entry : seconds) {
-            if (entry.first.rfind(prefix, 0) == 0)
-                return entry.second;
-        }
-        return 0;
-    }
-    std::map<std::string, double> seconds;
-};
-
 std::string pairName(const char *side, int pair)
 {
     return std::string(side) + "/pair:" + std::to_string(pair);
 }
 
 using kvbench::median;
+using kvbench::TimeReporter;
 
 } // namespace
 
@@ -249,8 +229,8 @@ int main(int argc, char **argv)
 
     std::vector<double> direct, cached, ratios;
     for (int pair = 0; pair < kPairs; ++pair) {
-        const double d = reporter.time(pairName("BM_Direct", pair) + "/");
-        const double c = reporter.time(pairName("BM_Cached", pair) + "/");
+        const double d = reporter.time(pairName("BM_Direct", pair));
+        const double c = reporter.time(pairName("BM_Cached", pair));
         if (d <= 0 || c <= 0)
             continue;
         direct.push_back(d);

@@ -7,6 +7,7 @@
 // 20.
 
 #include "KvBenchMedian.h"
+#include "KvBenchReporter.h"
 
 #include "config_toolkit/expressions/KvExprContextChain.h"
 #include "config_toolkit/expressions/KvExprContextFormatting.h"
@@ -139,35 +140,13 @@ void BM_ParseAndEvaluate(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kExpressions * kParsedRounds);
 }
 
-// Keeps the real time of every run by benchmark name, to pair them up.
-class PairReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
-                seconds[run.run_name.function_name] =
-                    run.real_accumulated_time / double(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double time(const std::string &name) const
-    {
-        const auto found = seconds.find(name);
-        return found == seconds.end() ? 0 : found->second;
-    }
-
-    std::map<std::string, double> seconds;
-};
-
 std::string pairName(const char *side, int pair)
 {
     return std::string(side) + "/pair:" + std::to_string(pair);
 }
 
 using kvbench::median;
+using kvbench::TimeReporter;
 
 } // namespace
 
@@ -189,7 +168,7 @@ int main(int argc, char **argv)
             ->Iterations(1)
             ->UseRealTime();
     }
-    PairReporter reporter;
+    TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::vector<double> ratios, cachedTimes, parsedTimes;

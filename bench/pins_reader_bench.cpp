@@ -21,9 +21,6 @@
 #include <cstdlib>
 #include <vector>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 using namespace orvo::config_toolkit;
 
@@ -137,15 +134,7 @@ BENCHMARK(BM_TenThousandAgainstThousandPins)->Iterations(1)->Unit(benchmark::kMi
 
 int main(int argc, char **argv)
 {
-#ifdef __GLIBC__
-    // By default glibc hands freed memory back to the system and maps large
-    // buffers afresh, so every read of the larger file pays page faults on
-    // memory the smaller one reuses: that measured the kernel (about 14x to
-    // 15x), not the reader. Keep freed memory in the process, as a
-    // long-running program reaches anyway.
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-#endif
+    kvbench::retainFreedMemory();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

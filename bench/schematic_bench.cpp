@@ -6,6 +6,7 @@
 // per-shape cost at 20,000 shapes to that at 2,000, which should stay near 1
 // (every step is linear; erasing first matches one id at a time would not be).
 #include "KvBenchMedian.h"
+#include "KvBenchReporter.h"
 
 #include "config_toolkit/schematic/KvSchematicJson.h"
 #include "config_toolkit/schematic/KvSchematicWoundingFilter.h"
@@ -96,25 +97,6 @@ void BM_FilterAndWrite(benchmark::State &state)
     }
 }
 
-class TimeReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string &name) const
-    {
-        const auto found = seconds.find(name);
-        return found == seconds.end() ? 0 : found->second;
-    }
-    std::map<std::string, double> seconds;
-};
-
 int iterations(int shapes) { return shapes == 2000 ? 100 : 10; }
 
 std::string runName(int pair, int shapes)
@@ -124,6 +106,7 @@ std::string runName(int pair, int shapes)
 }
 
 using kvbench::median;
+using kvbench::TimeReporter;
 
 } // namespace
 

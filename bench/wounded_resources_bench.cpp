@@ -23,9 +23,6 @@
 #include <memory>
 #include <vector>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 using namespace orvo::config_toolkit;
 using namespace orvo::config_toolkit::devicedb;
@@ -166,13 +163,7 @@ BENCHMARK(BM_HundredSixtyAgainstSixteenPorts)->Iterations(1)->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
-#ifdef __GLIBC__
-    // Keep freed memory in the process, as a long-running program reaches
-    // anyway: with glibc's defaults the larger index pays for handing its
-    // memory back and faulting it in again on every build.
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-#endif
+    kvbench::retainFreedMemory();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
