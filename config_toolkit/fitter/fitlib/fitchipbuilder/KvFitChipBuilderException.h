@@ -1,0 +1,27 @@
+#pragma once
+
+#include "config_toolkit/KvError.h"
+
+#include <stdexcept>
+
+namespace orvo {
+namespace config_toolkit {
+namespace fitter {
+namespace fitlib {
+namespace fitchipbuilder {
+
+// Device data that cannot be turned into a chip model; what() is the
+// error's message in UTF-8. Every stage of a chip build throws it, and the
+// device design falls back to an empty chip when it arrives.
+class KvFitChipBuilderException : public std::runtime_error
+{
+public:
+    explicit KvFitChipBuilderException(const KvError &error);
+    KvFitChipBuilderException(const KvFitChipBuilderException &other) = default;
+};
+
+} // namespace fitchipbuilder
+} // namespace fitlib
+} // namespace fitter
+} // namespace config_toolkit
+} // namespace orvo
