@@ -68,7 +68,9 @@ struct Device
             const int i = port->blockLocation().indices().front();
             for (int step = 1; step <= 3; ++step) {
                 const size_t j = size_t(i + step) % inputs.size();
-                reachable.insert(port->name() == QLatin1String("out") ? inputs[j] : outputs[j],
+                reachable.insert(port->portLocation().names().back() == QLatin1String("out")
+                                     ? inputs[j]
+                                     : outputs[j],
                                  step);
             }
             return reachable;

@@ -36,7 +36,7 @@ KvConnectionCandidateFinder::KvConnectionCandidateFinder(
 
 void KvConnectionCandidateFinder::collectTerminals(const KvChipElementSpec &node)
 {
-    for (const KvChipElementSpec *child : node.children)
+    for (const auto &child : node.children)
         collectTerminals(*child);
     if (!m_device || !m_templates || !m_templates->personalityTemplateManager)
         return;
@@ -96,25 +96,27 @@ const KvConnectionCandidates &KvConnectionCandidateFinder::candidatesFor(const Q
     const KvReachablePorts reachable = m_findReachablePorts(*m_graph, port, filter);
     int bestCost = std::numeric_limits<int>::max();
     for (auto it = reachable.cbegin(); it != reachable.cend(); ++it) {
-        if (it.key() && m_terminals.count(it.key()->fullLocation()) && it.value() < bestCost)
+        if (it.key() && m_terminals.count(it.key()->portName()) && it.value() < bestCost)
             bestCost = it.value();
     }
     for (auto it = reachable.cbegin(); it != reachable.cend(); ++it) {
         const KvFitChipPort *candidate = it.key();
-        if (!candidate || !m_terminals.count(candidate->fullLocation()))
+        if (!candidate || !m_terminals.count(candidate->portName()))
             continue;
         const KvChipElementSpec *block = m_hierarchy->findNode(candidate->blockLocation());
         parameters::KvConnectionCandidate entry;
-        entry.location = candidate->fullLocation();
+        entry.location = candidate->portName();
         if (block) {
-            const auto ofName = block->ports.find(candidate->name());
+            const auto ofName = block->ports.find(candidate->portLocation().names().back());
             const bool indexed = ofName != block->ports.end() && ofName->second.size() > 1;
             const QString portText = indexed
-                ? QStringLiteral("%1[%2]").arg(candidate->displayName()).arg(candidate->index())
+                ? QStringLiteral("%1[%2]").arg(
+                    candidate->displayName(),
+                    QString::number(candidate->portLocation().indices().back()))
                 : candidate->displayName();
             entry.displayName = QStringLiteral("%1 %2").arg(block->displayName, portText);
         } else {
-            entry.displayName = candidate->fullLocation();
+            entry.displayName = candidate->portName();
         }
         entry.state =
             port->signalType() != KvFitSignalType::DIGITAL && it.value() > bestCost ? 1 : 0;

@@ -86,7 +86,7 @@ bool pathExists(const fitter::fitlib::KvChipElementSpec &element, const QStringL
 {
     if (position == names.size())
         return true;
-    for (const fitter::fitlib::KvChipElementSpec *child : element.children) {
+    for (const auto &child : element.children) {
         if (child->name == names.at(position) && pathExists(*child, names, position + 1))
             return true;
     }

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QVector>
 
+#include <atomic>
+#include <unordered_map>
+
 namespace orvo {
 namespace config_toolkit {
 namespace fitter {
@@ -25,8 +28,28 @@ KvFitChipLocation::KvFitChipLocation(const QString &text, std::vector<QString> &
     : m_text(text), m_names(std::move(names)), m_indices(std::move(indices))
 { }
 
+namespace {
+
+std::atomic<std::uint64_t> parses { 0 };
+
+// Name and index go in with one arg() call: chained calls would read a "%1"
+// inside a name as a place for the index.
+QString partText(const QString &name, int index)
+{
+    return QStringLiteral("%1[%2]").arg(name, QString::number(index));
+}
+
+struct TextHash
+{
+    std::size_t operator()(const QString &text) const { return ::qHash(text, 0); }
+};
+
+} // namespace
+
+std::uint64_t KvFitChipLocation::parseCount() { return parses.load(); }
+
 KvFitChipLocation::KvFitChipLocation(const QString &name, int index)
-    : m_text(QStringLiteral("%1[%2]").arg(name).arg(index)), m_names { name }, m_indices { index }
+    : m_text(partText(name, index)), m_names { name }, m_indices { index }
 { }
 
 KvFitChipLocation::KvFitChipLocation(const QString &name, int index,
@@ -34,15 +57,16 @@ KvFitChipLocation::KvFitChipLocation(const QString &name, int index,
     : m_names(parent.m_names), m_indices(parent.m_indices)
 {
     if (parent.m_names.empty())
-        m_text = QStringLiteral("%1[%2]").arg(name).arg(index);
+        m_text = partText(name, index);
     else
-        m_text = QStringLiteral("%1.%2[%3]").arg(parent.m_text, name).arg(index);
+        m_text = parent.m_text + QLatin1Char('.') + partText(name, index);
     m_names.push_back(name);
     m_indices.push_back(index);
 }
 
 KvResultOrError<KvFitChipLocation> KvFitChipLocation::parse(const QString &text)
 {
+    ++parses;
     const QVector<QStringRef> parts = text.splitRef(QLatin1Char('.'));
     std::vector<QString> names;
     std::vector<int> indices;
@@ -77,12 +101,12 @@ KvResultOrError<KvFitChipLocation> KvFitChipLocation::parse(const QString &text)
 
 KvFitChipLocation KvFitChipLocation::fromString(const QString &text)
 {
-    static QHash<QString, KvFitChipLocation> cache;
-    const auto found = cache.constFind(text);
-    if (found != cache.constEnd())
-        return *found;
+    static std::unordered_map<QString, KvFitChipLocation, TextHash> cache;
+    const auto found = cache.find(text);
+    if (found != cache.end())
+        return found->second;
     KvFitChipLocation location(text);
-    cache.insert(text, location);
+    cache.emplace(text, location);
     return location;
 }
 

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -35,6 +37,9 @@ public:
     static KvResultOrError<KvFitChipLocation> parse(const QString &text);
     // Through the process-wide cache: each distinct text is parsed once.
     static KvFitChipLocation fromString(const QString &text);
+    // How many times parse() ran in this process; lets the cache's promise
+    // (one parse per distinct text) be measured.
+    static std::uint64_t parseCount();
 
     KvFitChipLocation parent() const;
     QString namePath() const;
@@ -62,6 +67,12 @@ private:
 
 // Hash containers key on the exact text (a[1] and a[01] are two keys).
 uint qHash(const KvFitChipLocation &location, uint seed = 0);
+
+// The same hash for standard unordered containers keyed by locations.
+struct KvFitChipLocationHash
+{
+    std::size_t operator()(const KvFitChipLocation &location) const { return qHash(location); }
+};
 
 } // namespace fitlib
 } // namespace fitter

@@ -5,17 +5,25 @@ namespace config_toolkit {
 namespace fitter {
 namespace fitlib {
 
-KvFitChipPort::KvFitChipPort(KvFitSignalType signalType, KvFitDirection direction,
-                             const KvFitChipLocation &location, const QString &displayName)
-    : m_signalType(signalType), m_direction(direction), m_location(location),
-      m_blockLocation(location.parent()), m_displayName(displayName)
+KvFitChipPort::KvFitChipPort(const KvFitChipLocation &blockLocation, const QString &portName,
+                             int index, const QString &displayName, int signalType, int direction,
+                             bool routable)
+    : KvFitChipRoutingResource(QString(), QString()), m_blockLocation(blockLocation),
+      m_portLocation(portName, index, blockLocation), m_displayName(displayName),
+      m_signalType(signalType), m_direction(direction), m_routable(routable),
+      m_portName(m_portLocation.text())
+{ }
+
+const QString &KvFitChipPort::name() const { return m_portName; }
+
+const QString &KvFitChipPort::fullName() const { return m_portName; }
+
+bool KvFitChipPort::isPhysical() const { return false; }
+
+QString KvFitChipPort::toString() const
 {
-    // A port always has a block: name() and index() read the last part.
-    if (m_location.names().size() < 2) {
-        throw KvFitChipLocationParseException(
-            QStringLiteral("A port location needs a block and a port part: %1")
-                .arg(location.text()));
-    }
+    static const QString format = QStringLiteral("Port: %1");
+    return format.arg(name());
 }
 
 } // namespace fitlib

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KvFitChipLocation.h"
+#include "KvFitChipRoutingResource.h"
 #include "KvFitEnums.h"
 
 #include <QString>
@@ -10,31 +11,38 @@ namespace config_toolkit {
 namespace fitter {
 namespace fitlib {
 
-// A port of a block in the chip model: its signal type and direction, the
-// block it belongs to, its own location (the block's location, then the
-// port's name and index) and how it is shown. Stand-in: the facts that the
-// connection queries read; the chip builder fills the real one.
-class KvFitChipPort
+// One bit of a block's port. Its name and full name are its whole location
+// text (block, ".", port name and bit index); the inherited owner location
+// stays empty, so code that needs the block reads blockLocation().
+class KvFitChipPort : public KvFitChipRoutingResource
 {
 public:
-    KvFitChipPort(KvFitSignalType signalType, KvFitDirection direction,
-                  const KvFitChipLocation &location, const QString &displayName);
+    KvFitChipPort(const KvFitChipLocation &blockLocation, const QString &portName, int index,
+                  const QString &displayName, int signalType, int direction, bool routable);
 
-    KvFitSignalType signalType() const { return m_signalType; }
-    KvFitDirection direction() const { return m_direction; }
+    const QString &name() const override;
+    const QString &fullName() const override;
+    bool isPhysical() const override;
+    QString toString() const override;
+
     const KvFitChipLocation &blockLocation() const { return m_blockLocation; }
-    const KvFitChipLocation &location() const { return m_location; }
-    const QString &name() const { return m_location.names().back(); }
-    int index() const { return m_location.indices().back(); }
+    const KvFitChipLocation &portLocation() const { return m_portLocation; }
     const QString &displayName() const { return m_displayName; }
-    const QString &fullLocation() const { return m_location.text(); }
+    // ANALOG or DIGITAL; the device data may carry other numbers, which no
+    // key names.
+    KvFitSignalType signalType() const { return KvFitSignalType(m_signalType); }
+    KvFitDirection direction() const { return KvFitDirection(m_direction); }
+    bool routable() const { return m_routable; }
+    const QString &portName() const { return m_portName; }
 
 private:
-    KvFitSignalType m_signalType;
-    KvFitDirection m_direction;
-    KvFitChipLocation m_location;
     KvFitChipLocation m_blockLocation;
+    KvFitChipLocation m_portLocation;
     QString m_displayName;
+    int m_signalType;
+    int m_direction;
+    bool m_routable;
+    QString m_portName;
 };
 
 } // namespace fitlib

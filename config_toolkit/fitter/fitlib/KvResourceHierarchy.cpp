@@ -2,32 +2,55 @@
 
 #include <QDebug>
 
+#include <stdexcept>
+
 namespace orvo {
 namespace config_toolkit {
 namespace fitter {
 namespace fitlib {
 
-KvResourceHierarchy::KvResourceHierarchy(const QString &rootName)
+KvResourceHierarchy::KvResourceHierarchy(const QString &chipName, KvChipElementList &&elements,
+                                         KvFitChipMuxList &&muxes, KvFitChipSwitchList &&switches,
+                                         KvFitChipWireList &&wires,
+                                         KvFitChipAttachments &&attachments,
+                                         const KvChipElementDependencies &dependencies,
+                                         const KvChipElementDependencies &dependents)
+    : m_element(KvFitChipLocation(chipName, 0), QString(), QString(), KvFitChipPortGroups(),
+                std::move(elements), std::move(muxes), std::move(switches), std::move(wires),
+                std::move(attachments), std::vector<KvFitChipRegister>()),
+      m_dependencies(dependencies), m_dependents(dependents)
+{ }
+
+KvResourceHierarchy::KvResourceHierarchy(const QString &chipName)
+    : KvResourceHierarchy(chipName, KvChipElementList(), KvFitChipMuxList(), KvFitChipSwitchList(),
+                          KvFitChipWireList(), KvFitChipAttachments(), KvChipElementDependencies(),
+                          KvChipElementDependencies())
+{ }
+
+std::unique_ptr<KvResourceHierarchy> makeChipElementSpec(
+    const QString &chipName, KvChipElementList &&elements, KvFitChipMuxList &&muxes,
+    KvFitChipSwitchList &&switches, KvFitChipWireList &&wires, KvFitChipAttachments &&attachments,
+    const KvChipElementDependencies &dependencies, const KvChipElementDependencies &dependents)
 {
-    m_elements.emplace_back();
-    m_root = &m_elements.back();
-    m_root->name = rootName;
-    m_root->displayName = rootName;
+    return std::make_unique<KvResourceHierarchy>(chipName, std::move(elements), std::move(muxes),
+                                                 std::move(switches), std::move(wires),
+                                                 std::move(attachments), dependencies, dependents);
 }
 
 KvChipElementSpec *KvResourceHierarchy::addElement(KvChipElementSpec *parent, const QString &name,
                                                    int index, const QString &displayName)
 {
     if (!parent)
-        parent = m_root;
-    m_elements.emplace_back();
-    KvChipElementSpec *element = &m_elements.back();
-    element->name = name;
-    element->index = index;
-    element->location = KvFitChipLocation(name, index, parent->location);
-    element->displayName = displayName;
-    parent->children.push_back(element);
-    return element;
+        parent = &m_element;
+    // Top-level elements do not carry the chip's own part.
+    const KvFitChipLocation location = parent == &m_element
+        ? KvFitChipLocation(name, index)
+        : KvFitChipLocation(name, index, parent->location);
+    parent->children.push_back(std::make_unique<KvChipElementSpec>(
+        location, displayName, QString(), KvFitChipPortGroups(), KvChipElementList(),
+        KvFitChipMuxList(), KvFitChipSwitchList(), KvFitChipWireList(), KvFitChipAttachments(),
+        std::vector<KvFitChipRegister>()));
+    return parent->children.back().get();
 }
 
 const KvFitChipPort *KvResourceHierarchy::addPort(KvChipElementSpec *element, const QString &name,
@@ -35,13 +58,14 @@ const KvFitChipPort *KvResourceHierarchy::addPort(KvChipElementSpec *element, co
                                                   KvFitDirection direction,
                                                   const QString &displayName)
 {
-    m_ports.push_back(std::make_unique<KvFitChipPort>(
-        signalType, direction, KvFitChipLocation(name, index, element->location), displayName));
-    std::vector<const KvFitChipPort *> &ofName = element->ports[name];
+    if (index < 0)
+        throw std::invalid_argument("A port bit index cannot be negative");
+    std::vector<std::unique_ptr<KvFitChipPort>> &ofName = element->ports[name];
     if (ofName.size() <= size_t(index))
-        ofName.resize(size_t(index) + 1, nullptr);
-    ofName[size_t(index)] = m_ports.back().get();
-    return m_ports.back().get();
+        ofName.resize(size_t(index) + 1);
+    ofName[size_t(index)] = std::make_unique<KvFitChipPort>(
+        element->location, name, index, displayName, int(signalType), int(direction), false);
+    return ofName[size_t(index)].get();
 }
 
 const KvChipElementSpec *KvResourceHierarchy::findNode(const KvFitChipLocation &location) const
@@ -49,14 +73,14 @@ const KvChipElementSpec *KvResourceHierarchy::findNode(const KvFitChipLocation &
     const auto cached = m_cache.constFind(location.text());
     if (cached != m_cache.constEnd())
         return cached.value();
-    const KvChipElementSpec *current = m_root;
+    const KvChipElementSpec *current = &m_element;
     const std::vector<QString> &names = location.names();
     const std::vector<int> &indices = location.indices();
     for (size_t part = 0; part < names.size() && current; ++part) {
         const KvChipElementSpec *next = nullptr;
-        for (const KvChipElementSpec *child : current->children) {
+        for (const std::unique_ptr<KvChipElementSpec> &child : current->children) {
             if (child->index == indices[part] && child->name == names[part]) {
-                next = child;
+                next = child.get();
                 break;
             }
         }
@@ -80,7 +104,7 @@ KvResourceHierarchy::findNodeOfLocation(const KvFitChipLocation &location) const
     const int index = location.indices().back();
     if (index < 0 || size_t(index) >= ofName->second.size())
         return nullptr;
-    return ofName->second[size_t(index)];
+    return ofName->second[size_t(index)].get();
 }
 
 const KvFitChipPort *KvResourceHierarchy::findNodeByText(const QString &text) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KvChipElementSpec.h"
 #include "KvFitChipLocation.h"
 #include "KvFitChipPort.h"
 #include "KvFitEnums.h"
@@ -7,8 +8,6 @@
 #include <QHash>
 #include <QString>
 
-#include <deque>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -17,40 +16,38 @@ namespace config_toolkit {
 namespace fitter {
 namespace fitlib {
 
-// One hardware element of a device: the last part of its location (name and
-// index), how it is shown, its ports by name (the port of index i at
-// position i, null where the device has none) and its children in build
-// order.
-struct KvChipElementSpec
-{
-    QString name;
-    int index = 0;
-    KvFitChipLocation location;
-    QString displayName;
-    std::map<QString, std::vector<const KvFitChipPort *>> ports;
-    std::vector<const KvChipElementSpec *> children;
-};
-
-// The tree of a device's hardware elements and their ports, with a cache of
-// the locations looked up. Stand-in: built in code (the chip builder builds
-// the real one from the device data); it owns its elements and ports. Build
-// the whole tree before the first lookup: the cache keeps misses too, since
-// the tree never changes once the device is set up, so every distinct text
-// is walked once.
+// The chip model of a device: the device-level element (location
+// chipName[0]) whose children are the top-level IP-block elements, the
+// dependency maps between elements, and a cache of the locations looked up.
+// The top-level elements keep their own one-level locations: the root's
+// location is no prefix of theirs. The model is complete before the first
+// lookup: the cache keeps misses too, so every distinct text is walked once.
 class KvResourceHierarchy
 {
 public:
-    explicit KvResourceHierarchy(const QString &rootName = QString());
+    // The device-level element takes over the elements, multiplexers,
+    // switches, wires and attachments and copies the dependency maps.
+    KvResourceHierarchy(const QString &chipName, KvChipElementList &&elements,
+                        KvFitChipMuxList &&muxes, KvFitChipSwitchList &&switches,
+                        KvFitChipWireList &&wires, KvFitChipAttachments &&attachments,
+                        const KvChipElementDependencies &dependencies,
+                        const KvChipElementDependencies &dependents);
+    // A chip with no elements (also the model of a device whose chip cannot
+    // be built).
+    explicit KvResourceHierarchy(const QString &chipName = QString());
     KvResourceHierarchy(const KvResourceHierarchy &) = delete;
     KvResourceHierarchy &operator=(const KvResourceHierarchy &) = delete;
 
-    const KvChipElementSpec &root() const { return *m_root; }
+    const KvChipElementSpec &root() const { return m_element; }
+    KvChipElementSpec *rootElement() { return &m_element; }
+    const KvChipElementDependencies &dependencies() const { return m_dependencies; }
+    const KvChipElementDependencies &dependents() const { return m_dependents; }
 
-    // A child of the parent (the root when null); its location is the
-    // parent's followed by name[index].
+    // Adds an element under the parent (a top-level element when null or
+    // the root) and a port bit to an element, for models put together in
+    // code; the chip builder hands over whole trees instead.
     KvChipElementSpec *addElement(KvChipElementSpec *parent, const QString &name, int index,
                                   const QString &displayName);
-    KvChipElementSpec *rootElement() { return m_root; }
     const KvFitChipPort *addPort(KvChipElementSpec *element, const QString &name, int index,
                                  KvFitSignalType signalType, KvFitDirection direction,
                                  const QString &displayName);
@@ -73,11 +70,17 @@ public:
     QString pinDisplayNameOf(const QString &text) const;
 
 private:
-    std::deque<KvChipElementSpec> m_elements;
-    std::deque<std::unique_ptr<KvFitChipPort>> m_ports;
-    KvChipElementSpec *m_root;
+    KvChipElementSpec m_element;
+    KvChipElementDependencies m_dependencies;
+    KvChipElementDependencies m_dependents;
     mutable QHash<QString, const KvChipElementSpec *> m_cache;
 };
+
+// The chip model of a build: see KvResourceHierarchy's first constructor.
+std::unique_ptr<KvResourceHierarchy> makeChipElementSpec(
+    const QString &chipName, KvChipElementList &&elements, KvFitChipMuxList &&muxes,
+    KvFitChipSwitchList &&switches, KvFitChipWireList &&wires, KvFitChipAttachments &&attachments,
+    const KvChipElementDependencies &dependencies, const KvChipElementDependencies &dependents);
 
 } // namespace fitlib
 } // namespace fitter

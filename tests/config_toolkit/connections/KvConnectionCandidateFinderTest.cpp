@@ -159,10 +159,11 @@ using Row = std::tuple<QString, QString, int>;
 TEST_F(FinderTest, TerminalsComeFromTheTemplatesOfEveryElementChildrenFirst)
 {
     finder();
-    // Every element is asked once, the root last (after its children).
+    // Every element is asked once, the root (the chip's own element) last,
+    // after its children.
     ASSERT_EQ(templates.asked.size(), 9);
     EXPECT_EQ(templates.asked.first(), "tmr[0]");
-    EXPECT_EQ(templates.asked.last(), "");
+    EXPECT_EQ(templates.asked.last(), "chip[0]");
     for (const char *terminal :
          { "tmr[0].out[0]", "tmr[1].out[0]", "sar[0].com[0]", "sar[1].com[1]", "gpio[2].pad[0]" })
         EXPECT_TRUE(finder().isTerminal(terminal)) << terminal;

@@ -41,7 +41,7 @@ struct FakeReachability
         return [this](const KvRoutingGraph &, const KvFitChipPort *port, const QString &filter) {
             ++calls;
             KvReachablePorts reachable;
-            for (const auto &entry : table.value(qMakePair(port->fullLocation(), filter))) {
+            for (const auto &entry : table.value(qMakePair(port->portName(), filter))) {
                 if (const KvFitChipPort *target = hierarchy->findNodeByText(entry.first))
                     reachable.insert(target, entry.second);
             }

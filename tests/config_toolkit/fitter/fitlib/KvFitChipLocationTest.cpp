@@ -147,4 +147,36 @@ TEST(KvFitChipLocation, CacheReturnsEqualLocationsAndNeverStoresFailures)
         EXPECT_THROW(KvFitChipLocation::fromString("bad"), KvFitChipLocationParseException);
 }
 
+TEST(KvFitChipLocation, CacheParsesEachDistinctTextOnce)
+{
+    const auto parses = [] { return KvFitChipLocation::parseCount(); };
+    const std::uint64_t before = parses();
+    const KvFitChipLocation first = KvFitChipLocation::fromString("counted[7].y[2]");
+    EXPECT_EQ(parses(), before + 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(KvFitChipLocation::fromString("counted[7].y[2]").names(), first.names());
+    EXPECT_EQ(parses(), before + 1);
+    // The key is the exact text: a differently written index is a new entry
+    // with its own text.
+    const KvFitChipLocation padded = KvFitChipLocation::fromString("counted[07].y[2]");
+    EXPECT_EQ(parses(), before + 2);
+    EXPECT_EQ(padded.text(), "counted[07].y[2]");
+    EXPECT_EQ(padded.indices(), first.indices());
+    // A malformed text is parsed (and fails) on every call: nothing is kept.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_THROW(KvFitChipLocation::fromString("counted"), KvFitChipLocationParseException);
+    EXPECT_EQ(parses(), before + 4);
+}
+
+TEST(KvFitChipLocation, BuiltTextsKeepPlaceholderLikeNames)
+{
+    // A name that looks like a placeholder is copied, never filled.
+    EXPECT_EQ(KvFitChipLocation("a%1", 2).text(), "a%1[2]");
+    const KvFitChipLocation parent("p%2", 1);
+    const KvFitChipLocation child("c%1", 3, parent);
+    EXPECT_EQ(child.text(), "p%2[1].c%1[3]");
+    EXPECT_EQ(child.names(), (std::vector<QString> { "p%2", "c%1" }));
+    EXPECT_EQ(child.indices(), (std::vector<int> { 1, 3 }));
+}
+
 } // namespace
