@@ -1,5 +1,6 @@
 #include "KvPersonalityTemplateReader.h"
 
+#include "config_toolkit/parameters/KvParamTemplateCustom.h"
 #include "config_toolkit/parameters/KvParamTemplateMux.h"
 #include "config_toolkit/parameters/KvParamTemplateSignal.h"
 #include "config_toolkit/parameters/KvParamTemplateString.h"
@@ -138,6 +139,28 @@ std::unique_ptr<parameters::KvParamTemplate> readMux(QXmlStreamReader &reader)
         id, name, group, commons, std::move(arms), allowedIp, requirePreferred);
 }
 
+std::unique_ptr<parameters::KvParamTemplate> readCustom(QXmlStreamReader &reader)
+{
+    const QString id = attribute(reader, "id");
+    const QString name = attribute(reader, "name");
+    const QString group = attribute(reader, "group");
+    const QString desc = attribute(reader, "desc");
+    const QString defaultValue = attribute(reader, "default");
+    const QString visible = attribute(reader, "visible");
+    const QString editable = attribute(reader, "editable");
+    const QString inSummary = attributeOrFalse(reader, "inSummary");
+    const QString path = attribute(reader, "path");
+    const QString modal = attribute(reader, "modal");
+    QStringList arguments;
+    while (reader.readNextStartElement()) {
+        if (reader.name() == QLatin1String("Arg"))
+            arguments << attribute(reader, "value");
+        reader.skipCurrentElement();
+    }
+    return std::make_unique<parameters::KvParamTemplateCustom>(
+        id, name, group, desc, defaultValue, visible, editable, inSummary, path, modal, arguments);
+}
+
 void readParameters(QXmlStreamReader &reader,
                     std::vector<std::unique_ptr<parameters::KvParamTemplate>> &templates)
 {
@@ -161,6 +184,8 @@ void readParameters(QXmlStreamReader &reader,
             reader.skipCurrentElement();
         } else if (element == QLatin1String("ParamMux")) {
             templates.push_back(readMux(reader));
+        } else if (element == QLatin1String("ParamCustom")) {
+            templates.push_back(readCustom(reader));
         } else {
             // Kinds the engine does not build yet are left out.
             reader.skipCurrentElement();

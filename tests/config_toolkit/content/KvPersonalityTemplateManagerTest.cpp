@@ -141,9 +141,9 @@ TEST_F(TemplateManagerTest, ScanReadsEveryTemplateAndSkipsTheMalformedOneWithAWa
 {
     QStringList keys = keysOf(manager.allTemplates());
     keys.sort();
-    EXPECT_EQ(
-        keys,
-        (QStringList { "amux-1.0", "capture-1.0.0", "counter-1.0", "counter-2.0", "sar-1.0" }));
+    EXPECT_EQ(keys,
+              (QStringList { "amux-1.0", "capture-1.0.0", "counter-1.0", "counter-2.0", "meter-1.0",
+                             "meter-2.0", "sar-1.0", "tuner-1.0", "tuner-2.0" }));
     ASSERT_EQ(g_warnings.size(), 1) << g_warnings.join('\n').toStdString();
     EXPECT_TRUE(g_warnings[0].startsWith("Error encountered during parsing: "))
         << g_warnings[0].toStdString();
@@ -460,7 +460,7 @@ TEST_F(TemplateManagerTest, PlaceholdersKeepTheirValuesAndStayOutOfTheLists)
     EXPECT_EQ(bare->personalityTemplate()->name(), "gone");
     EXPECT_FALSE(manager.hasTemplate("counter-3.0"));
     EXPECT_FALSE(manager.hasTemplate("gone-1.0"));
-    EXPECT_EQ(manager.allTemplates().size(), 5u);
+    EXPECT_EQ(manager.allTemplates().size(), 9u);
     KvConnectionCandidateFinder finder = finderFor(kit);
     for (const KvPersonalityTemplateData *t :
          manager.availableTemplates(finder, model.hierarchy, kit, at("tmr[0]")))

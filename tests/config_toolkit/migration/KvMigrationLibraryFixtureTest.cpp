@@ -31,9 +31,10 @@ TEST(MigrationLibraryFixture, ContentSearchFindsEachFileAndOnlyTheBrokenOnesFail
     QStringList names;
     for (const auto &entry : read)
         names << entry.first;
-    ASSERT_EQ(names,
-              QStringList({ "counter.kvmigration", "counter_later.kvmigration",
-                            "malformed.kvmigration", "refused.kvmigration" }));
+    ASSERT_EQ(
+        names,
+        QStringList({ "counter.kvmigration", "counter_later.kvmigration", "malformed.kvmigration",
+                      "meter.kvmigration", "refused.kvmigration", "tuner.kvmigration" }));
 
     for (const char *broken : { "malformed.kvmigration", "refused.kvmigration" }) {
         ASSERT_FALSE(read.at(broken).hasValue()) << broken;

@@ -1,0 +1,11 @@
+#include "IKvDesignManager.h"
+
+namespace orvo {
+namespace config_toolkit {
+namespace config_hw {
+
+IKvDesignManager::~IKvDesignManager() = default;
+
+} // namespace config_hw
+} // namespace config_toolkit
+} // namespace orvo
