@@ -548,7 +548,7 @@ TEST(BackendInterface, slotsFollowTheTableOrder)
 #if !(defined(__x86_64__) || defined(__i386__))
     GTEST_SKIP() << "slot numbers are read in the x86 form of member pointers";
 #else
-    const std::vector<std::ptrdiff_t> slotNumbers {
+    const std::vector<std::ptrdiff_t> slots {
         slot(&If::shutdown),
         slot(&If::ping),
         slot(&If::getVersion),
@@ -595,9 +595,9 @@ TEST(BackendInterface, slotsFollowTheTableOrder)
         slot(&If::setAliases),
         slot(&If::getAliases),
     };
-    ASSERT_EQ(slotNumbers.size(), 45u);
-    for (size_t i = 0; i < slotNumbers.size(); ++i)
-        EXPECT_EQ(slotNumbers[i], static_cast<std::ptrdiff_t>(i) + 2) << "operation " << i + 1;
+    ASSERT_EQ(slots.size(), 45u);
+    for (size_t i = 0; i < slots.size(); ++i)
+        EXPECT_EQ(slots[i], static_cast<std::ptrdiff_t>(i) + 2) << "operation " << i + 1;
     EXPECT_EQ(slot(&ConfiguratorBackendIfFactory::getHandler), 2);
     EXPECT_EQ(slot(&ConfiguratorBackendIfFactory::releaseHandler), 3);
 #endif
