@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,5 +41,51 @@ private:
     std::map<std::string, double> m_byName;
     std::map<std::string, double> m_byRegisteredName;
 };
+
+// Registers `pairs` interleaved pairs of the function at a small and a large
+// size (its argument), each size run `iterations(size)` times in real time.
+inline void registerSizePairs(const std::string &name, void (*function)(benchmark::State &),
+                              int pairs, int small, int large,
+                              const std::function<int(int)> &iterations)
+{
+    for (int pair = 0; pair < pairs; ++pair) {
+        for (const int size : { small, large }) {
+            benchmark::RegisterBenchmark((name + "/pair:" + std::to_string(pair)).c_str(), function)
+                ->Arg(size)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(iterations(size))
+                ->UseRealTime();
+        }
+    }
+}
+
+// The times of the pairs registered by registerSizePairs, and per pair the
+// cost per item at the large size against the small one. Pairs with a side
+// that did not run are left out.
+struct SizePairs
+{
+    std::map<int, std::vector<double>> times;
+    std::vector<double> growth;
+};
+
+inline SizePairs sizePairs(const TimeReporter &reporter, const std::string &name, int pairs,
+                           int small, int large, const std::function<int(int)> &iterations)
+{
+    const auto runName = [&](int pair, int size) {
+        return name + "/pair:" + std::to_string(pair) + "/" + std::to_string(size)
+            + "/iterations:" + std::to_string(iterations(size)) + "/real_time";
+    };
+    SizePairs result;
+    for (int pair = 0; pair < pairs; ++pair) {
+        const double s = reporter.time(runName(pair, small));
+        const double l = reporter.time(runName(pair, large));
+        if (s <= 0 || l <= 0)
+            continue;
+        result.times[small].push_back(s);
+        result.times[large].push_back(l);
+        result.growth.push_back((l / large) / (s / small));
+    }
+    return result;
+}
 
 } // namespace kvbench

@@ -101,12 +101,6 @@ void BM_Scan(benchmark::State &state)
 
 int iterations(int devices) { return devices == 20 ? 100 : 10; }
 
-std::string runName(int pair, int devices)
-{
-    return "BM_Scan/pair:" + std::to_string(pair) + "/" + std::to_string(devices)
-        + "/iterations:" + std::to_string(iterations(devices)) + "/real_time";
-}
-
 using kvbench::median;
 using kvbench::TimeReporter;
 
@@ -121,36 +115,21 @@ int main(int argc, char **argv)
     qunsetenv("KV_SUPPORTED_KITS");
     for (const int devices : kSizes)
         devicesDirectory(devices); // written before any timing
-    for (int pair = 0; pair < kPairs; ++pair) {
-        for (const int devices : kSizes) {
-            benchmark::RegisterBenchmark(("BM_Scan/pair:" + std::to_string(pair)).c_str(), BM_Scan)
-                ->Arg(devices)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(iterations(devices))
-                ->UseRealTime();
-        }
-    }
+    kvbench::registerSizePairs("BM_Scan", BM_Scan, kPairs, 20, 200, iterations);
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::map<int, std::vector<double>> times;
-    std::vector<double> growth;
-    for (int pair = 0; pair < kPairs; ++pair) {
-        const double small = reporter.time(runName(pair, 20));
-        const double large = reporter.time(runName(pair, 200));
-        if (small <= 0 || large <= 0)
-            continue;
-        times[20].push_back(small);
-        times[200].push_back(large);
-        growth.push_back((large / 200) / (small / 20));
-    }
+    const kvbench::SizePairs pairs =
+        kvbench::sizePairs(reporter, "BM_Scan", kPairs, 20, 200, iterations);
+    const std::map<int, std::vector<double>> &times = pairs.times;
+    const std::vector<double> &growth = pairs.growth;
     if (growth.empty()) {
         benchmark::Shutdown();
         return 0;
     }
     std::printf("| devices | scan ms | per device us |\n");
     for (const int devices : kSizes) {
-        const double t = median(times[devices]);
+        const double t = median(times.at(devices));
         std::printf("| %d | %.2f | %.1f |\n", devices, t * 1e3, t / devices * 1e6);
     }
     const double perDevice = median(growth);

@@ -99,12 +99,6 @@ void BM_FilterAndWrite(benchmark::State &state)
 
 int iterations(int shapes) { return shapes == 2000 ? 100 : 10; }
 
-std::string runName(int pair, int shapes)
-{
-    return "BM_FilterAndWrite/pair:" + std::to_string(pair) + "/" + std::to_string(shapes)
-        + "/iterations:" + std::to_string(iterations(shapes)) + "/real_time";
-}
-
 using kvbench::median;
 using kvbench::TimeReporter;
 
@@ -117,37 +111,22 @@ int main(int argc, char **argv)
         return 1;
     for (const int shapes : kSizes)
         input(shapes); // built before any timing
-    for (int pair = 0; pair < kPairs; ++pair) {
-        for (const int shapes : kSizes) {
-            benchmark::RegisterBenchmark(("BM_FilterAndWrite/pair:" + std::to_string(pair)).c_str(),
-                                         BM_FilterAndWrite)
-                ->Arg(shapes)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(iterations(shapes))
-                ->UseRealTime();
-        }
-    }
+    kvbench::registerSizePairs("BM_FilterAndWrite", BM_FilterAndWrite, kPairs, 2000, 20000,
+                               iterations);
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::map<int, std::vector<double>> times;
-    std::vector<double> growth;
-    for (int pair = 0; pair < kPairs; ++pair) {
-        const double small = reporter.time(runName(pair, 2000));
-        const double large = reporter.time(runName(pair, 20000));
-        if (small <= 0 || large <= 0)
-            continue;
-        times[2000].push_back(small);
-        times[20000].push_back(large);
-        growth.push_back((large / 20000) / (small / 2000));
-    }
+    const kvbench::SizePairs pairs =
+        kvbench::sizePairs(reporter, "BM_FilterAndWrite", kPairs, 2000, 20000, iterations);
+    const std::map<int, std::vector<double>> &times = pairs.times;
+    const std::vector<double> &growth = pairs.growth;
     if (growth.empty()) {
         benchmark::Shutdown();
         return 0;
     }
     std::printf("| shapes | filter + both texts ms | per shape us |\n");
     for (const int shapes : kSizes) {
-        const double t = median(times[shapes]);
+        const double t = median(times.at(shapes));
         std::printf("| %d | %.2f | %.2f |\n", shapes, t * 1e3, t / shapes * 1e6);
     }
     const double perShape = median(growth);
