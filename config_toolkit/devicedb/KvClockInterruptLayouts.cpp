@@ -32,6 +32,16 @@ KvResultOrError<const KvHwInterrupts *> getOrLoadInterrupts(const KvDcDevice &de
         readInterrupts, &noInterrupts);
 }
 
+KvResultOrError<const KvHwClocks *> clocksOf(const KvDcDevice &device)
+{
+    return getOrLoadClocks(device);
+}
+
+KvResultOrError<const KvHwInterrupts *> interruptsOf(const KvDcDevice &device)
+{
+    return getOrLoadInterrupts(device);
+}
+
 } // namespace devicedb
 } // namespace config_toolkit
 } // namespace orvo

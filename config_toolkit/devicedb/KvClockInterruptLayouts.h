@@ -17,6 +17,12 @@ struct KvDcDevice;
 KvResultOrError<const zuv_arch::KvHwClocks *> getOrLoadClocks(const KvDcDevice &device);
 KvResultOrError<const zuv_arch::KvHwInterrupts *> getOrLoadInterrupts(const KvDcDevice &device);
 
+// The device record's clock and interrupt layouts as the chip builder's
+// connectors take them: the two loads above, unvalidated, with the shared
+// empty layout for a die view that names no such file.
+KvResultOrError<const zuv_arch::KvHwClocks *> clocksOf(const KvDcDevice &device);
+KvResultOrError<const zuv_arch::KvHwInterrupts *> interruptsOf(const KvDcDevice &device);
+
 } // namespace devicedb
 } // namespace config_toolkit
 } // namespace orvo
