@@ -16,7 +16,7 @@
 namespace orvo {
 namespace config_toolkit {
 
-static QString translate(const char *text)
+static QString trFileManager(const char *text)
 {
     return QCoreApplication::translate("KvConfigFileManager", text);
 }
@@ -26,34 +26,24 @@ KvError currentExceptionError()
     try {
         throw;
     } catch (const std::bad_alloc &) {
-        return KvError(translate("Not enough memory to complete the operation."));
+        return KvError(trFileManager("Not enough memory to complete the operation."));
     } catch (const std::exception &e) {
         if (*e.what() != '\0')
             return KvError::fromException(e);
-    } catch (...) {
-    }
-    return KvError(translate("Unexpected failure."));
+    } catch (...) { }
+    return KvError(trFileManager("Unexpected failure."));
 }
 
 KvConfigFileManager::KvConfigFileManager(KvConfigurationBase *configuration, QObject *parent)
-    : QObject(parent),
-      m_configuration(configuration),
-      m_outputDirectory(QStringLiteral("GeneratedSource/")),
-      m_prompt(&consoleUserPrompt())
-{
-}
+    : QObject(parent), m_configuration(configuration),
+      m_outputDirectory(QStringLiteral("GeneratedSource/")), m_prompt(&consoleUserPrompt())
+{ }
 
 KvConfigFileManager::~KvConfigFileManager() = default;
 
-QString KvConfigFileManager::toolName() const
-{
-    return QString();
-}
+QString KvConfigFileManager::toolName() const { return QString(); }
 
-QString KvConfigFileManager::rootElementName() const
-{
-    return QStringLiteral("Configuration");
-}
+QString KvConfigFileManager::rootElementName() const { return QStringLiteral("Configuration"); }
 
 QString KvConfigFileManager::displayName() const
 {
@@ -62,10 +52,7 @@ QString KvConfigFileManager::displayName() const
 
 void KvConfigFileManager::writeXml(QXmlStreamWriter &) { }
 
-KvError KvConfigFileManager::readXml(QXmlStreamReader &, int, int)
-{
-    return KvError::success();
-}
+KvError KvConfigFileManager::readXml(QXmlStreamReader &, int, int) { return KvError::success(); }
 
 void KvConfigFileManager::setUserPrompt(IKvUserPrompt *prompt)
 {
@@ -120,10 +107,7 @@ QDateTime KvConfigFileManager::lastModified() const
     return QFileInfo(m_configFilePath).lastModified();
 }
 
-void KvConfigFileManager::updateLastModified()
-{
-    m_lastModifiedTime = lastModified();
-}
+void KvConfigFileManager::updateLastModified() { m_lastModifiedTime = lastModified(); }
 
 QString KvConfigFileManager::generatedHeaderPath() const
 {
@@ -183,10 +167,7 @@ bool hasCHeaderSuffix(const QString &path)
     return suffix.compare(QLatin1String(".h"), Qt::CaseInsensitive) == 0;
 }
 
-bool isCHeaderFile(const QString &path)
-{
-    return hasCHeaderSuffix(resolvedPath(path));
-}
+bool isCHeaderFile(const QString &path) { return hasCHeaderSuffix(resolvedPath(path)); }
 
 } // namespace config_toolkit
 } // namespace orvo

@@ -16,7 +16,7 @@
 namespace orvo {
 namespace config_toolkit {
 
-static QString translate(const char *text)
+static QString trGeneratorUtils(const char *text)
 {
     return QCoreApplication::translate("KvGeneratorUtils", text);
 }
@@ -25,10 +25,10 @@ QString KvGeneratorInfo::toolLines(const QString &prefix) const
 {
     QString result;
     if (!toolName.isEmpty() && !toolVersion.isEmpty())
-        result += translate("%1%2: %3\n").arg(prefix, toolName, toolVersion);
+        result += trGeneratorUtils("%1%2: %3\n").arg(prefix, toolName, toolVersion);
     if (!libraryLocation.isEmpty() && !libraryVersion.isEmpty())
-        result += translate("%1Device Support Library (%2): %3\n")
-                          .arg(prefix, libraryLocation, libraryVersion);
+        result += trGeneratorUtils("%1Device Support Library (%2): %3\n")
+                      .arg(prefix, libraryLocation, libraryVersion);
     return result;
 }
 
@@ -47,11 +47,11 @@ void licenseHeader(QString &text, const QString &fileName, const QString &descri
     // The fills are sequential on purpose: a placeholder that a value brings
     // in is filled by the later arguments.
     banner = banner.arg(fileName)
-                     .arg(wrapped)
-                     .arg(versionInfo.copyrightFirstYear())
-                     .arg(versionInfo.copyrightLastYear())
-                     .arg(QStringLiteral("\n"))
-                     .arg(lines);
+                 .arg(wrapped)
+                 .arg(versionInfo.copyrightFirstYear())
+                 .arg(versionInfo.copyrightLastYear())
+                 .arg(QStringLiteral("\n"))
+                 .arg(lines);
     text = banner + text;
 }
 
@@ -85,13 +85,13 @@ void wrapIncludeGuard(QString &text, const QString &name)
 {
     const QString guard = toCIdentifier(name).toUpper();
     text = QStringLiteral("#if !defined(%1_H)\n#define %1_H\n\n").arg(guard) + text
-            + QStringLiteral("\n#endif /* %1_H */\n").arg(guard);
+        + QStringLiteral("\n#endif /* %1_H */\n").arg(guard);
 }
 
 void wrapExternC(QString &text)
 {
     text = QStringLiteral("#if defined(__cplusplus)\nextern \"C\" {\n#endif\n\n") + text
-            + QStringLiteral("\n#if defined(__cplusplus)\n}\n#endif\n\n");
+        + QStringLiteral("\n#if defined(__cplusplus)\n}\n#endif\n\n");
 }
 
 void wrapConditional(QString &text, const QString &condition)
@@ -102,13 +102,13 @@ void wrapConditional(QString &text, const QString &condition)
     for (QString &part : parts)
         part.prepend(QLatin1Char('\t'));
     text = QStringLiteral("#if %1\n").arg(condition) + parts.join(QLatin1Char('\n'))
-            + QStringLiteral("\n#endif //%1\n").arg(condition);
+        + QStringLiteral("\n#endif //%1\n").arg(condition);
 }
 
 KvError createDirectory(const QString &path)
 {
     if (!QDir().mkpath(path))
-        return KvError(translate("Unable to create directory."));
+        return KvError(trGeneratorUtils("Unable to create directory."));
     return KvError::success();
 }
 
@@ -120,9 +120,9 @@ KvError writeSentinelFile(const QString &directory, const KvGeneratorInfo &info,
         return created;
     const QString path = QDir(directory).filePath(baseName + QStringLiteral(".timestamp"));
     QString content;
-    licenseHeader(content, QFileInfo(path).fileName(),
-                  translate("Sentinel file for determining if generated source is up to date."),
-                  info);
+    licenseHeader(
+        content, QFileInfo(path).fileName(),
+        trGeneratorUtils("Sentinel file for determining if generated source is up to date."), info);
     const KvAtomicWriter::Status written = KvAtomicWriter::write(path, content);
     if (written.isError())
         return KvError(written.errorText);
@@ -183,7 +183,7 @@ KvResultOrError<KvNameVersion> parseNameVersion(const QString &text)
 {
     const QStringList parts = text.split(QLatin1Char('-'), Qt::KeepEmptyParts);
     if (parts.size() != 2)
-        return KvError(translate("Exactly 1 dash should be in the string."));
+        return KvError(trGeneratorUtils("Exactly 1 dash should be in the string."));
     auto version = KvVersion::fromString(parts.at(1));
     if (!version.hasValue())
         return KvError(version.error());
@@ -231,16 +231,17 @@ void escapeForComment(QString &text)
         const QChar c = text.at(i);
         if (c.unicode() > 127 && !done.contains(c)) {
             done.insert(c);
-            text.replace(c, QStringLiteral("&#x") + QString::number(c.unicode(), 16).toUpper()
-                                 + QLatin1Char(';'));
+            text.replace(c,
+                         QStringLiteral("&#x") + QString::number(c.unicode(), 16).toUpper()
+                             + QLatin1Char(';'));
         }
     }
 }
 
 void replaceMarker(const char *name, const QString &replacement, QString &text)
 {
-    const QString marker = QStringLiteral("${KvMark") + QLatin1String(name ? name : "")
-            + QLatin1Char('}');
+    const QString marker =
+        QStringLiteral("${KvMark") + QLatin1String(name ? name : "") + QLatin1Char('}');
     text.replace(marker, replacement, Qt::CaseSensitive);
 }
 

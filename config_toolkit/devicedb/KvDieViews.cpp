@@ -5,6 +5,7 @@
 #include "KvDcDevice.h"
 
 #include "config_toolkit/xml_utils/KvXmlDocumentReader.h"
+#include "config_toolkit/xml_utils/KvXmlUtils.h"
 #include "config_toolkit/zuv_arch/KvPinsReader.h"
 
 #include <QDir>
@@ -20,17 +21,14 @@ using zuv_arch::KvHwZuvNabroDieView;
 
 namespace {
 
-QString attribute(const QXmlStreamReader &reader, const char *name)
-{
-    return reader.attributes().value(QLatin1String(name)).toString();
-}
-
+using xml_utils::textAttribute;
 std::vector<std::pair<QString, int>> readCores(QXmlStreamReader &reader)
 {
     std::vector<std::pair<QString, int>> cores;
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("Core"))
-            cores.emplace_back(attribute(reader, "type"), attribute(reader, "count").toInt());
+            cores.emplace_back(textAttribute(reader, "type"),
+                               textAttribute(reader, "count").toInt());
         reader.skipCurrentElement();
     }
     return cores;
@@ -66,7 +64,7 @@ void readNabroBody(QXmlStreamReader &reader, KvHwZuvNabroDieView &view, const QS
             view.cores = readCores(reader);
         } else if (QString *field = dataFileField(view, reader.name())) {
             *field =
-                libraryFilePath(baseDir, attribute(reader, "file") + QStringLiteral(".kvdata"));
+                libraryFilePath(baseDir, textAttribute(reader, "file") + QStringLiteral(".kvdata"));
             reader.skipCurrentElement();
         } else {
             reader.skipCurrentElement();
@@ -76,9 +74,9 @@ void readNabroBody(QXmlStreamReader &reader, KvHwZuvNabroDieView &view, const QS
 
 KvSchematicPaths readSchematicPaths(const QXmlStreamReader &reader, const QString &baseDir)
 {
-    return KvSchematicPaths { libraryFilePath(baseDir, attribute(reader, "visPath")),
-                              libraryFilePath(baseDir, attribute(reader, "semPath")),
-                              libraryFilePath(baseDir, attribute(reader, "ipPath")) };
+    return KvSchematicPaths { libraryFilePath(baseDir, textAttribute(reader, "visPath")),
+                              libraryFilePath(baseDir, textAttribute(reader, "semPath")),
+                              libraryFilePath(baseDir, textAttribute(reader, "ipPath")) };
 }
 
 void readVantryFiles(QXmlStreamReader &reader, KvZuvVantryDieView &view, const QString &baseDir)
@@ -90,10 +88,10 @@ void readVantryFiles(QXmlStreamReader &reader, KvZuvVantryDieView &view, const Q
         } else if (name == QLatin1String("Analog")) {
             view.analogSchematic = readSchematicPaths(reader, baseDir);
         } else if (name == QLatin1String("Module")) {
-            view.modules.emplace(attribute(reader, "name"),
-                                 libraryFilePath(baseDir, attribute(reader, "path")));
+            view.modules.emplace(textAttribute(reader, "name"),
+                                 libraryFilePath(baseDir, textAttribute(reader, "path")));
         } else if (name == QLatin1String("Svd")) {
-            view.svdPath = attribute(reader, "path");
+            view.svdPath = textAttribute(reader, "path");
         }
         reader.skipCurrentElement();
     }
@@ -107,7 +105,8 @@ void readVantryBody(QXmlStreamReader &reader, KvZuvVantryDieView &view, const QS
         } else if (reader.name() == QLatin1String("HasUserControllableMcu")) {
             // Only the word counts here: "1" does not say yes.
             view.hasUserControllableMcu =
-                attribute(reader, "value").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+                textAttribute(reader, "value").compare(QLatin1String("true"), Qt::CaseInsensitive)
+                == 0;
             reader.skipCurrentElement();
         } else {
             reader.skipCurrentElement();

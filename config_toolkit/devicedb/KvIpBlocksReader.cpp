@@ -5,6 +5,7 @@
 #include "config_toolkit/zuv_arch/KvDataFile.h"
 
 #include "config_toolkit/xml_utils/KvXmlDocumentReader.h"
+#include "config_toolkit/xml_utils/KvXmlUtils.h"
 
 #include <QCoreApplication>
 #include <QXmlStreamReader>
@@ -15,21 +16,20 @@ namespace devicedb {
 
 namespace {
 
+using xml_utils::textAttribute;
 using zuv_arch::KvHwIpBlockInstance;
 using zuv_arch::KvHwIpBlocks;
 
-QString tr(const char *text) { return QCoreApplication::translate("KvIpBlocksReader", text); }
-
-QString attribute(const QXmlStreamReader &reader, const char *name)
+QString trIpBlocks(const char *text)
 {
-    return reader.attributes().value(QLatin1String(name)).toString();
+    return QCoreApplication::translate("KvIpBlocksReader", text);
 }
 
 // Numbers are plain decimal; anything else (a missing attribute included)
 // counts as 0, which the chip model treats as "no such block version".
 int numberAttribute(const QXmlStreamReader &reader, const char *name)
 {
-    return attribute(reader, name).toInt(nullptr, 10);
+    return textAttribute(reader, name).toInt(nullptr, 10);
 }
 
 // Versions are looked up while the file is read, so only the rows above an
@@ -38,9 +38,9 @@ using TypeVersions = QHash<QString, int>;
 
 void readIpBlockRow(QXmlStreamReader &reader, TypeVersions &versions)
 {
-    const QString type = attribute(reader, "type");
+    const QString type = textAttribute(reader, "type");
     if (versions.contains(type)) {
-        reader.raiseError(tr("Duplicate IpBlock type %1").arg(type));
+        reader.raiseError(trIpBlocks("Duplicate IpBlock type %1").arg(type));
         return;
     }
     versions.insert(type, numberAttribute(reader, "version"));
@@ -49,9 +49,9 @@ void readIpBlockRow(QXmlStreamReader &reader, TypeVersions &versions)
 
 void readIpParameter(QXmlStreamReader &reader, const TypeVersions &versions, KvHwIpBlocks &record)
 {
-    QString key = attribute(reader, "type");
+    QString key = textAttribute(reader, "type");
     if (key.isEmpty())
-        key = attribute(reader, "block");
+        key = textAttribute(reader, "block");
     const int number = numberAttribute(reader, "inst");
 
     KvHwIpBlockInstance instance;
@@ -62,9 +62,9 @@ void readIpParameter(QXmlStreamReader &reader, const TypeVersions &versions, KvH
             reader.skipCurrentElement();
             continue;
         }
-        const QString name = attribute(reader, "name");
+        const QString name = textAttribute(reader, "name");
         if (instance.parameters.contains(name)) {
-            reader.raiseError(tr("Duplicate parameter %1").arg(name));
+            reader.raiseError(trIpBlocks("Duplicate parameter %1").arg(name));
             return;
         }
         instance.parameters.insert(name, numberAttribute(reader, "value"));
@@ -75,7 +75,7 @@ void readIpParameter(QXmlStreamReader &reader, const TypeVersions &versions, KvH
 
     auto &instances = record.blocks[key];
     if (instances.count(number) != 0) {
-        reader.raiseError(tr("Duplicate IpParameter instance %1").arg(number));
+        reader.raiseError(trIpBlocks("Duplicate IpParameter instance %1").arg(number));
         return;
     }
     instances.emplace(number, std::move(instance));

@@ -11,7 +11,10 @@ namespace config_toolkit {
 namespace devicedb {
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("KvIpConnectivityIndex", text); }
+QString trIpConnectivityIndex(const char *text)
+{
+    return QCoreApplication::translate("KvIpConnectivityIndex", text);
+}
 } // namespace
 
 KvResultOrError<const zuv_orvo::KvIpConnectivity *>
@@ -24,15 +27,17 @@ loadIpConnectivity(const KvDcDevice &device, const QString &name, int version)
     const KvResultOrError<const KvIpConnectivityIndex *> index =
         device.getOrLoad<KvIpConnectivityIndex>(view.value()->connectivityPath, false, loader);
     if (!index.hasValue())
-        return KvError(-1, tr("Cannot parse IP connectivity files."));
+        return KvError(-1, trIpConnectivityIndex("Cannot parse IP connectivity files."));
     const auto byName = index.value()->constFind(name);
     if (byName != index.value()->constEnd()) {
         const auto byVersion = byName->constFind(version);
         if (byVersion != byName->constEnd())
             return static_cast<const zuv_orvo::KvIpConnectivity *>(byVersion->get());
     }
-    return KvError(
-        -1, tr("IP Connectivity with name '%1', version '%2' not found.").arg(name).arg(version));
+    return KvError(-1,
+                   trIpConnectivityIndex("IP Connectivity with name '%1', version '%2' not found.")
+                       .arg(name)
+                       .arg(version));
 }
 
 KvResultOrError<std::shared_ptr<KvIpConnectivityIndex>> readIpConnectivityIndex(const QString &path,

@@ -27,7 +27,7 @@ using zuv_orvo::KvHwModulePinPackage;
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("KvPinPackage", text); }
+QString trPinPackage(const char *text) { return QCoreApplication::translate("KvPinPackage", text); }
 
 // Ascending in the default locale's numeric order ("9" before "10").
 QString joinSorted(const std::set<QString> &texts)
@@ -40,21 +40,22 @@ QString joinSorted(const std::set<QString> &texts)
     std::sort(list.begin(), list.end(), [&collator](const QString &a, const QString &b) {
         return collator.compare(a, b) < 0;
     });
-    return list.join(tr("/"));
+    return list.join(trPinPackage("/"));
 }
 
 KvError attributeMissing(const KvDcDevice &device, const char *attribute)
 {
-    return KvError(-1,
-                   tr("The device '%1' has no attribute '%2'; its pin package is unknown.")
-                       .arg(device.name, QLatin1String(attribute)));
+    return KvError(
+        -1,
+        trPinPackage("The device '%1' has no attribute '%2'; its pin package is unknown.")
+            .arg(device.name, QLatin1String(attribute)));
 }
 
 KvResultOrError<std::shared_ptr<KvPinPackage>> noPackage(const QString &deviceDie,
                                                          const QString &package)
 {
-    return KvError(-1,
-                   tr("The pins of the die '%1' have no package '%2'.").arg(deviceDie, package));
+    return KvError(
+        -1, trPinPackage("The pins of the die '%1' have no package '%2'.").arg(deviceDie, package));
 }
 
 } // namespace
@@ -133,7 +134,7 @@ QString KvPinPackage::padDisplayName(int port, int portPin) const
     const QString pinText = joinSorted(pinNames);
     if (!showPads)
         return pinText;
-    return tr("%1 (pad: %2)").arg(pinText, joinSorted(padNames));
+    return trPinPackage("%1 (pad: %2)").arg(pinText, joinSorted(padNames));
 }
 
 const KvPinPackage &emptyPinPackage()
@@ -198,7 +199,7 @@ KvResultOrError<const KvPinPackage *> loadPinPackage(const KvDcDevice &device)
     const auto modulePath = dieView.value()->modules.find(packageName);
     if (modulePath == dieView.value()->modules.end()) {
         return KvError(-1,
-                       tr("The die view '%1' lists no module '%2'.")
+                       trPinPackage("The die view '%1' lists no module '%2'.")
                            .arg(device.vantryDieViewPath, packageName));
     }
     static const KvHwModulePinPackage noModule;
@@ -214,10 +215,11 @@ KvResultOrError<const KvPinPackage *> loadPinPackage(const KvDcDevice &device)
         key, false, [&](const QString &, bool) -> KvResultOrError<std::shared_ptr<KvPinPackage>> {
             const auto inner = pins->packages.find(moduleRecord->innerPackage);
             if (inner == pins->packages.end()) {
-                return KvError(-1,
-                               tr("The pins of the die '%1' have no package '%2', the inner "
-                                  "package of the module '%3'.")
-                                   .arg(deviceDie, moduleRecord->innerPackage, packageName));
+                return KvError(
+                    -1,
+                    trPinPackage("The pins of the die '%1' have no package '%2', the inner "
+                                 "package of the module '%3'.")
+                        .arg(deviceDie, moduleRecord->innerPackage, packageName));
             }
             return std::shared_ptr<KvPinPackage>(
                 std::make_shared<KvModulePinPackage>(&inner->second, pins->pads, moduleRecord));

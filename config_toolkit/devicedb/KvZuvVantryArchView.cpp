@@ -3,6 +3,7 @@
 #include "KvDeviceDataValues.h"
 
 #include "config_toolkit/xml_utils/KvXmlDocumentReader.h"
+#include "config_toolkit/xml_utils/KvXmlUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,11 +15,10 @@ namespace devicedb {
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("KvZuvVantryArchView", text); }
-
-QString attribute(const QXmlStreamReader &reader, const char *name)
+using xml_utils::textAttribute;
+QString trVantryView(const char *text)
 {
-    return reader.attributes().value(QLatin1String(name)).toString();
+    return QCoreApplication::translate("KvZuvVantryArchView", text);
 }
 
 int numberOr0(const QString &text)
@@ -58,20 +58,21 @@ std::optional<KvDiagramType> diagramTypeOf(const QString &text)
 void readProfile(QXmlStreamReader &reader, KvZuvVantryArchView &view)
 {
     KvResourceCategory category;
-    category.fileName = attribute(reader, "fileName");
+    category.fileName = textAttribute(reader, "fileName");
     if (!isPlainFileName(category.fileName)) {
-        reader.raiseError(tr("Invalid file name %1").arg(category.fileName));
+        reader.raiseError(trVantryView("Invalid file name %1").arg(category.fileName));
         return;
     }
-    category.displayName = attribute(reader, "displayName");
-    category.description = attribute(reader, "description");
-    category.evalPriority = numberOr0(attribute(reader, "evalPriority"));
-    category.displayPriority = numberOr0(attribute(reader, "displayPriority"));
-    category.purpose = attribute(reader, "purpose") == QLatin1String("ROUTING") ? 1 : 0;
-    category.diagramType = diagramTypeOf(attribute(reader, "diagramType"));
+    category.displayName = textAttribute(reader, "displayName");
+    category.description = textAttribute(reader, "description");
+    category.evalPriority = numberOr0(textAttribute(reader, "evalPriority"));
+    category.displayPriority = numberOr0(textAttribute(reader, "displayPriority"));
+    category.purpose = textAttribute(reader, "purpose") == QLatin1String("ROUTING") ? 1 : 0;
+    category.diagramType = diagramTypeOf(textAttribute(reader, "diagramType"));
     // Anchored as a group, so that an alternation in the text cannot match
     // only a prefix or a suffix of a location.
-    QRegularExpression pattern(QStringLiteral("\\A(?:%1)\\z").arg(attribute(reader, "resources")));
+    QRegularExpression pattern(
+        QStringLiteral("\\A(?:%1)\\z").arg(textAttribute(reader, "resources")));
     view.categories.emplace_back(category, pattern);
     reader.skipCurrentElement();
 }
@@ -95,15 +96,15 @@ void readView(QXmlStreamReader &reader, KvZuvVantryArchView &view, const QString
             continue;
         }
         if (name == QLatin1String("Connectivity")) {
-            view.connectivityPath = libraryFilePath(directory, attribute(reader, "location"));
+            view.connectivityPath = libraryFilePath(directory, textAttribute(reader, "location"));
         } else if (name == QLatin1String("Wounding")) {
-            view.woundingPath = libraryFilePath(directory, attribute(reader, "location"));
+            view.woundingPath = libraryFilePath(directory, textAttribute(reader, "location"));
         } else if (name == QLatin1String("PinResourceType")) {
-            view.pinResourceType = attribute(reader, "value").remove(QLatin1String("$d"));
+            view.pinResourceType = textAttribute(reader, "value").remove(QLatin1String("$d"));
         } else if (name == QLatin1String("PortResourceType")) {
-            view.portResourceType = attribute(reader, "value").remove(QLatin1String("$d"));
+            view.portResourceType = textAttribute(reader, "value").remove(QLatin1String("$d"));
         } else if (name == QLatin1String("HasUserControllableMcu")) {
-            const QString value = attribute(reader, "value");
+            const QString value = textAttribute(reader, "value");
             view.hasUserControllableMcu =
                 value.isEmpty() || value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
         }

@@ -4,6 +4,7 @@
 #include "KvZuvVantryArchView.h"
 
 #include "config_toolkit/xml_utils/KvXmlDocumentReader.h"
+#include "config_toolkit/xml_utils/KvXmlUtils.h"
 
 #include <QXmlStreamReader>
 
@@ -13,12 +14,8 @@ namespace devicedb {
 
 namespace {
 
+using xml_utils::textAttribute;
 using Blocks = KvZuvWoundingResourceMap::Blocks;
-
-QString attribute(const QXmlStreamReader &reader, const char *name)
-{
-    return reader.attributes().value(QLatin1String(name)).toString();
-}
 
 // The "name" of every Block child, appended; whatever a child holds is
 // skipped.
@@ -26,7 +23,7 @@ void readBlocks(QXmlStreamReader &reader, Blocks &blocks)
 {
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("Block"))
-            blocks.push_back(attribute(reader, "name"));
+            blocks.push_back(textAttribute(reader, "name"));
         reader.skipCurrentElement();
     }
 }
@@ -36,7 +33,7 @@ void readResourceIndices(QXmlStreamReader &reader, QHash<int, Blocks> &indices)
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("ResourceIndex")) {
             // An index that is not a number files its blocks under 0.
-            readBlocks(reader, indices[attribute(reader, "index").toInt(nullptr, 10)]);
+            readBlocks(reader, indices[textAttribute(reader, "index").toInt(nullptr, 10)]);
         } else {
             reader.skipCurrentElement();
         }
@@ -47,7 +44,7 @@ void readWoundings(QXmlStreamReader &reader, KvZuvWoundingResourceMap &map, cons
 {
     while (reader.readNextStartElement()) {
         const QStringRef kind = reader.name();
-        const QString name = attribute(reader, "name");
+        const QString name = textAttribute(reader, "name");
         if (kind == QLatin1String("BooleanWounding"))
             readBlocks(reader, map.booleanWoundings[name]);
         else if (kind == QLatin1String("NaWounding"))

@@ -12,7 +12,10 @@ using expressions::KvExprItem;
 using expressions::KvExprTypeMgr;
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("KvMigrationEvalContext", text); }
+QString trEvalContext(const char *text)
+{
+    return QCoreApplication::translate("KvMigrationEvalContext", text);
+}
 } // namespace
 
 KvMigrationEvalContext::KvMigrationEvalContext(const QHash<QString, QString> &oldValues)
@@ -34,15 +37,16 @@ std::optional<KvExprItem> KvMigrationEvalContext::callFunction(const KvExprTypeM
     if (name != QLatin1String("value"))
         return std::nullopt;
     if (args.size() != 1)
-        return typeMgr.makeError(
-            tr("%1: Expected 1 argument but got %2").arg(name).arg(qulonglong(args.size())));
+        return typeMgr.makeError(trEvalContext("%1: Expected 1 argument but got %2")
+                                     .arg(name)
+                                     .arg(qulonglong(args.size())));
     const KvExprItem id = args.front().asString();
     if (id.isError())
         return id;
     const QString key = id.value().toString();
     const auto found = m_oldValues.constFind(key);
     if (found == m_oldValues.constEnd())
-        return typeMgr.makeError(tr("Parameter '%1' not found.").arg(key));
+        return typeMgr.makeError(trEvalContext("Parameter '%1' not found.").arg(key));
     return KvExprItem(typeMgr.stringType(), QVariant(found.value()), KvExprItem::Unchecked());
 }
 

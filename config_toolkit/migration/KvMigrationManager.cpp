@@ -29,22 +29,26 @@ using personalities::KvPersonality;
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("KvMigrationManager", text); }
+QString trMigrationManager(const char *text)
+{
+    return QCoreApplication::translate("KvMigrationManager", text);
+}
 
 QString evaluationError(const KvError &error)
 {
-    return tr("An error occurred while evaluating the migration description: %1")
+    return trMigrationManager("An error occurred while evaluating the migration description: %1")
         .arg(error.message());
 }
 
 QString instantiationError(const QString &message)
 {
-    return tr("An error occurred while instantiating the migrated personality: %1").arg(message);
+    return trMigrationManager("An error occurred while instantiating the migrated personality: %1")
+        .arg(message);
 }
 
 QString noPersonalityAt(const QString &location)
 {
-    return tr("No personality at location %1").arg(location);
+    return trMigrationManager("No personality at location %1").arg(location);
 }
 
 bool isConnection(const parameters::KvParam &param)
@@ -237,11 +241,12 @@ KvMigrationReportItem KvMigrationManager::migratePersonality(
         }
         if (!destination) {
             if (availableKeys.contains(old.templateKey))
-                throw KvMigrationException(tr("The target library still supports the current "
-                                              "version"),
-                                           KvMigrationStatus::NO_CHANGE_REQUIRED);
+                throw KvMigrationException(
+                    trMigrationManager("The target library still supports the current "
+                                       "version"),
+                    KvMigrationStatus::NO_CHANGE_REQUIRED);
             throw KvMigrationException(
-                tr("The target libraries do not specify a migration target for %1")
+                trMigrationManager("The target libraries do not specify a migration target for %1")
                     .arg(old.templateKey),
                 KvMigrationStatus::NOT_SUPPORTED);
         }
@@ -259,7 +264,8 @@ KvMigrationReportItem KvMigrationManager::migratePersonality(
 
         if (!target) {
             item.status = KvMigrationStatus::PREVIEW;
-            item.message = tr("Update from %1 to %2").arg(old.templateKey, destination->id);
+            item.message =
+                trMigrationManager("Update from %1 to %2").arg(old.templateKey, destination->id);
             return item;
         }
 
@@ -311,18 +317,20 @@ KvMigrationReportItem KvMigrationManager::migratePersonality(
             const KvError set = target->setParamValue(deviceId, old.storedLocation, assignment.id,
                                                       assignment.value);
             if (set.isError())
-                refused << tr("%1 (%2)").arg(assignment.id, set.message());
+                refused << trMigrationManager("%1 (%2)").arg(assignment.id, set.message());
         }
 
         const QLocale locale = QLocale::system();
         QStringList sentences;
         if (!defaulted.isEmpty())
-            sentences << tr("The following parameters did not have migration values specified, "
-                            "and were set to a default: %1")
+            sentences << trMigrationManager(
+                             "The following parameters did not have migration values specified, "
+                             "and were set to a default: %1")
                              .arg(locale.createSeparatedList(defaulted));
         if (!refused.isEmpty())
-            sentences << tr("The following parameters refused their migration values, and were "
-                            "set to a default: %1")
+            sentences << trMigrationManager(
+                             "The following parameters refused their migration values, and were "
+                             "set to a default: %1")
                              .arg(locale.createSeparatedList(refused));
         if (!sentences.isEmpty()) {
             item.status = KvMigrationStatus::PARTIAL;
@@ -330,9 +338,10 @@ KvMigrationReportItem KvMigrationManager::migratePersonality(
         } else if (!customTools.isEmpty()) {
             item.status = KvMigrationStatus::PARTIAL;
             item.message =
-                tr("All personality parameters were successfully migrated, but one or more "
-                   "custom configuration tools is referenced. Launch the following tool(s) to "
-                   "determine if any further migration steps are required: %1")
+                trMigrationManager(
+                    "All personality parameters were successfully migrated, but one or more "
+                    "custom configuration tools is referenced. Launch the following tool(s) to "
+                    "determine if any further migration steps are required: %1")
                     .arg(locale.createSeparatedList(customTools));
         } else {
             item.status = KvMigrationStatus::COMPLETE;

@@ -1,4 +1,5 @@
 #include "KvDesignFileElementConfigurators.h"
+#include "config_toolkit/xml_utils/KvXmlUtils.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -8,10 +9,7 @@ namespace config_toolkit {
 namespace projmgmt {
 
 namespace {
-QString attribute(const QXmlStreamReader &reader, const char *name)
-{
-    return reader.attributes().value(QLatin1String(name)).toString();
-}
+using xml_utils::textAttribute;
 } // namespace
 
 QString KvDesignFileElementConfigurators::elementName() const
@@ -56,20 +54,20 @@ void KvDesignFileElementConfigurators::readXml(QXmlStreamReader &reader, int)
             reader.skipCurrentElement();
             continue;
         }
-        const QString configurator = attribute(reader, "name");
+        const QString configurator = textAttribute(reader, "name");
         while (reader.readNextStartElement()) {
             if (reader.name() == QLatin1String("Params")) {
                 while (reader.readNextStartElement()) {
                     if (reader.name() == QLatin1String("Param")) {
-                        setParam(configurator, attribute(reader, "name"),
-                                 attribute(reader, "value"), attribute(reader, "type"));
+                        setParam(configurator, textAttribute(reader, "name"),
+                                 textAttribute(reader, "value"), textAttribute(reader, "type"));
                     }
                     reader.skipCurrentElement();
                 }
             } else if (reader.name() == QLatin1String("CustomData")) {
                 while (reader.readNextStartElement()) {
                     if (reader.name() == QLatin1String("CustomBlock")) {
-                        const QString name = attribute(reader, "name");
+                        const QString name = textAttribute(reader, "name");
                         const QString text =
                             reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
                         if (reader.hasError())

@@ -1,4 +1,5 @@
 #include "KvDesignFileElementNetlist.h"
+#include "config_toolkit/xml_utils/KvXmlUtils.h"
 
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -10,23 +11,20 @@ namespace projmgmt {
 
 namespace {
 
-QString attribute(const QXmlStreamReader &reader, const char *name)
-{
-    return reader.attributes().value(QLatin1String(name)).toString();
-}
+using xml_utils::textAttribute;
 
 std::unique_ptr<KvDesignFileLockedRouteData> readLockedRoute(QXmlStreamReader &reader)
 {
     auto route = std::make_unique<KvDesignFileLockedRouteData>();
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("Switch")) {
-            route->switches.insert(attribute(reader, "name"));
+            route->switches.insert(textAttribute(reader, "name"));
         } else if (reader.name() == QLatin1String("DynamicSwitchGroup")) {
-            const QString alias = attribute(reader, "alias");
+            const QString alias = textAttribute(reader, "alias");
             std::map<QString, QString> group;
             while (reader.readNextStartElement()) {
                 if (reader.name() == QLatin1String("DynamicSwitch"))
-                    group[attribute(reader, "name")] = attribute(reader, "alias");
+                    group[textAttribute(reader, "name")] = textAttribute(reader, "alias");
                 reader.skipCurrentElement();
             }
             route->dynamicSwitchGroups.emplace(alias, std::move(group));
@@ -41,7 +39,7 @@ void readNet(QXmlStreamReader &reader, KvDesignFileNetData &net)
 {
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("Port"))
-            net.ports.insert(KvFitChipLocation::fromString(attribute(reader, "name")));
+            net.ports.insert(KvFitChipLocation::fromString(textAttribute(reader, "name")));
         else if (reader.name() == QLatin1String("LockedRoute")) {
             net.lockedRoute = readLockedRoute(reader);
             continue;
@@ -54,9 +52,9 @@ void readArm(QXmlStreamReader &reader, KvDesignFileMuxData &mux, KvDesignFileMux
 {
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("Port")) {
-            arm.ports.insert(KvFitChipLocation::fromString(attribute(reader, "name")));
+            arm.ports.insert(KvFitChipLocation::fromString(textAttribute(reader, "name")));
         } else if (reader.name() == QLatin1String("LockedRoute")) {
-            const QString commonText = attribute(reader, "common");
+            const QString commonText = textAttribute(reader, "common");
             const KvFitChipLocation common = commonText.isEmpty()
                 ? KvFitChipLocation()
                 : KvFitChipLocation::fromString(commonText);
@@ -167,10 +165,10 @@ void KvDesignFileElementNetlist::readXml(QXmlStreamReader &reader, int fileVersi
         } else if (reader.name() == QLatin1String("Mux")) {
             auto mux = std::make_shared<KvDesignFileMuxData>();
             if (fileVersion >= 11) {
-                mux->key =
-                    attribute(reader, "location") + QLatin1Char(':') + attribute(reader, "name");
+                mux->key = textAttribute(reader, "location") + QLatin1Char(':')
+                    + textAttribute(reader, "name");
             } else {
-                mux->key = version1MuxKey(attribute(reader, "name"));
+                mux->key = version1MuxKey(textAttribute(reader, "name"));
             }
             int index = 0;
             while (reader.readNextStartElement()) {
@@ -183,7 +181,7 @@ void KvDesignFileElementNetlist::readXml(QXmlStreamReader &reader, int fileVersi
                 if (fileVersion >= 11) {
                     readArm(reader, *mux, *arm);
                 } else {
-                    const QString location = attribute(reader, "location");
+                    const QString location = textAttribute(reader, "location");
                     if (!location.isEmpty())
                         arm->ports.insert(KvFitChipLocation::fromString(location));
                     reader.skipCurrentElement();

@@ -5,6 +5,7 @@
 #include "config_toolkit/parameters/KvParam.h"
 #include "config_toolkit/personalities/KvPersonality.h"
 #include "config_toolkit/personalities/KvPersonalityTemplateData.h"
+#include "config_toolkit/xml_utils/KvXmlUtils.h"
 
 #include <QCoreApplication>
 #include <QXmlStreamReader>
@@ -23,14 +24,11 @@ using personalities::KvPersonality;
 
 namespace {
 
-QString attribute(const QXmlStreamReader &reader, const char *name)
-{
-    return reader.attributes().value(QLatin1String(name)).toString();
-}
+using xml_utils::textAttribute;
 
 KvVersion readVersion(QXmlStreamReader &reader)
 {
-    const QString text = attribute(reader, "version");
+    const QString text = textAttribute(reader, "version");
     const KvResultOrError<KvVersion> version = KvVersion::fromString(text);
     if (version.hasValue())
         return version.value();
@@ -47,7 +45,7 @@ KvParamValues readParams(QXmlStreamReader &reader)
     KvParamValues values;
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("Param"))
-            values.emplace_back(attribute(reader, "id"), attribute(reader, "value"));
+            values.emplace_back(textAttribute(reader, "id"), textAttribute(reader, "value"));
         reader.skipCurrentElement();
     }
     return values;
@@ -112,31 +110,33 @@ void KvDesignFileElementPersonalities::readXml(QXmlStreamReader &reader, int fil
 
 void KvDesignFileElementPersonalities::readBlockV1(QXmlStreamReader &reader)
 {
-    const QString location = KvFitChipLocation::fromString(attribute(reader, "location")).text();
-    const QString alias = attribute(reader, "alias");
+    const QString location =
+        KvFitChipLocation::fromString(textAttribute(reader, "location")).text();
+    const QString alias = textAttribute(reader, "alias");
     if (!alias.isEmpty())
         m_aliasTable[location].append(alias);
-    const QString templateId = attribute(reader, "template");
+    const QString templateId = textAttribute(reader, "template");
     const KvVersion version = readVersion(reader);
-    const QString lockReason = attribute(reader, "lock_reason");
+    const QString lockReason = textAttribute(reader, "lock_reason");
     const KvParamValues values = readParams(reader);
     restore(templateId, version, values, location, lockReason);
 }
 
 void KvDesignFileElementPersonalities::readBlockV3(QXmlStreamReader &reader)
 {
-    const QString location = KvFitChipLocation::fromString(attribute(reader, "location")).text();
+    const QString location =
+        KvFitChipLocation::fromString(textAttribute(reader, "location")).text();
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("Personality")) {
-            const QString templateId = attribute(reader, "template");
+            const QString templateId = textAttribute(reader, "template");
             const KvVersion version = readVersion(reader);
-            const QString lockReason = attribute(reader, "lock_reason");
+            const QString lockReason = textAttribute(reader, "lock_reason");
             const KvParamValues values = readParams(reader);
             restore(templateId, version, values, location, lockReason);
             continue;
         }
         if (reader.name() == QLatin1String("Alias")) {
-            const QString alias = attribute(reader, "value");
+            const QString alias = textAttribute(reader, "value");
             if (!alias.isEmpty())
                 m_aliasTable[location].append(alias);
         }

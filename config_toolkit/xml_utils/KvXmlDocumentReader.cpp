@@ -10,7 +10,10 @@ namespace config_toolkit {
 namespace xml_utils {
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("KvXmlDocumentReader", text); }
+QString trReader(const char *text)
+{
+    return QCoreApplication::translate("KvXmlDocumentReader", text);
+}
 } // namespace
 
 KvResultOrError<QByteArray> loadXmlDocumentContent(const QString &path, bool validate,
@@ -22,7 +25,7 @@ KvResultOrError<QByteArray> loadXmlDocumentContent(const QString &path, bool val
             return valid;
     }
     if (kind.refuseEmptyPath && path.isEmpty())
-        return KvError(-1, tr("No file name specified."));
+        return KvError(-1, trReader("No file name specified."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return KvError(-1, QStringLiteral("%1: %2").arg(path, file.errorString()));
@@ -40,7 +43,7 @@ bool readXmlVersionAttribute(QXmlStreamReader &reader)
     bool ok = false;
     const int version = text.toInt(&ok, 10);
     if (!ok || version > 1) {
-        reader.raiseError(tr("Unsupported version %1").arg(text));
+        reader.raiseError(trReader("Unsupported version %1").arg(text));
         return false;
     }
     return true;
@@ -49,7 +52,7 @@ bool readXmlVersionAttribute(QXmlStreamReader &reader)
 void handleUnknownElement(QXmlStreamReader &reader, KvUnknownElement policy)
 {
     if (policy == KvUnknownElement::Refuse)
-        reader.raiseError(tr("Unrecognized element %1").arg(reader.name()));
+        reader.raiseError(trReader("Unrecognized element %1").arg(reader.name()));
     else
         reader.skipCurrentElement();
 }

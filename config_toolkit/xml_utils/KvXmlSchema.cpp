@@ -18,7 +18,7 @@ namespace config_toolkit {
 namespace xml_utils {
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("KvXmlSchema", text); }
+QString trSchema(const char *text) { return QCoreApplication::translate("KvXmlSchema", text); }
 } // namespace
 
 struct KvXmlSchema::Private
@@ -67,9 +67,9 @@ bool KvXmlSchema::isLoaded() const { return d && d->schema.isValid(); }
 KvError KvXmlSchema::validate(QIODevice &device, const QString &name) const
 {
     if (!device.isOpen())
-        return KvError(-1, tr("%1: file is not open").arg(name));
+        return KvError(-1, trSchema("%1: file is not open").arg(name));
     if (!isLoaded())
-        return KvError(-1, tr("Failed to load XML schema %1").arg(d ? d->path : QString()));
+        return KvError(-1, trSchema("Failed to load XML schema %1").arg(d ? d->path : QString()));
 
     KvXmlMessageHandler messages;
     KvResourceOnlyUriResolver resolver;
@@ -80,8 +80,9 @@ KvError KvXmlSchema::validate(QIODevice &device, const QString &name) const
     validator.setNetworkAccessManager(&network);
     if (validator.validate(&device, QUrl(name, QUrl::TolerantMode)))
         return KvError::success();
-    return KvError(
-        -1, tr("schema validation failed: \n%1").arg(messages.messages().join(QLatin1Char('\n'))));
+    return KvError(-1,
+                   trSchema("schema validation failed: \n%1")
+                       .arg(messages.messages().join(QLatin1Char('\n'))));
 }
 
 KvError KvXmlSchema::validateFile(const QString &filePath) const

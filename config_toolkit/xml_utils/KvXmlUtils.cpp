@@ -1,6 +1,7 @@
 #include "KvXmlUtils.h"
 
 #include <QFileDevice>
+#include <QXmlStreamReader>
 
 namespace orvo {
 namespace config_toolkit {
@@ -22,6 +23,23 @@ bool isTrueText(const QStringRef &text)
 }
 
 bool isTrueText(const QString &text) { return isTrueText(QStringRef(&text)); }
+
+QString textAttribute(const QXmlStreamAttributes &attributes, const char *name)
+{
+    return attributes.value(QLatin1String(name)).toString();
+}
+
+QString textAttribute(const QXmlStreamReader &reader, const char *name)
+{
+    return textAttribute(reader.attributes(), name);
+}
+
+int numberAttribute(const QXmlStreamAttributes &attributes, const char *name, int fallback)
+{
+    bool ok = false;
+    const int value = attributes.value(QLatin1String(name)).toInt(&ok, 10);
+    return ok ? value : fallback;
+}
 
 } // namespace xml_utils
 } // namespace config_toolkit

@@ -4,6 +4,7 @@
 #include "KvHwLocationName.h"
 
 #include "config_toolkit/xml_utils/KvXmlDocumentReader.h"
+#include "config_toolkit/xml_utils/KvXmlUtils.h"
 
 #include <QCoreApplication>
 #include <QXmlStreamReader>
@@ -14,41 +15,32 @@ namespace devicedb {
 
 namespace {
 
+using xml_utils::numberAttribute;
+using xml_utils::textAttribute;
 using zuv_arch::KvHwAmuxBus;
 using zuv_arch::KvHwAmuxSegment;
 using zuv_arch::KvHwAmuxSwitch;
 
-QString tr(const char *text) { return QCoreApplication::translate("KvAmuxBusReader", text); }
+QString trAmuxBus(const char *text) { return QCoreApplication::translate("KvAmuxBusReader", text); }
 
-QString textAttribute(const QXmlStreamAttributes &attributes, const char *name)
-{
-    return attributes.value(QLatin1String(name)).toString();
-}
-
-// Numbers are decimal; anything else, a missing attribute included, is 0.
-int numberAttribute(const QXmlStreamAttributes &attributes, const char *name)
-{
-    return attributes.value(QLatin1String(name)).toInt(nullptr, 10);
-}
-
-void readPad(QXmlStreamReader &reader, KvHwAmuxSegment &segment)
+void readAmuxPad(QXmlStreamReader &reader, KvHwAmuxSegment &segment)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     const int number = numberAttribute(attributes, "number");
     if (!segment.pads.emplace(number, textAttribute(attributes, "name")).second)
-        reader.raiseError(tr("Duplicate AMUX segment pad %1").arg(number));
+        reader.raiseError(trAmuxBus("Duplicate AMUX segment pad %1").arg(number));
     reader.skipCurrentElement();
 }
 
 // Incomplete signal attributes raise first; a repeated name raises after
 // them, so its message is the one reported when both are wrong.
-void readConnection(QXmlStreamReader &reader, KvHwAmuxSegment &segment)
+void readAmuxConnection(QXmlStreamReader &reader, KvHwAmuxSegment &segment)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     const QString name = textAttribute(attributes, "name");
     const zuv_arch::KvHwLocationName location = readSignalAttributes(reader, attributes);
     if (!segment.connections.emplace(name, location).second)
-        reader.raiseError(tr("Duplicate AMUX connection %1").arg(name));
+        reader.raiseError(trAmuxBus("Duplicate AMUX connection %1").arg(name));
     reader.skipCurrentElement();
 }
 
@@ -62,13 +54,13 @@ KvHwAmuxSegment readSegment(QXmlStreamReader &reader)
     if (bus.size() == 1)
         segment.bus = bus.at(0).toLatin1();
     else
-        reader.raiseError(tr("Invalid bus ID %1").arg(bus));
+        reader.raiseError(trAmuxBus("Invalid bus ID %1").arg(bus));
     segment.define = textAttribute(attributes, "define");
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("Pad"))
-            readPad(reader, segment);
+            readAmuxPad(reader, segment);
         else if (reader.name() == QLatin1String("Connection"))
-            readConnection(reader, segment);
+            readAmuxConnection(reader, segment);
         else
             reader.skipCurrentElement();
     }
@@ -87,7 +79,7 @@ std::vector<KvHwAmuxSegment> readSegments(QXmlStreamReader &reader)
     return segments;
 }
 
-KvHwAmuxSwitch readSwitch(QXmlStreamReader &reader)
+KvHwAmuxSwitch readAmuxSwitch(QXmlStreamReader &reader)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     KvHwAmuxSwitch amuxSwitch;
@@ -110,7 +102,7 @@ std::vector<KvHwAmuxSwitch> readSwitches(QXmlStreamReader &reader)
     std::vector<KvHwAmuxSwitch> switches;
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("Switch"))
-            switches.push_back(readSwitch(reader));
+            switches.push_back(readAmuxSwitch(reader));
         else
             reader.skipCurrentElement();
     }
@@ -118,7 +110,7 @@ std::vector<KvHwAmuxSwitch> readSwitches(QXmlStreamReader &reader)
 }
 
 // A second "Segments" or "Switches" replaces the lists read before it.
-void readBody(QXmlStreamReader &reader, KvHwAmuxBus &record, const QString &)
+void readAmuxBusBody(QXmlStreamReader &reader, KvHwAmuxBus &record, const QString &)
 {
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("Segments"))
@@ -147,7 +139,7 @@ const xml_utils::KvXmlDocumentKind &amuxBusKind()
 
 KvResultOrError<std::shared_ptr<KvHwAmuxBus>> readAmuxBus(const QString &path, bool validate)
 {
-    return xml_utils::readXmlDocument<KvHwAmuxBus>(path, validate, amuxBusKind(), readBody);
+    return xml_utils::readXmlDocument<KvHwAmuxBus>(path, validate, amuxBusKind(), readAmuxBusBody);
 }
 
 } // namespace devicedb

@@ -4,6 +4,7 @@
 #include "KvHwLocationName.h"
 
 #include "config_toolkit/xml_utils/KvXmlDocumentReader.h"
+#include "config_toolkit/xml_utils/KvXmlUtils.h"
 
 #include <QCoreApplication>
 #include <QXmlStreamReader>
@@ -14,18 +15,13 @@ namespace devicedb {
 
 namespace {
 
+using xml_utils::numberAttribute;
 using zuv_arch::KvHwClockDividerType;
 using zuv_arch::KvHwClockPeri;
 using zuv_arch::KvHwClocks;
 using zuv_arch::KvHwLocationName;
 
-QString tr(const char *text) { return QCoreApplication::translate("KvClocksReader", text); }
-
-// Numbers are decimal; anything else, a missing attribute included, is 0.
-int numberAttribute(const QXmlStreamAttributes &attributes, const char *name)
-{
-    return attributes.value(QLatin1String(name)).toInt(nullptr, 10);
-}
+QString trClocks(const char *text) { return QCoreApplication::translate("KvClocksReader", text); }
 
 // The signals a root clock feeds: its "Connection" children, in file order.
 std::vector<KvHwLocationName> readRootConnections(QXmlStreamReader &reader)
@@ -57,7 +53,7 @@ std::map<KvHwLocationName, std::vector<KvHwLocationName>> readRoots(QXmlStreamRe
         // Checked after the connections, so a duplicate is the fault reported
         // even when one of its connections was bad too.
         if (roots.count(key))
-            reader.raiseError(tr("Duplicate root clock %1[%2]").arg(signal).arg(wire));
+            reader.raiseError(trClocks("Duplicate root clock %1[%2]").arg(signal).arg(wire));
         else
             roots.emplace(key, std::move(connections));
     }
@@ -92,7 +88,7 @@ std::map<int, KvHwLocationName> readOutputs(QXmlStreamReader &reader)
             // Raised after the signal attributes: the duplicate is reported
             // when both are wrong.
             if (outputs.count(number))
-                reader.raiseError(tr("Duplicate clock output connection %1").arg(number));
+                reader.raiseError(trClocks("Duplicate clock output connection %1").arg(number));
             else
                 outputs.emplace(number, std::move(signal));
         }
@@ -118,7 +114,7 @@ KvHwClockPeri readPeri(QXmlStreamReader &reader)
 
 // "Roots" and "Peri" may come in either order; a repeated one replaces the
 // earlier one whole.
-void readBody(QXmlStreamReader &reader, KvHwClocks &record, const QString &)
+void readClocksBody(QXmlStreamReader &reader, KvHwClocks &record, const QString &)
 {
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("Roots"))
@@ -147,7 +143,7 @@ const xml_utils::KvXmlDocumentKind &clocksKind()
 
 KvResultOrError<std::shared_ptr<KvHwClocks>> readClocks(const QString &path, bool validate)
 {
-    return xml_utils::readXmlDocument<KvHwClocks>(path, validate, clocksKind(), readBody);
+    return xml_utils::readXmlDocument<KvHwClocks>(path, validate, clocksKind(), readClocksBody);
 }
 
 } // namespace devicedb

@@ -18,9 +18,12 @@ namespace {
 using zuv_arch::KvHwInterrupt;
 using zuv_arch::KvHwInterrupts;
 
-QString tr(const char *text) { return QCoreApplication::translate("KvInterruptsReader", text); }
+QString trInterrupts(const char *text)
+{
+    return QCoreApplication::translate("KvInterruptsReader", text);
+}
 
-void readBody(QXmlStreamReader &reader, KvHwInterrupts &record, const QString &)
+void readInterruptsBody(QXmlStreamReader &reader, KvHwInterrupts &record, const QString &)
 {
     while (reader.readNextStartElement()) {
         if (reader.name() != QLatin1String("Interrupt")) {
@@ -36,7 +39,7 @@ void readBody(QXmlStreamReader &reader, KvHwInterrupts &record, const QString &)
         // Raised after the signal attributes: the duplicate is reported when
         // both are wrong.
         if (record.interrupts.count(number))
-            reader.raiseError(tr("Duplicate interrupt %1").arg(number));
+            reader.raiseError(trInterrupts("Duplicate interrupt %1").arg(number));
         else
             record.interrupts.emplace(number, std::move(interrupt));
         reader.skipCurrentElement();
@@ -60,7 +63,8 @@ const xml_utils::KvXmlDocumentKind &interruptsKind()
 
 KvResultOrError<std::shared_ptr<KvHwInterrupts>> readInterrupts(const QString &path, bool validate)
 {
-    return xml_utils::readXmlDocument<KvHwInterrupts>(path, validate, interruptsKind(), readBody);
+    return xml_utils::readXmlDocument<KvHwInterrupts>(path, validate, interruptsKind(),
+                                                      readInterruptsBody);
 }
 
 } // namespace devicedb

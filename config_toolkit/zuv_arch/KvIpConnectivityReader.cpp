@@ -17,31 +17,27 @@ namespace devicedb {
 
 namespace {
 
+using xml_utils::numberAttribute;
+using xml_utils::textAttribute;
 using namespace zuv_orvo;
 namespace fitlib = fitter::fitlib;
 using xml_utils::KvXmlParseException;
 
-QString tr(const char *text) { return QCoreApplication::translate("KvIpConnectivityReader", text); }
+QString trIpConnectivity(const char *text)
+{
+    return QCoreApplication::translate("KvIpConnectivityReader", text);
+}
 
 // The description's own errors end the read at once, with the message alone:
 // they are thrown, not raised on the stream.
 [[noreturn]] void fail(const QString &message) { throw KvXmlParseException(message); }
 
-QString text(const QXmlStreamAttributes &attributes, const char *name)
-{
-    return attributes.value(QLatin1String(name)).toString();
-}
-
 // An empty or absent text reads as `fallback`.
-QString text(const QXmlStreamAttributes &attributes, const char *name, const QString &fallback)
+QString textAttributeOr(const QXmlStreamAttributes &attributes, const char *name,
+                        const QString &fallback)
 {
-    const QString value = text(attributes, name);
+    const QString value = textAttribute(attributes, name);
     return value.isEmpty() ? fallback : value;
-}
-
-int number(const QXmlStreamAttributes &attributes, const char *name)
-{
-    return attributes.value(QLatin1String(name)).toInt(nullptr, 10);
 }
 
 bool flag(const QXmlStreamAttributes &attributes, const char *name, bool absent)
@@ -53,21 +49,21 @@ bool flag(const QXmlStreamAttributes &attributes, const char *name, bool absent)
 
 fitlib::KvFitSignalType signalType(const QXmlStreamAttributes &attributes)
 {
-    const QString value = text(attributes, "type");
+    const QString value = textAttribute(attributes, "type");
     bool ok = false;
     const int type = fitlib::signalTypeFromString(value, &ok);
     if (!ok)
-        fail(tr("Unrecognized signal type %1").arg(value));
+        fail(trIpConnectivity("Unrecognized signal type %1").arg(value));
     return fitlib::KvFitSignalType(type);
 }
 
 fitlib::KvFitDirection direction(const QXmlStreamAttributes &attributes)
 {
-    const QString value = text(attributes, "direction");
+    const QString value = textAttribute(attributes, "direction");
     bool ok = false;
     const int dir = fitlib::directionFromString(value, &ok);
     if (!ok)
-        fail(tr("Unrecognized direction %1").arg(value));
+        fail(trIpConnectivity("Unrecognized direction %1").arg(value));
     return fitlib::KvFitDirection(dir);
 }
 
@@ -75,13 +71,13 @@ KvIpRegister readRegister(QXmlStreamReader &reader)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     KvIpRegister reg;
-    reg.name = text(attributes, "name");
-    reg.mask = text(attributes, "mask");
-    const QString control = text(attributes, "control");
+    reg.name = textAttribute(attributes, "name");
+    reg.mask = textAttribute(attributes, "mask");
+    const QString control = textAttribute(attributes, "control");
     bool ok = false;
     const int value = fitlib::registerControlFromString(control, &ok);
     if (!ok)
-        fail(tr("Unrecognized register control type %1").arg(control));
+        fail(trIpConnectivity("Unrecognized register control type %1").arg(control));
     reg.control = fitlib::KvFitRegisterControl(value);
     reader.skipCurrentElement();
     return reg;
@@ -92,9 +88,9 @@ KvIpPort readPort(QXmlStreamReader &reader)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     KvIpPort port;
-    port.name = text(attributes, "name");
-    port.displayName = text(attributes, "display_name", port.name);
-    port.width = text(attributes, "width");
+    port.name = textAttribute(attributes, "name");
+    port.displayName = textAttributeOr(attributes, "display_name", port.name);
+    port.width = textAttribute(attributes, "width");
     port.type = signalType(attributes);
     port.direction = direction(attributes);
     port.routable = flag(attributes, "routable", false);
@@ -105,7 +101,7 @@ KvIpPort readPort(QXmlStreamReader &reader)
 KvIpWire readWire(QXmlStreamReader &reader)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
-    KvIpWire wire { text(attributes, "name"), text(attributes, "width") };
+    KvIpWire wire { textAttribute(attributes, "name"), textAttribute(attributes, "width") };
     reader.skipCurrentElement();
     return wire;
 }
@@ -114,10 +110,10 @@ KvIpMuxInput readMuxInput(QXmlStreamReader &reader)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     KvIpMuxInput input;
-    input.name = text(attributes, "name");
-    input.count = text(attributes, "count", QStringLiteral("0"));
-    input.wire = text(attributes, "wire");
-    input.value = text(attributes, "value");
+    input.name = textAttribute(attributes, "name");
+    input.count = textAttributeOr(attributes, "count", QStringLiteral("0"));
+    input.wire = textAttribute(attributes, "wire");
+    input.value = textAttribute(attributes, "value");
     reader.skipCurrentElement();
     return input;
 }
@@ -126,14 +122,14 @@ KvIpMuxOutput readMuxOutput(QXmlStreamReader &reader)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     KvIpMuxOutput output;
-    output.name = text(attributes, "name");
-    output.count = text(attributes, "count", QStringLiteral("0"));
-    output.wire = text(attributes, "wire");
-    output.register_ = text(attributes, "register");
-    output.shift = text(attributes, "shift");
-    output.mask = text(attributes, "mask");
-    output.define = text(attributes, "define");
-    output.generateCode = text(attributes, "generateCode", QStringLiteral("true"));
+    output.name = textAttribute(attributes, "name");
+    output.count = textAttributeOr(attributes, "count", QStringLiteral("0"));
+    output.wire = textAttribute(attributes, "wire");
+    output.register_ = textAttribute(attributes, "register");
+    output.shift = textAttribute(attributes, "shift");
+    output.mask = textAttribute(attributes, "mask");
+    output.define = textAttribute(attributes, "define");
+    output.generateCode = textAttributeOr(attributes, "generateCode", QStringLiteral("true"));
     reader.skipCurrentElement();
     return output;
 }
@@ -142,9 +138,9 @@ KvIpMux readMux(QXmlStreamReader &reader)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     KvIpMux mux;
-    mux.name = text(attributes, "name");
-    mux.count = text(attributes, "count");
-    mux.capacity = text(attributes, "capacity");
+    mux.name = textAttribute(attributes, "name");
+    mux.count = textAttribute(attributes, "count");
+    mux.capacity = textAttribute(attributes, "capacity");
     mux.type = signalType(attributes);
     mux.bidirectional = flag(attributes, "bidirectional", false);
     mux.physical = flag(attributes, "physical", true);
@@ -161,14 +157,14 @@ KvIpMux readMux(QXmlStreamReader &reader)
     return mux;
 }
 
-KvIpSwitch readSwitch(QXmlStreamReader &reader)
+KvIpSwitch readIpSwitch(QXmlStreamReader &reader)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     KvIpSwitch sw;
-    sw.name = text(attributes, "name");
+    sw.name = textAttribute(attributes, "name");
     sw.type = signalType(attributes);
-    sw.inputWire = text(attributes, "inputWire");
-    sw.outputWire = text(attributes, "outputWire");
+    sw.inputWire = textAttribute(attributes, "inputWire");
+    sw.outputWire = textAttribute(attributes, "outputWire");
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("Register"))
             sw.registers.push_back(readRegister(reader));
@@ -184,9 +180,9 @@ KvIpTerm readTerm(QXmlStreamReader &reader)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     KvIpTerm term;
-    term.name = text(attributes, "name");
-    term.displayName = text(attributes, "display_name", term.name);
-    term.wire = text(attributes, "wire");
+    term.name = textAttribute(attributes, "name");
+    term.displayName = textAttributeOr(attributes, "display_name", term.name);
+    term.wire = textAttribute(attributes, "wire");
     term.direction = direction(attributes);
     term.type = signalType(attributes);
     reader.skipCurrentElement();
@@ -197,15 +193,15 @@ KvIpBlock readBlock(QXmlStreamReader &reader)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     KvIpBlock block;
-    block.type = text(attributes, "type");
-    block.displayName = text(attributes, "display_name");
-    block.displayPath = text(attributes, "display_path");
-    block.count = text(attributes, "count");
+    block.type = textAttribute(attributes, "type");
+    block.displayName = textAttribute(attributes, "display_name");
+    block.displayPath = textAttribute(attributes, "display_path");
+    block.count = textAttribute(attributes, "count");
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("Term")) {
             block.terms.push_back(readTerm(reader));
         } else if (reader.name() == QLatin1String("DependentBlock")) {
-            block.dependentBlocks << text(reader.attributes(), "type");
+            block.dependentBlocks << textAttribute(reader.attributes(), "type");
             reader.skipCurrentElement();
         } else {
             reader.skipCurrentElement();
@@ -218,35 +214,35 @@ KvIpInclude readInclude(QXmlStreamReader &reader)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     KvIpInclude include;
-    include.refName = text(attributes, "refName");
-    include.refVer = number(attributes, "refVer");
-    include.count = text(attributes, "count");
+    include.refName = textAttribute(attributes, "refName");
+    include.refVer = numberAttribute(attributes, "refVer");
+    include.count = textAttribute(attributes, "count");
     include.subBlock = flag(attributes, "subBlock", false);
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("Connection")) {
             const QXmlStreamAttributes connection = reader.attributes();
             include.connections.insert(
-                text(connection, "wire"),
-                qMakePair(text(connection, "ref_port"),
-                          text(connection, "valid", QStringLiteral("true"))));
+                textAttribute(connection, "wire"),
+                qMakePair(textAttribute(connection, "ref_port"),
+                          textAttributeOr(connection, "valid", QStringLiteral("true"))));
         }
         reader.skipCurrentElement();
     }
     return include;
 }
 
-void readRoot(QXmlStreamReader &reader, KvIpConnectivity &ip)
+void readIpConnectivityRoot(QXmlStreamReader &reader, KvIpConnectivity &ip)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
-    const QString version = text(attributes, "xml_version");
+    const QString version = textAttribute(attributes, "xml_version");
     bool ok = false;
     if (version.toInt(&ok, 10) > 1 || !ok)
-        fail(tr("Unsupported version %1").arg(version));
-    ip.type = text(attributes, "type");
-    ip.displayName = text(attributes, "display_name");
-    ip.displayPath = text(attributes, "display_path");
-    ip.juxName = text(attributes, "jux_name");
-    ip.juxVersion = number(attributes, "jux_version");
+        fail(trIpConnectivity("Unsupported version %1").arg(version));
+    ip.type = textAttribute(attributes, "type");
+    ip.displayName = textAttribute(attributes, "display_name");
+    ip.displayPath = textAttribute(attributes, "display_path");
+    ip.juxName = textAttribute(attributes, "jux_name");
+    ip.juxVersion = numberAttribute(attributes, "jux_version");
     while (reader.readNextStartElement()) {
         const QStringRef name = reader.name();
         if (name == QLatin1String("Register"))
@@ -258,7 +254,7 @@ void readRoot(QXmlStreamReader &reader, KvIpConnectivity &ip)
         else if (name == QLatin1String("Mux"))
             ip.muxes.push_back(readMux(reader));
         else if (name == QLatin1String("Switch"))
-            ip.switches.push_back(readSwitch(reader));
+            ip.switches.push_back(readIpSwitch(reader));
         else if (name == QLatin1String("Block"))
             ip.blocks.push_back(readBlock(reader));
         else if (name == QLatin1String("Include"))
@@ -268,7 +264,7 @@ void readRoot(QXmlStreamReader &reader, KvIpConnectivity &ip)
     }
 }
 
-const QString &schemaPath()
+const QString &ipConnectivitySchemaPath()
 {
     static const QString path = QStringLiteral(":/dtd/kvipconnectivity_v1.xsd");
     return path;
@@ -280,13 +276,13 @@ KvResultOrError<std::shared_ptr<KvIpConnectivity>> readIpConnectivity(const QStr
                                                                       bool validate)
 {
     if (validate) {
-        const KvError valid = xml_utils::validateXmlFile(path, schemaPath());
+        const KvError valid = xml_utils::validateXmlFile(path, ipConnectivitySchemaPath());
         if (valid.isError())
             return valid;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return KvError(-1, tr("Could not open file: %1").arg(path));
+        return KvError(-1, trIpConnectivity("Could not open file: %1").arg(path));
     const KvResultOrError<QByteArray> content = readDataFile(file);
     if (!content.hasValue())
         return KvError(-1, QStringLiteral("%1: %2").arg(path, content.error().message()));
@@ -296,8 +292,8 @@ KvResultOrError<std::shared_ptr<KvIpConnectivity>> readIpConnectivity(const QStr
     try {
         if (reader.readNextStartElement()) {
             if (reader.name() != QLatin1String("ArchIP"))
-                fail(tr("Unrecognized element %1").arg(reader.name()));
-            readRoot(reader, *ip);
+                fail(trIpConnectivity("Unrecognized element %1").arg(reader.name()));
+            readIpConnectivityRoot(reader, *ip);
         }
     } catch (const KvXmlParseException &e) {
         return KvError(-1, QString::fromStdString(e.what()));

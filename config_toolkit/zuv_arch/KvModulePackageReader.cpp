@@ -6,6 +6,7 @@
 #include "config_toolkit/xml_utils/KvXmlDocumentReader.h"
 #include "config_toolkit/xml_utils/KvXmlParseException.h"
 #include "config_toolkit/xml_utils/KvXmlSchema.h"
+#include "config_toolkit/xml_utils/KvXmlUtils.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,27 +19,21 @@ namespace devicedb {
 namespace {
 
 using xml_utils::KvXmlParseException;
+using xml_utils::numberAttribute;
+using xml_utils::textAttribute;
 using zuv_arch::KvHwPad;
 using zuv_arch::KvHwPinPackage;
 using zuv_orvo::KvHwModuleExternalPin;
 using zuv_orvo::KvHwModulePinPackage;
 
-QString tr(const char *text) { return QCoreApplication::translate("KvModulePackageReader", text); }
+QString trModulePackage(const char *text)
+{
+    return QCoreApplication::translate("KvModulePackageReader", text);
+}
 
 // The file's own errors end the read at once, with the message alone: they
 // are thrown, not raised on the stream.
 [[noreturn]] void fail(const QString &message) { throw KvXmlParseException(message); }
-
-QString text(const QXmlStreamAttributes &attributes, const char *name)
-{
-    return attributes.value(QLatin1String(name)).toString();
-}
-
-// Decimal; anything else, a missing attribute included, is 0.
-int number(const QXmlStreamAttributes &attributes, const char *name)
-{
-    return attributes.value(QLatin1String(name)).toInt(nullptr, 10);
-}
 
 // The "position" of every "InnerPin" child, in file order; children of any
 // other name are skipped with their content.
@@ -47,7 +42,7 @@ std::vector<QString> readInnerPins(QXmlStreamReader &reader)
     std::vector<QString> positions;
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("InnerPin"))
-            positions.push_back(text(reader.attributes(), "position"));
+            positions.push_back(textAttribute(reader.attributes(), "position"));
         reader.skipCurrentElement();
     }
     return positions;
@@ -57,16 +52,16 @@ KvHwModuleExternalPin readExternalPin(QXmlStreamReader &reader)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     KvHwModuleExternalPin pin;
-    pin.name = text(attributes, "name"); // as written: no pin-name normalisation here
-    pin.position = text(attributes, "position");
+    pin.name = textAttribute(attributes, "name"); // as written: no pin-name normalisation here
+    pin.position = textAttribute(attributes, "position");
     pin.label = pin.position;
-    const QString connection = text(attributes, "moduleConnection");
+    const QString connection = textAttribute(attributes, "moduleConnection");
     if (!connection.isEmpty()) {
         bool known = false;
         const int type =
             fitter::fitlib::enumKeyToValue(KvHwPad::padTypeMetaEnum(), connection, &known);
         if (!known)
-            fail(tr("Unrecognized pad type %1").arg(connection));
+            fail(trModulePackage("Unrecognized pad type %1").arg(connection));
         pin.hasModuleConnection = true;
         pin.moduleConnection = type;
     }
@@ -75,19 +70,19 @@ KvHwModuleExternalPin readExternalPin(QXmlStreamReader &reader)
 }
 
 // The root's "xml_version" is not read: this file has no version check.
-void readRoot(QXmlStreamReader &reader, KvHwModulePinPackage &package)
+void readModulePackageRoot(QXmlStreamReader &reader, KvHwModulePinPackage &package)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
-    package.name = text(attributes, "name");
-    package.innerPackage = text(attributes, "innerPackage");
-    const QString layout = text(attributes, "layout");
+    package.name = textAttribute(attributes, "name");
+    package.innerPackage = textAttribute(attributes, "innerPackage");
+    const QString layout = textAttribute(attributes, "layout");
     bool known = false;
     package.layout =
         fitter::fitlib::enumKeyToValue(KvHwPinPackage::layoutTypeMetaEnum(), layout, &known);
     if (!known)
-        fail(tr("Unrecognized layout type %1").arg(layout));
-    package.x = number(attributes, "x");
-    package.y = number(attributes, "y");
+        fail(trModulePackage("Unrecognized layout type %1").arg(layout));
+    package.x = numberAttribute(attributes, "x");
+    package.y = numberAttribute(attributes, "y");
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("ExternalPin")) {
             KvHwModuleExternalPin pin = readExternalPin(reader);
@@ -109,7 +104,7 @@ void readRoot(QXmlStreamReader &reader, KvHwModulePinPackage &package)
     }
 }
 
-const QString &schemaPath()
+const QString &modulePackageSchemaPath()
 {
     static const QString path = QStringLiteral(":/dtd/kvmodulepackage_v1.xsd");
     return path;
@@ -121,13 +116,14 @@ KvResultOrError<std::shared_ptr<KvHwModulePinPackage>> readModulePackage(const Q
                                                                          bool validate)
 {
     if (validate) {
-        const KvError valid = xml_utils::validateXmlFile(path, schemaPath());
+        const KvError valid = xml_utils::validateXmlFile(path, modulePackageSchemaPath());
         if (valid.isError())
             return valid;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return KvError(-1, tr("Could not open file %1 : %2").arg(path, file.errorString()));
+        return KvError(
+            -1, trModulePackage("Could not open file %1 : %2").arg(path, file.errorString()));
     const KvResultOrError<QByteArray> content = readDataFile(file);
     if (!content.hasValue())
         return KvError(-1, QStringLiteral("%1: %2").arg(path, content.error().message()));
@@ -137,8 +133,8 @@ KvResultOrError<std::shared_ptr<KvHwModulePinPackage>> readModulePackage(const Q
     try {
         if (reader.readNextStartElement()) {
             if (reader.name() != QLatin1String("ModulePackage"))
-                fail(tr("Unrecognized element %1").arg(reader.name()));
-            readRoot(reader, *package);
+                fail(trModulePackage("Unrecognized element %1").arg(reader.name()));
+            readModulePackageRoot(reader, *package);
         }
     } catch (const KvXmlParseException &e) {
         return KvError(-1, QString::fromStdString(e.what()));

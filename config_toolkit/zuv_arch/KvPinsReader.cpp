@@ -5,6 +5,7 @@
 
 #include "config_toolkit/fitter/fitlib/KvFitEnums.h"
 #include "config_toolkit/xml_utils/KvXmlDocumentReader.h"
+#include "config_toolkit/xml_utils/KvXmlUtils.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -16,26 +17,15 @@ namespace devicedb {
 
 namespace {
 
+using xml_utils::numberAttribute;
+using xml_utils::textAttribute;
 using zuv_arch::KvHwPackagePin;
 using zuv_arch::KvHwPad;
 using zuv_arch::KvHwPadFunction;
 using zuv_arch::KvHwPinPackage;
 using zuv_arch::KvHwPins;
 
-QString tr(const char *text) { return QCoreApplication::translate("KvPinsReader", text); }
-
-QString textAttribute(const QXmlStreamAttributes &attributes, const char *name)
-{
-    return attributes.value(QLatin1String(name)).toString();
-}
-
-// Decimal; a missing attribute or one that is no number gives `fallback`.
-int numberAttribute(const QXmlStreamAttributes &attributes, const char *name, int fallback)
-{
-    bool ok = false;
-    const int value = attributes.value(QLatin1String(name)).toInt(&ok, 10);
-    return ok ? value : fallback;
-}
+QString trPins(const char *text) { return QCoreApplication::translate("KvPinsReader", text); }
 
 // Enum texts are key names spelt exactly: "gpio" or "KvHwPad::GPIO" are
 // as unknown as any other text.
@@ -52,7 +42,7 @@ KvHwPadFunction readFixedFunction(QXmlStreamReader &reader)
     bool known = false;
     function.type = keyValue(KvHwPadFunction::functionTypeMetaEnum(), type, &known);
     if (!known) {
-        reader.raiseError(tr("Unrecognized FixedFunction type %1").arg(type));
+        reader.raiseError(trPins("Unrecognized FixedFunction type %1").arg(type));
         return function;
     }
     function.sel = numberAttribute(attributes, "sel", 0);
@@ -75,7 +65,7 @@ KvHwPad readPad(QXmlStreamReader &reader)
     bool known = false;
     pad.type = keyValue(KvHwPad::padTypeMetaEnum(), type, &known);
     if (!known) {
-        reader.raiseError(tr("Unrecognized pad type %1").arg(type));
+        reader.raiseError(trPins("Unrecognized pad type %1").arg(type));
         return pad;
     }
     while (reader.readNextStartElement()) {
@@ -98,7 +88,7 @@ std::map<QString, KvHwPad> readPads(QXmlStreamReader &reader)
         KvHwPad pad = readPad(reader);
         // Raised after any fault of the pad itself, so it is the one reported.
         if (pads.count(pad.name))
-            reader.raiseError(tr("Duplicate pad %1").arg(pad.name));
+            reader.raiseError(trPins("Duplicate pad %1").arg(pad.name));
         else
             pads.emplace(pad.name, std::move(pad));
     }
@@ -142,7 +132,7 @@ KvHwPinPackage readPackage(QXmlStreamReader &reader)
     bool known = false;
     package.layout = keyValue(KvHwPinPackage::layoutTypeMetaEnum(), layout, &known);
     if (!known) {
-        reader.raiseError(tr("Unrecognized layout type %1").arg(layout));
+        reader.raiseError(trPins("Unrecognized layout type %1").arg(layout));
         return package;
     }
     package.x = numberAttribute(attributes, "x", 0);
@@ -166,7 +156,7 @@ std::map<QString, KvHwPinPackage> readPackages(QXmlStreamReader &reader)
         }
         KvHwPinPackage package = readPackage(reader);
         if (packages.count(package.name))
-            reader.raiseError(tr("Duplicate package %1").arg(package.name));
+            reader.raiseError(trPins("Duplicate package %1").arg(package.name));
         else
             packages.emplace(package.name, std::move(package));
     }
@@ -174,7 +164,7 @@ std::map<QString, KvHwPinPackage> readPackages(QXmlStreamReader &reader)
 }
 
 // The lists may come in either order; a later one replaces an earlier one.
-void readBody(QXmlStreamReader &reader, KvHwPins &pins, const QString &)
+void readPinsBody(QXmlStreamReader &reader, KvHwPins &pins, const QString &)
 {
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("Pads"))
@@ -203,7 +193,7 @@ const xml_utils::KvXmlDocumentKind &pinsKind()
 
 KvResultOrError<std::shared_ptr<KvHwPins>> readPins(const QString &path, bool validate)
 {
-    return xml_utils::readXmlDocument<KvHwPins>(path, validate, pinsKind(), readBody);
+    return xml_utils::readXmlDocument<KvHwPins>(path, validate, pinsKind(), readPinsBody);
 }
 
 } // namespace devicedb

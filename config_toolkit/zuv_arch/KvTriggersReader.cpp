@@ -4,6 +4,7 @@
 #include "KvHwLocationName.h"
 
 #include "config_toolkit/xml_utils/KvXmlDocumentReader.h"
+#include "config_toolkit/xml_utils/KvXmlUtils.h"
 
 #include <QCoreApplication>
 #include <QXmlStreamReader>
@@ -14,18 +15,16 @@ namespace devicedb {
 
 namespace {
 
+using xml_utils::numberAttribute;
 using zuv_arch::KvHwTriggerGroup;
 using zuv_arch::KvHwTriggerGroupType;
 using zuv_arch::KvHwTriggers;
 using zuv_arch::KvHwTriggerTerminal;
 using zuv_arch::KvHwTriggerType;
 
-QString tr(const char *text) { return QCoreApplication::translate("KvTriggersReader", text); }
-
-// Numbers are decimal; anything else, a missing attribute included, is 0.
-int numberAttribute(const QXmlStreamAttributes &attributes, const char *name)
+QString trTriggers(const char *text)
 {
-    return attributes.value(QLatin1String(name)).toInt(nullptr, 10);
+    return QCoreApplication::translate("KvTriggersReader", text);
 }
 
 // The group type and trigger texts are matched exactly: a text in another
@@ -67,7 +66,7 @@ KvHwTriggerTerminal readTerminal(QXmlStreamReader &reader, int number)
     terminal.signalAttributes = readSignalAttributes(reader, attributes);
     const QStringRef triggerOn = attributes.value(QLatin1String("trigger_on"));
     if (!triggerTypeOf(triggerOn, terminal.triggerOn))
-        reader.raiseError(tr("Unrecognized trigger type %1").arg(triggerOn.toString()));
+        reader.raiseError(trTriggers("Unrecognized trigger type %1").arg(triggerOn.toString()));
     terminal.define = attributes.value(QLatin1String("define")).toString();
     reader.skipCurrentElement();
     return terminal;
@@ -116,7 +115,7 @@ KvHwTriggerGroup readGroup(QXmlStreamReader &reader)
     KvHwTriggerGroup group;
     const QStringRef type = attributes.value(QLatin1String("type"));
     if (!groupTypeOf(type, group.type))
-        reader.raiseError(tr("Unrecognized trigger group type %1").arg(type.toString()));
+        reader.raiseError(trTriggers("Unrecognized trigger group type %1").arg(type.toString()));
     group.name = attributes.value(QLatin1String("name")).toString();
     group.number = numberAttribute(attributes, "number");
     // A second "Inputs" or "Outputs" replaces the first.
@@ -131,7 +130,7 @@ KvHwTriggerGroup readGroup(QXmlStreamReader &reader)
     return group;
 }
 
-void readBody(QXmlStreamReader &reader, KvHwTriggers &record, const QString &)
+void readTriggersBody(QXmlStreamReader &reader, KvHwTriggers &record, const QString &)
 {
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("TriggerGroup"))
@@ -158,7 +157,8 @@ const xml_utils::KvXmlDocumentKind &triggersKind()
 
 KvResultOrError<std::shared_ptr<KvHwTriggers>> readTriggers(const QString &path, bool validate)
 {
-    return xml_utils::readXmlDocument<KvHwTriggers>(path, validate, triggersKind(), readBody);
+    return xml_utils::readXmlDocument<KvHwTriggers>(path, validate, triggersKind(),
+                                                    readTriggersBody);
 }
 
 } // namespace devicedb

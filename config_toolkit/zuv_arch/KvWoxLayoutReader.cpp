@@ -5,6 +5,7 @@
 
 #include "config_toolkit/fitter/fitlib/KvFitEnums.h"
 #include "config_toolkit/xml_utils/KvXmlDocumentReader.h"
+#include "config_toolkit/xml_utils/KvXmlUtils.h"
 
 #include <QCoreApplication>
 #include <QXmlStreamReader>
@@ -15,22 +16,20 @@ namespace devicedb {
 
 namespace {
 
+using xml_utils::numberAttribute;
 using zuv_arch::KvHwWox;
 using zuv_arch::KvHwZafArray;
 
-QString tr(const char *text) { return QCoreApplication::translate("KvWoxLayoutReader", text); }
-
-// Numbers are decimal; anything else, a missing attribute included, is 0.
-int numberAttribute(const QXmlStreamAttributes &attributes, const char *name)
+QString trWoxLayout(const char *text)
 {
-    return attributes.value(QLatin1String(name)).toInt(nullptr, 10);
+    return QCoreApplication::translate("KvWoxLayoutReader", text);
 }
 
 // Appends the connection to the list of its terminal. A bad type or bad
 // signal attributes raise on the reader; whatever was raised last is what
 // the read reports, and the frame drops the half-read layout.
-void readConnection(QXmlStreamReader &reader,
-                    std::map<KvHwWox::Terminal, std::vector<zuv_arch::KvHwLocationName>> &map)
+void readWoxConnection(QXmlStreamReader &reader,
+                       std::map<KvHwWox::Terminal, std::vector<zuv_arch::KvHwLocationName>> &map)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     const QString typeText = attributes.value(QLatin1String("type")).toString();
@@ -38,7 +37,7 @@ void readConnection(QXmlStreamReader &reader,
     const int type =
         fitter::fitlib::enumKeyToValue(KvHwWox::connectionTypeMetaEnum(), typeText, &known);
     if (!known)
-        reader.raiseError(tr("Unrecognized connection_type %1").arg(typeText));
+        reader.raiseError(trWoxLayout("Unrecognized connection_type %1").arg(typeText));
     const int bit = numberAttribute(attributes, "bit");
     zuv_arch::KvHwLocationName signal = readSignalAttributes(reader, attributes);
     reader.skipCurrentElement();
@@ -53,7 +52,7 @@ void readConnections(QXmlStreamReader &reader, KvHwWox &wox)
     wox.connections.clear();
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("Connection"))
-            readConnection(reader, wox.connections);
+            readWoxConnection(reader, wox.connections);
         else
             reader.skipCurrentElement();
     }
@@ -73,7 +72,7 @@ void readWox(QXmlStreamReader &reader, KvHwZafArray &record)
     record.woxs.emplace(wox.number, std::move(wox));
 }
 
-void readBody(QXmlStreamReader &reader, KvHwZafArray &record, const QString &)
+void readWoxLayoutBody(QXmlStreamReader &reader, KvHwZafArray &record, const QString &)
 {
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("WOX"))
@@ -100,7 +99,8 @@ const xml_utils::KvXmlDocumentKind &woxLayoutKind()
 
 KvResultOrError<std::shared_ptr<KvHwZafArray>> readWoxLayout(const QString &path, bool validate)
 {
-    return xml_utils::readXmlDocument<KvHwZafArray>(path, validate, woxLayoutKind(), readBody);
+    return xml_utils::readXmlDocument<KvHwZafArray>(path, validate, woxLayoutKind(),
+                                                    readWoxLayoutBody);
 }
 
 } // namespace devicedb

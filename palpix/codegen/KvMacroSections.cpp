@@ -1,21 +1,21 @@
 #include "palpix/codegen/KvMacroSections.h"
 
 #include "palpix/codegen/KvCodeWriter.h"
-#include "palpix/model/KvConfiguration.h"
-#include "palpix/properties/KvGeneralProperties.h"
-#include "palpix/model/KvMcvProperties.h"
-#include "palpix/model/KvPinModel.h"
 #include "palpix/codegen/KvPinSections.h"
 #include "palpix/codegen/KvPointerTables.h"
+#include "palpix/model/KvConfiguration.h"
+#include "palpix/model/KvMcvProperties.h"
+#include "palpix/model/KvPinModel.h"
 #include "palpix/model/KvScvProperties.h"
 #include "palpix/model/KvWidgetSet.h"
+#include "palpix/properties/KvGeneralProperties.h"
 
 namespace orvo {
 namespace palpix {
 
 namespace {
 
-const int writerCapacity = 1000;
+const int macroWriterCapacity = 1000;
 
 QString macroPrefix() { return QStringLiteral("KV_PALPIX_"); }
 
@@ -34,7 +34,7 @@ unsigned int positionElementCount(const KvConfiguration &configuration)
 
 QString designMacrosText(const QStringList &messages, const KvConfiguration &configuration)
 {
-    KvCodeWriter writer(writerCapacity);
+    KvCodeWriter writer(macroWriterCapacity);
     for (const QString &message : messages)
         writer.writeLine(QStringLiteral("#error ") + directiveSafeText(message));
     writer.writeLine(QString());
@@ -69,7 +69,7 @@ QString designMacrosText(const QStringList &messages, const KvConfiguration &con
 
 QString writeHMacros(const KvConfiguration &configuration, const KvPointerTables &)
 {
-    KvCodeWriter writer(writerCapacity);
+    KvCodeWriter writer(macroWriterCapacity);
     writer.setPrefix(macroPrefix());
     const QVector<KvWidget *> &widgets = configuration.widgetSet()->objects();
 
@@ -134,7 +134,7 @@ QString writeHMacros(const KvConfiguration &configuration, const KvPointerTables
 
 QString writeCMacros(const KvConfiguration &configuration, const KvPointerTables &tables)
 {
-    KvCodeWriter writer(writerCapacity);
+    KvCodeWriter writer(macroWriterCapacity);
     writer.setPrefix(macroPrefix());
     const unsigned int channels = unsigned(configuration.channelCount());
 
@@ -189,7 +189,7 @@ QString writeDesignMacros(const std::vector<config_toolkit::KvNotice> &notices,
 
 QString writeMemoryOptimizationMacros(const KvConfiguration &configuration, const KvPointerTables &)
 {
-    KvCodeWriter writer(writerCapacity);
+    KvCodeWriter writer(macroWriterCapacity);
     writer.setPrefix(macroPrefix());
     const KvWidgetSet *widgets = configuration.widgetSet();
     const KvGeneralProperties *general = configuration.generalProperties();

@@ -1,19 +1,19 @@
 #include "palpix/codegen/KvPinSections.h"
 
 #include "palpix/codegen/KvCodeWriter.h"
+#include "palpix/codegen/KvPointerTables.h"
 #include "palpix/model/KvConfiguration.h"
 #include "palpix/model/KvElectrode.h"
-#include "palpix/properties/KvEnum.h"
-#include "palpix/codegen/KvPointerTables.h"
 #include "palpix/model/KvWidget.h"
 #include "palpix/model/KvWidgetSet.h"
+#include "palpix/properties/KvEnum.h"
 
 namespace orvo {
 namespace palpix {
 
 namespace {
 
-const int sectionCapacity = 1000;
+const int pinSectionCapacity = 1000;
 
 bool isLineBreak(QChar c)
 {
@@ -77,7 +77,7 @@ void writePinElement(KvCodeWriter &writer, const QString &name, int indent)
 
 QString pinConfigText(const KvConfiguration &, const KvPointerTables &tables)
 {
-    KvCodeWriter writer(sectionCapacity);
+    KvCodeWriter writer(pinSectionCapacity);
     for (const QString &name : tables.sensorPinNames)
         writePinElement(writer, name, 4);
     return writer.text();
@@ -85,7 +85,7 @@ QString pinConfigText(const KvConfiguration &, const KvPointerTables &tables)
 
 QString shieldPinConfigText(const KvConfiguration &, const KvPointerTables &tables)
 {
-    KvCodeWriter writer(sectionCapacity);
+    KvCodeWriter writer(pinSectionCapacity);
     for (const QString &name : tables.shieldPinNames)
         writePinElement(writer, name, 4);
     return writer.text();
@@ -93,7 +93,7 @@ QString shieldPinConfigText(const KvConfiguration &, const KvPointerTables &tabl
 
 QString electrodeConfigText(const KvConfiguration &configuration, const KvPointerTables &tables)
 {
-    KvCodeWriter writer(sectionCapacity);
+    KvCodeWriter writer(pinSectionCapacity);
     const auto &types = KvEnum::electrodeTypeTable();
     for (const KvWidget *widget : configuration.widgetSet()->objects()) {
         for (const KvElectrode *electrode : widget->electrodes().objects()) {

@@ -1,18 +1,18 @@
 #include "palpix/codegen/KvWidgetConfigSection.h"
 
 #include "palpix/codegen/KvCodeWriter.h"
-#include "palpix/model/KvConfiguration.h"
-#include "palpix/properties/KvGeneralProperties.h"
 #include "palpix/codegen/KvPinSections.h"
 #include "palpix/codegen/KvPointerTables.h"
+#include "palpix/model/KvConfiguration.h"
 #include "palpix/model/KvWidgetSet.h"
+#include "palpix/properties/KvGeneralProperties.h"
 
 namespace orvo {
 namespace palpix {
 
 namespace {
 
-const int writerCapacity = 1000;
+const int widgetWriterCapacity = 1000;
 
 // Indents of the block, its members and the members of nested initialisers.
 const int blockIndent = 4;
@@ -119,7 +119,7 @@ void writeWidgetBlock(KvCodeWriter &writer, const KvConfiguration &configuration
 
 QString writeWidgetConfig(const KvConfiguration &configuration, const KvPointerTables &tables)
 {
-    KvCodeWriter writer(writerCapacity);
+    KvCodeWriter writer(widgetWriterCapacity);
     for (const KvWidget *widget : configuration.widgetSet()->objects())
         writeWidgetBlock(writer, configuration, tables, *widget);
     return writer.text();

@@ -1,14 +1,14 @@
 #include "palpix/model/KvSensorProperties.h"
 
+#include "palpix/common/KvPropertyGroup.h"
 #include "palpix/model/KvConfiguration.h"
-#include "palpix/properties/KvGeneralProperties.h"
 #include "palpix/model/KvMcvProperties.h"
 #include "palpix/model/KvScvProperties.h"
 #include "palpix/model/KvSensor.h"
 #include "palpix/model/KvSensorSet.h"
-#include "palpix/properties/KvTunerProperties.h"
 #include "palpix/model/KvWidget.h"
-#include "palpix/common/KvPropertyGroup.h"
+#include "palpix/properties/KvGeneralProperties.h"
+#include "palpix/properties/KvTunerProperties.h"
 
 namespace orvo {
 namespace palpix {
@@ -18,8 +18,8 @@ using common::KvPropertyInt;
 
 namespace {
 
-KvPropertyInt *newInt(QObject *parent, const QString &name, const QString &text,
-                      unsigned int defaultValue, unsigned int maximum, bool shown)
+KvPropertyInt *newSensorInt(QObject *parent, const QString &name, const QString &text,
+                            unsigned int defaultValue, unsigned int maximum, bool shown)
 {
     auto *property = new KvPropertyInt(name, text, defaultValue, parent);
     property->setRange(0, maximum);
@@ -37,19 +37,20 @@ KvSensorProperties::KvSensorProperties(KvSensor *sensor)
     // of arg calls per name costs more than the property it names.
     for (int c = 0; c < 3; ++c) {
         const QString number = QString::number(c);
-        m_raw[c] = newInt(this, QStringLiteral("RAW") + number, tr("Raw count ") + number, 0,
-                          65535, false);
-        m_bsln[c] = newInt(this, QStringLiteral("BSLN") + number, tr("Baseline ") + number, 0,
-                           65535, false);
+        m_raw[c] = newSensorInt(this, QStringLiteral("RAW") + number, tr("Raw count ") + number, 0,
+                                65535, false);
+        m_bsln[c] = newSensorInt(this, QStringLiteral("BSLN") + number, tr("Baseline ") + number, 0,
+                                 65535, false);
     }
-    m_diff = newInt(this, QStringLiteral("DIFF"), tr("Diff count"), 0, 65535, false);
-    m_status = newInt(this, QStringLiteral("STATUS"), tr("Status"), 0, 255, false);
-    m_negBslnRstCnt = newInt(this, QStringLiteral("NEG_BSLN_RST_CNT"),
-                             tr("Negative baseline reset count"), 0, 255, false);
-    m_idac0 = newInt(this, QStringLiteral("IDAC0"), tr("IDAC (Channel 0)"), 32, 255, true);
-    m_idac1 = newInt(this, QStringLiteral("IDAC1"), tr("IDAC (Channel 1)"), 32, 255, true);
-    m_idac2 = newInt(this, QStringLiteral("IDAC2"), tr("IDAC (Channel 2)"), 32, 255, true);
-    m_bslnExt = newInt(this, QStringLiteral("BSLN_EXT"), tr("Extended baseline"), 0, 255, false);
+    m_diff = newSensorInt(this, QStringLiteral("DIFF"), tr("Diff count"), 0, 65535, false);
+    m_status = newSensorInt(this, QStringLiteral("STATUS"), tr("Status"), 0, 255, false);
+    m_negBslnRstCnt = newSensorInt(this, QStringLiteral("NEG_BSLN_RST_CNT"),
+                                   tr("Negative baseline reset count"), 0, 255, false);
+    m_idac0 = newSensorInt(this, QStringLiteral("IDAC0"), tr("IDAC (Channel 0)"), 32, 255, true);
+    m_idac1 = newSensorInt(this, QStringLiteral("IDAC1"), tr("IDAC (Channel 1)"), 32, 255, true);
+    m_idac2 = newSensorInt(this, QStringLiteral("IDAC2"), tr("IDAC (Channel 2)"), 32, 255, true);
+    m_bslnExt =
+        newSensorInt(this, QStringLiteral("BSLN_EXT"), tr("Extended baseline"), 0, 255, false);
 
     (new KvPropertyGroup(this, tr("Sensing parameters")))
         ->addProperty(m_idac0)

@@ -1,12 +1,12 @@
 #include "palpix/model/KvWidgetProperties.h"
 
+#include "palpix/common/KvPropertyGroup.h"
 #include "palpix/model/KvConfiguration.h"
-#include "palpix/properties/KvGeneralProperties.h"
 #include "palpix/model/KvMcvProperties.h"
 #include "palpix/model/KvScvProperties.h"
-#include "palpix/properties/KvTunerProperties.h"
 #include "palpix/model/KvWidget.h"
-#include "palpix/common/KvPropertyGroup.h"
+#include "palpix/properties/KvGeneralProperties.h"
+#include "palpix/properties/KvTunerProperties.h"
 
 #include <initializer_list>
 #include <limits>
@@ -26,8 +26,8 @@ namespace {
 
 const unsigned int intMax = 2147483647u;
 
-KvPropertyInt *newInt(QObject *parent, const char *name, const QString &text,
-                      unsigned int defaultValue, unsigned int minimum, unsigned int maximum)
+KvPropertyInt *newWidgetInt(QObject *parent, const char *name, const QString &text,
+                            unsigned int defaultValue, unsigned int minimum, unsigned int maximum)
 {
     auto *property = new KvPropertyInt(QString::fromLatin1(name), text, defaultValue, parent);
     property->setRange(minimum, maximum);
@@ -59,21 +59,21 @@ KvWidgetProperties::KvWidgetProperties(KvWidget *widget)
     m_fingerCp->setRange(static_cast<double>(0.02f), static_cast<double>(20.48f));
     m_diplexing = newBool(this, "DIPLEXING", tr("Diplexing"), false);
     m_maxPosX =
-        newInt(this, "MAX_POS_X", cr ? tr("Maximum X-Axis position") : tr("Maximum position"), 300,
-               0, cr ? 16383 : 1024);
-    m_maxPosY = newInt(this, "MAX_POS_Y", tr("Maximum Y-Axis position"), 300, 0, 16383);
-    m_snsClk =
-        newInt(this, "SNS_CLK", cr ? tr("Column sense clock divider") : tr("Sense clock divider"),
-               16, 1, 65535);
+        newWidgetInt(this, "MAX_POS_X", cr ? tr("Maximum X-Axis position") : tr("Maximum position"),
+                     300, 0, cr ? 16383 : 1024);
+    m_maxPosY = newWidgetInt(this, "MAX_POS_Y", tr("Maximum Y-Axis position"), 300, 0, 16383);
+    m_snsClk = newWidgetInt(this, "SNS_CLK",
+                            cr ? tr("Column sense clock divider") : tr("Sense clock divider"), 16,
+                            1, 65535);
     m_snsClkFreq = new KvPropertyString(QStringLiteral("SNS_CLK_FREQ"),
                                         cr ? tr("Actual column sense clock frequency (kHz)")
                                            : tr("Actual sense clock frequency (kHz)"),
                                         QStringLiteral("N/A"), this);
-    m_rowSnsClk = newInt(this, "ROW_SNS_CLK", tr("Row sense clock divider"), 16, 1, 65535);
+    m_rowSnsClk = newWidgetInt(this, "ROW_SNS_CLK", tr("Row sense clock divider"), 16, 1, 65535);
     m_rowSnsClkFreq = new KvPropertyString(QStringLiteral("ROW_SNS_CLK_FREQ"),
                                            tr("Actual row sense clock frequency (kHz)"),
                                            QStringLiteral("N/A"), this);
-    m_txClk = newInt(this, "TX_CLK", tr("Tx clock divider"), 32, 1, 65535);
+    m_txClk = newWidgetInt(this, "TX_CLK", tr("Tx clock divider"), 32, 1, 65535);
     m_txClkFreq =
         new KvPropertyString(QStringLiteral("TX_CLK_FREQ"), tr("Actual Tx clock frequency (kHz)"),
                              QStringLiteral("N/A"), this);
@@ -86,63 +86,68 @@ KvWidgetProperties::KvWidgetProperties(KvWidget *widget)
     m_resolution = new KvPropertyEnum<KvEnum::ScanResolution>(
         QStringLiteral("RESOLUTION"), tr("Scan resolution"), int(KvEnum::ScanResolution::RES12BIT),
         &KvEnum::scanResolutionTable(), this);
-    m_numConv = newInt(this, "NUM_CONV", tr("Number of sub-conversions"), 100, 0, 65535);
-    m_idacMod0 = newInt(this, "IDAC_MOD0", tr("Modulator IDAC (Channel 0)"), 32, 0, 255);
-    m_idacMod1 = newInt(this, "IDAC_MOD1", tr("Modulator IDAC (Channel 1)"), 32, 0, 255);
-    m_idacMod2 = newInt(this, "IDAC_MOD2", tr("Modulator IDAC (Channel 2)"), 32, 0, 255);
-    m_rowIdacMod0 = newInt(this, "ROW_IDAC_MOD0", tr("Row modulator IDAC (Channel 0)"), 32, 0, 255);
-    m_rowIdacMod1 = newInt(this, "ROW_IDAC_MOD1", tr("Row modulator IDAC (Channel 1)"), 32, 0, 255);
-    m_rowIdacMod2 = newInt(this, "ROW_IDAC_MOD2", tr("Row modulator IDAC (Channel 2)"), 32, 0, 255);
+    m_numConv = newWidgetInt(this, "NUM_CONV", tr("Number of sub-conversions"), 100, 0, 65535);
+    m_idacMod0 = newWidgetInt(this, "IDAC_MOD0", tr("Modulator IDAC (Channel 0)"), 32, 0, 255);
+    m_idacMod1 = newWidgetInt(this, "IDAC_MOD1", tr("Modulator IDAC (Channel 1)"), 32, 0, 255);
+    m_idacMod2 = newWidgetInt(this, "IDAC_MOD2", tr("Modulator IDAC (Channel 2)"), 32, 0, 255);
+    m_rowIdacMod0 =
+        newWidgetInt(this, "ROW_IDAC_MOD0", tr("Row modulator IDAC (Channel 0)"), 32, 0, 255);
+    m_rowIdacMod1 =
+        newWidgetInt(this, "ROW_IDAC_MOD1", tr("Row modulator IDAC (Channel 1)"), 32, 0, 255);
+    m_rowIdacMod2 =
+        newWidgetInt(this, "ROW_IDAC_MOD2", tr("Row modulator IDAC (Channel 2)"), 32, 0, 255);
     m_idacGainIndex = new KvPropertyEnum<KvEnum::IdacGain>(
         QStringLiteral("IDAC_GAIN_INDEX"), tr("IDAC gain index"),
         widget->isMcv() ? int(KvEnum::IdacGain::GAIN_300) : int(KvEnum::IdacGain::GAIN_2400),
         &KvEnum::idacGainTable(), this);
 
-    m_fingerTh = newInt(this, "FINGER_TH", prx ? tr("Proximity threshold") : tr("Finger threshold"),
-                        100, 0, 65535);
-    m_proxTouchTh = newInt(this, "PROX_TOUCH_TH", tr("Touch threshold"), 200, 0, 65535);
-    m_noiseTh = newInt(this, "NOISE_TH", tr("Noise threshold"), 40, 0, 255);
-    m_nNoiseTh = newInt(this, "NNOISE_TH", tr("Negative noise threshold"), 40, 0, 255);
-    m_lowBslnRst = newInt(this, "LOW_BSLN_RST", tr("Low baseline reset"), 30, 0, 65535);
-    m_hysteresis = newInt(this, "HYSTERESIS", tr("Hysteresis"), 10, 0, 255);
-    m_onDebounce = newInt(this, "ON_DEBOUNCE", tr("ON debounce"), 3, 0, 255);
-    m_velocity = newInt(this, "VELOCITY", tr("Velocity"), 45000, 0, intMax);
+    m_fingerTh = newWidgetInt(
+        this, "FINGER_TH", prx ? tr("Proximity threshold") : tr("Finger threshold"), 100, 0, 65535);
+    m_proxTouchTh = newWidgetInt(this, "PROX_TOUCH_TH", tr("Touch threshold"), 200, 0, 65535);
+    m_noiseTh = newWidgetInt(this, "NOISE_TH", tr("Noise threshold"), 40, 0, 255);
+    m_nNoiseTh = newWidgetInt(this, "NNOISE_TH", tr("Negative noise threshold"), 40, 0, 255);
+    m_lowBslnRst = newWidgetInt(this, "LOW_BSLN_RST", tr("Low baseline reset"), 30, 0, 65535);
+    m_hysteresis = newWidgetInt(this, "HYSTERESIS", tr("Hysteresis"), 10, 0, 255);
+    m_onDebounce = newWidgetInt(this, "ON_DEBOUNCE", tr("ON debounce"), 3, 0, 255);
+    m_velocity = newWidgetInt(this, "VELOCITY", tr("Velocity"), 45000, 0, intMax);
 
     m_iirFilter = newBool(this, "IIR_FILTER", tr("IIR filter"), false);
-    m_iirFilterCoeff = newInt(this, "IIR_FILTER_COEFF", tr("IIR filter coefficient"), 128, 1, 255);
+    m_iirFilterCoeff =
+        newWidgetInt(this, "IIR_FILTER_COEFF", tr("IIR filter coefficient"), 128, 1, 255);
     m_medianFilter = newBool(this, "MEDIAN_FILTER", tr("Median filter"), false);
     m_avgFilter = newBool(this, "AVG_FILTER", tr("Average filter"), false);
     m_jitterFilter = newBool(this, "JITTER_FILTER", tr("Jitter filter"), false);
 
     m_aiirFilter = newBool(this, "AIIR_FILTER", tr("Adaptive IIR filter"), false);
-    m_aiirNoMovTh = newInt(this, "AIIR_NO_MOV_TH", tr("Position movement threshold"), 3, 1, 255);
+    m_aiirNoMovTh =
+        newWidgetInt(this, "AIIR_NO_MOV_TH", tr("Position movement threshold"), 3, 1, 255);
     m_aiirLittleMovTh =
-        newInt(this, "AIIR_LITTLE_MOV_TH", tr("Position slow movement threshold"), 7, 1, 255);
+        newWidgetInt(this, "AIIR_LITTLE_MOV_TH", tr("Position slow movement threshold"), 7, 1, 255);
     m_aiirLargeMovTh =
-        newInt(this, "AIIR_LARGE_MOV_TH", tr("Position fast movement threshold"), 12, 1, 255);
-    m_aiirMaxK = newInt(this, "AIIR_MAXK", tr("IIR coefficient maximum limit"), 60, 1, 255);
-    m_aiirMinK = newInt(this, "AIIR_MINK", tr("IIR coefficient minimum limit"), 1, 1, 255);
-    m_aiirDivVal = newInt(this, "AIIR_DIV_VAL", tr("IIR coefficient divisor"), 64, 1, 255);
+        newWidgetInt(this, "AIIR_LARGE_MOV_TH", tr("Position fast movement threshold"), 12, 1, 255);
+    m_aiirMaxK = newWidgetInt(this, "AIIR_MAXK", tr("IIR coefficient maximum limit"), 60, 1, 255);
+    m_aiirMinK = newWidgetInt(this, "AIIR_MINK", tr("IIR coefficient minimum limit"), 1, 1, 255);
+    m_aiirDivVal = newWidgetInt(this, "AIIR_DIV_VAL", tr("IIR coefficient divisor"), 64, 1, 255);
 
     m_ballisticMult = newBool(this, "BALLISTIC_MULT", tr("Ballistic multiplier"), false);
 
     m_centroidType = new KvPropertyEnum<KvEnum::CentroidType>(
         QStringLiteral("CENTROID_TYPE"), tr("Centroid type"), int(KvEnum::CentroidType::SCV3X3),
         &KvEnum::centroidTypeTable(), this);
-    m_crossCouplingPosTh =
-        newInt(this, "CROSS_COUPLING_POS_TH", tr("Cross-coupling position threshold"), 5, 0, 255);
+    m_crossCouplingPosTh = newWidgetInt(this, "CROSS_COUPLING_POS_TH",
+                                        tr("Cross-coupling position threshold"), 5, 0, 255);
     m_edgeCorrection = newBool(this, "EDGE_CORRECTION", tr("Edge correction"), true);
     m_edgeVirtualSensorTh =
-        newInt(this, "EDGE_VIRTUAL_SENSOR_TH", tr("Virtual sensor threshold"), 100, 1, 65535);
+        newWidgetInt(this, "EDGE_VIRTUAL_SENSOR_TH", tr("Virtual sensor threshold"), 100, 1, 65535);
     m_edgePenultimateTh =
-        newInt(this, "EDGE_PENULTIMATE_TH", tr("Penultimate threshold"), 100, 1, 65535);
+        newWidgetInt(this, "EDGE_PENULTIMATE_TH", tr("Penultimate threshold"), 100, 1, 65535);
     m_twoFingerDetection = newBool(this, "TWO_FINGER_DETECTION", tr("Two finger detection"), false);
 
-    m_accelCoeff = newInt(this, "ACCEL_COEFF", tr("Acceleration coefficient"), 9, 1, 255);
-    m_speedCoeff = newInt(this, "SPEED_COEFF", tr("Speed coefficient"), 2, 1, 255);
-    m_divisor = newInt(this, "DIVISOR", tr("Divisor value"), 4, 1, 255);
-    m_speedThX = newInt(this, "SPEED_TH_X", tr("X-axis speed threshold"), 3, 1, 255);
-    m_speedThY = newInt(this, "SPEED_TH_Y", tr("Y-axis speed threshold"), 4, 1, 255);
+    m_accelCoeff = newWidgetInt(this, "ACCEL_COEFF", tr("Acceleration coefficient"), 9, 1, 255);
+    m_speedCoeff = newWidgetInt(this, "SPEED_COEFF", tr("Speed coefficient"), 2, 1, 255);
+    m_divisor = newWidgetInt(this, "DIVISOR", tr("Divisor value"), 4, 1, 255);
+    m_speedThX = newWidgetInt(this, "SPEED_TH_X", tr("X-axis speed threshold"), 3, 1, 255);
+    m_speedThY = newWidgetInt(this, "SPEED_TH_Y", tr("Y-axis speed threshold"), 4, 1, 255);
 
     m_gestureEnable = newBool(this, "GESTURE_ENABLE", tr("Enable gestures"), false);
     m_gesture1fSingleClickEnable = newBool(this, "GESTURE_1F_SINGLE_CLICK_ENABLE",
@@ -168,40 +173,44 @@ KvWidgetProperties::KvWidgetProperties(KvWidget *widget)
     m_gestureFilteringEnable =
         newBool(this, "GESTURE_FILTERING_ENABLE", tr("Enable gesture filtering"), false);
     m_clickTimeoutMax =
-        newInt(this, "CLICK_TIMEOUT_MAX", tr("Maximum click timeout"), 1000, 0, 65535);
-    m_clickTimeoutMin = newInt(this, "CLICK_TIMEOUT_MIN", tr("Minimum click timeout"), 0, 0, 65535);
+        newWidgetInt(this, "CLICK_TIMEOUT_MAX", tr("Maximum click timeout"), 1000, 0, 65535);
+    m_clickTimeoutMin =
+        newWidgetInt(this, "CLICK_TIMEOUT_MIN", tr("Minimum click timeout"), 0, 0, 65535);
     m_clickDistanceMax =
-        newInt(this, "CLICK_DISTANCE_MAX", tr("Maximum click distance"), 100, 0, 255);
-    m_secondClickIntervalMax = newInt(this, "SECOND_CLICK_INTERVAL_MAX",
-                                      tr("Maximum second click interval"), 1000, 0, 65535);
-    m_secondClickIntervalMin =
-        newInt(this, "SECOND_CLICK_INTERVAL_MIN", tr("Minimum second click interval"), 0, 0, 65535);
-    m_secondClickDistanceMax =
-        newInt(this, "SECOND_CLICK_DISTANCE_MAX", tr("Maximum second click distance"), 100, 0, 255);
-    m_scrollDebounce = newInt(this, "SCROLL_DEBOUNCE", tr("Scroll debounce"), 3, 0, 255);
+        newWidgetInt(this, "CLICK_DISTANCE_MAX", tr("Maximum click distance"), 100, 0, 255);
+    m_secondClickIntervalMax = newWidgetInt(this, "SECOND_CLICK_INTERVAL_MAX",
+                                            tr("Maximum second click interval"), 1000, 0, 65535);
+    m_secondClickIntervalMin = newWidgetInt(this, "SECOND_CLICK_INTERVAL_MIN",
+                                            tr("Minimum second click interval"), 0, 0, 65535);
+    m_secondClickDistanceMax = newWidgetInt(this, "SECOND_CLICK_DISTANCE_MAX",
+                                            tr("Maximum second click distance"), 100, 0, 255);
+    m_scrollDebounce = newWidgetInt(this, "SCROLL_DEBOUNCE", tr("Scroll debounce"), 3, 0, 255);
     m_scrollDistanceMin =
-        newInt(this, "SCROLL_DISTANCE_MIN", tr("Minimum scroll distance"), 20, 0, 65535);
-    m_rotateDebounce = newInt(this, "ROTATE_DEBOUNCE", tr("Rotate debounce"), 10, 0, 255);
+        newWidgetInt(this, "SCROLL_DISTANCE_MIN", tr("Minimum scroll distance"), 20, 0, 65535);
+    m_rotateDebounce = newWidgetInt(this, "ROTATE_DEBOUNCE", tr("Rotate debounce"), 10, 0, 255);
     m_rotateDistanceMin =
-        newInt(this, "ROTATE_DISTANCE_MIN", tr("Minimum rotate distance"), 50, 0, 65535);
-    m_zoomDebounce = newInt(this, "ZOOM_DEBOUNCE", tr("Zoom debounce"), 3, 0, 255);
+        newWidgetInt(this, "ROTATE_DISTANCE_MIN", tr("Minimum rotate distance"), 50, 0, 65535);
+    m_zoomDebounce = newWidgetInt(this, "ZOOM_DEBOUNCE", tr("Zoom debounce"), 3, 0, 255);
     m_zoomDistanceMin =
-        newInt(this, "ZOOM_DISTANCE_MIN", tr("Minimum zoom distance"), 50, 0, 65535);
+        newWidgetInt(this, "ZOOM_DISTANCE_MIN", tr("Minimum zoom distance"), 50, 0, 65535);
     m_flickTimeoutMax =
-        newInt(this, "FLICK_TIMEOUT_MAX", tr("Maximum flick timeout"), 300, 0, 65535);
+        newWidgetInt(this, "FLICK_TIMEOUT_MAX", tr("Maximum flick timeout"), 300, 0, 65535);
     m_flickDistanceMin =
-        newInt(this, "FLICK_DISTANCE_MIN", tr("Minimum flick distance"), 100, 0, 65535);
-    m_edgeEdgeSize = newInt(this, "EDGE_EDGE_SIZE", tr("Edge size"), 200, 0, 255);
+        newWidgetInt(this, "FLICK_DISTANCE_MIN", tr("Minimum flick distance"), 100, 0, 65535);
+    m_edgeEdgeSize = newWidgetInt(this, "EDGE_EDGE_SIZE", tr("Edge size"), 200, 0, 255);
     m_edgeDistanceMin =
-        newInt(this, "EDGE_DISTANCE_MIN", tr("Minimum edge distance"), 200, 0, 65535);
-    m_edgeTimeoutMax = newInt(this, "EDGE_TIMEOUT_MAX", tr("Maximum edge timeout"), 2000, 0, 65535);
-    m_edgeAngleMax = newInt(this, "EDGE_ANGLE_MAX", tr("Maximum edge angle"), 45, 0, 255);
+        newWidgetInt(this, "EDGE_DISTANCE_MIN", tr("Minimum edge distance"), 200, 0, 65535);
+    m_edgeTimeoutMax =
+        newWidgetInt(this, "EDGE_TIMEOUT_MAX", tr("Maximum edge timeout"), 2000, 0, 65535);
+    m_edgeAngleMax = newWidgetInt(this, "EDGE_ANGLE_MAX", tr("Maximum edge angle"), 45, 0, 255);
 
     m_numPositions =
-        newInt(this, "NUM_POSITIONS", tr("Number of reported positions"), 0, 0, intMax);
-    m_gestureDetected = newInt(this, "GESTURE_DETECTED", tr("Detected gesture"), 0, 0, intMax);
-    m_gestureDirection = newInt(this, "GESTURE_DIRECTION", tr("Gesture direction"), 0, 0, intMax);
-    m_status = newInt(this, "STATUS", tr("Status"), 0, 0, intMax);
+        newWidgetInt(this, "NUM_POSITIONS", tr("Number of reported positions"), 0, 0, intMax);
+    m_gestureDetected =
+        newWidgetInt(this, "GESTURE_DETECTED", tr("Detected gesture"), 0, 0, intMax);
+    m_gestureDirection =
+        newWidgetInt(this, "GESTURE_DIRECTION", tr("Gesture direction"), 0, 0, intMax);
+    m_status = newWidgetInt(this, "STATUS", tr("Status"), 0, 0, intMax);
     // Run-time values of the device, written only by the tuner.
     for (KvPropertyInt *p : { m_numPositions, m_gestureDetected, m_gestureDirection, m_status })
         p->setEditable(false);

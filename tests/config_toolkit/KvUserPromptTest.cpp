@@ -40,18 +40,19 @@ public:
     int commits = 0;
 };
 
-class ValueModel : public KvConfigurationBase
+class PromptValueModel : public KvConfigurationBase
 {
 public:
-    ValueModel() : KvConfigurationBase(2, 0) { }
+    PromptValueModel() : KvConfigurationBase(2, 0) { }
     void resetToDefaults() override { value.clear(); }
     QString value;
 };
 
-class ValueManager : public KvTestFileManager
+class PromptValueManager : public KvTestFileManager
 {
 public:
-    explicit ValueManager(ValueModel *model) : KvTestFileManager(model), model(model) { }
+    explicit PromptValueManager(PromptValueModel *model)
+        : KvTestFileManager(model), model(model) { }
     void generateTexts(QString &xml, QString *, QString *) override { xml = xmlText(); }
     KvError readXml(QXmlStreamReader &reader, int, int) override
     {
@@ -63,7 +64,7 @@ public:
         }
         return KvError::success();
     }
-    ValueModel *model;
+    PromptValueModel *model;
 };
 
 const QString newerConfiguration = QStringLiteral(
@@ -79,8 +80,8 @@ protected:
     }
 
     RecordingPrompt prompt;
-    ValueModel model;
-    ValueManager manager { &model };
+    PromptValueModel model;
+    PromptValueManager manager { &model };
 };
 
 TEST_F(Prompted, NewerFormatIsReadOnlyWhenAccepted)

@@ -15,7 +15,7 @@ using Table = std::map<QString, QString>;
 
 Table sorted(const KvDcDevice::Attributes &a) { return Table(a.begin(), a.end()); }
 
-QString writeTemp(const QTemporaryDir &tmp, const QByteArray &content)
+QString dcDeviceWriteTemp(const QTemporaryDir &tmp, const QByteArray &content)
 {
     const QString path = tmp.filePath(QStringLiteral("view.xml"));
     EXPECT_TRUE(kvtest::writeAll(path, content));
@@ -95,7 +95,7 @@ class DeviceAttributes : public ::testing::TestWithParam<AttributesCase>
 TEST_P(DeviceAttributes, ReadsTheParamsOfTheFirstChildChain)
 {
     QTemporaryDir tmp;
-    const auto r = readDeviceAttributes(writeTemp(tmp, GetParam().content));
+    const auto r = readDeviceAttributes(dcDeviceWriteTemp(tmp, GetParam().content));
     if (GetParam().failure) {
         ASSERT_FALSE(r.hasValue());
         EXPECT_EQ(r.error().code, -1);
@@ -158,7 +158,7 @@ class DeviceVendor : public ::testing::TestWithParam<VendorCase>
 TEST_P(DeviceVendor, ReadsVendorInsideBaseview)
 {
     QTemporaryDir tmp;
-    const auto r = readDeviceVendor(writeTemp(tmp, GetParam().content));
+    const auto r = readDeviceVendor(dcDeviceWriteTemp(tmp, GetParam().content));
     ASSERT_TRUE(r.hasValue());
     EXPECT_EQ(r.value(), QString::fromUtf8(GetParam().vendor));
 }

@@ -82,7 +82,7 @@ QString refusal(const RecordingPaths &paths, bool newer)
 
 // --- readVersionFile ----------------------------------------------------------
 
-struct ReadCase
+struct LibraryVersionReadCase
 {
     const char *title;
     QByteArray content;
@@ -90,7 +90,7 @@ struct ReadCase
     const char *failure; // "%1" is the file's path
 };
 
-class ReadVersionFile : public ::testing::TestWithParam<ReadCase>
+class ReadVersionFile : public ::testing::TestWithParam<LibraryVersionReadCase>
 {
 };
 
@@ -115,24 +115,28 @@ TEST_P(ReadVersionFile, ReadsTheRootText)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadVersionFile,
     ::testing::Values(
-        ReadCase { "Plain", versionXml("1.7"), "1.7", nullptr },
-        ReadCase { "BlanksTrimmed", versionXml("  1.2\n "), "1.2", nullptr },
-        ReadCase { "FourParts", versionXml("1.1.1.900"), "1.1.1.900", nullptr },
-        ReadCase { "NoDeclaration", "<version>3</version>", "3", nullptr },
-        ReadCase { "NestedElementEndsTheText", "<version>1.5<b>.7</b></version>", "1.5", nullptr },
-        ReadCase { "OtherCaseRoot", "<Version>1.2</Version>", nullptr,
-                   "Malformed file contents, '%1'." },
-        ReadCase { "OtherRoot", "<versions><version>1.2</version></versions>", nullptr,
-                   "Malformed file contents, '%1'." },
-        ReadCase { "EmptyFile", "", nullptr, "Malformed file contents, '%1'." },
-        ReadCase { "NotXml", "1.2", nullptr, "Malformed file contents, '%1'." },
-        ReadCase { "MalformedBeforeRoot", "<?xml version=\"1.0\"?><<version>1.2</version>", nullptr,
-                   "Malformed file contents, '%1'." },
-        ReadCase { "EmptyText", versionXml(""), nullptr, "String version is empty" },
-        ReadCase { "BlankText", versionXml("  "), nullptr, "String version is empty" },
-        ReadCase { "FiveParts", versionXml("1.2.3.4.5"), nullptr,
-                   "Invalid version number: 1.2.3.4.5" },
-        ReadCase { "Words", versionXml("one"), nullptr, "Invalid version number: one" }),
+        LibraryVersionReadCase { "Plain", versionXml("1.7"), "1.7", nullptr },
+        LibraryVersionReadCase { "BlanksTrimmed", versionXml("  1.2\n "), "1.2", nullptr },
+        LibraryVersionReadCase { "FourParts", versionXml("1.1.1.900"), "1.1.1.900", nullptr },
+        LibraryVersionReadCase { "NoDeclaration", "<version>3</version>", "3", nullptr },
+        LibraryVersionReadCase { "NestedElementEndsTheText", "<version>1.5<b>.7</b></version>",
+                                 "1.5", nullptr },
+        LibraryVersionReadCase { "OtherCaseRoot", "<Version>1.2</Version>", nullptr,
+                                 "Malformed file contents, '%1'." },
+        LibraryVersionReadCase { "OtherRoot", "<versions><version>1.2</version></versions>",
+                                 nullptr, "Malformed file contents, '%1'." },
+        LibraryVersionReadCase { "EmptyFile", "", nullptr, "Malformed file contents, '%1'." },
+        LibraryVersionReadCase { "NotXml", "1.2", nullptr, "Malformed file contents, '%1'." },
+        LibraryVersionReadCase { "MalformedBeforeRoot",
+                                 "<?xml version=\"1.0\"?><<version>1.2</version>", nullptr,
+                                 "Malformed file contents, '%1'." },
+        LibraryVersionReadCase { "EmptyText", versionXml(""), nullptr, "String version is empty" },
+        LibraryVersionReadCase { "BlankText", versionXml("  "), nullptr,
+                                 "String version is empty" },
+        LibraryVersionReadCase { "FiveParts", versionXml("1.2.3.4.5"), nullptr,
+                                 "Invalid version number: 1.2.3.4.5" },
+        LibraryVersionReadCase { "Words", versionXml("one"), nullptr,
+                                 "Invalid version number: one" }),
     [](const auto &info) { return std::string(info.param.title); });
 
 TEST(ReadVersionFileMissing, CannotOpen)

@@ -19,7 +19,7 @@ using namespace orvo::config_toolkit::zuv_arch;
 
 namespace {
 
-const QString fam1 =
+const QString dieDataAccessFam1 =
     kvtest::dataPath(QStringLiteral("devicesupport/sdk/libraries/zuv-1.2/zuv/devices/fam1"));
 
 // One of the three operations, its result reduced to the error and the
@@ -83,8 +83,8 @@ const QByteArray interruptsFile = "<InterruptLayout xml_version='1'/>";
 TEST(DieDataAccess, DevicesOfOneDieShareEachRecord)
 {
     KvDeviceDataCache cache;
-    auto avail = createDcDevice(QDir(fam1 + "/die1/DEV-AVAIL"), &cache);
-    auto module = createDcDevice(QDir(fam1 + "/die1/DEV-MOD"), &cache);
+    auto avail = createDcDevice(QDir(dieDataAccessFam1 + "/die1/DEV-AVAIL"), &cache);
+    auto module = createDcDevice(QDir(dieDataAccessFam1 + "/die1/DEV-MOD"), &cache);
     ASSERT_TRUE(avail.hasValue() && module.hasValue());
     for (const Access &a : { pinsAccess, clocksAccess, interruptsAccess }) {
         const auto first = a.get(*avail.value());
@@ -105,7 +105,7 @@ TEST_P(NoFileNamed, GivesTheSharedEmptyRecord)
     // The second die's view names no data file.
     KvDeviceDataCache cache, otherCache;
     KvDcDevice d;
-    d.nabroDieViewPath = fam1 + "/die2/nabro/view.xml";
+    d.nabroDieViewPath = dieDataAccessFam1 + "/die2/nabro/view.xml";
     d.cache = &cache;
     KvDcDevice other = d;
     other.cache = &otherCache;
@@ -124,7 +124,7 @@ TEST(DieDataAccess, EmptyPinsRecordHasNoPadsOrPackages)
 {
     KvDeviceDataCache cache;
     KvDcDevice d;
-    d.nabroDieViewPath = fam1 + "/die2/nabro/view.xml";
+    d.nabroDieViewPath = dieDataAccessFam1 + "/die2/nabro/view.xml";
     d.cache = &cache;
     const auto pins = getOrLoadPins(d);
     ASSERT_TRUE(pins.hasValue());
@@ -250,7 +250,7 @@ TEST(DieDataAccess, DeviceOutsideACatalogue)
 {
     KvDcDevice d;
     d.name = QStringLiteral("X");
-    d.nabroDieViewPath = fam1 + "/die1/nabro/view.xml";
+    d.nabroDieViewPath = dieDataAccessFam1 + "/die1/nabro/view.xml";
     EXPECT_EQ(getOrLoadClocks(d).error().message(),
               QStringLiteral("No device-data cache for the device 'X'."));
 }

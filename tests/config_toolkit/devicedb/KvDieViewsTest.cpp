@@ -18,12 +18,12 @@ namespace {
 const QString family =
     kvtest::dataPath(QStringLiteral("devicesupport/sdk/libraries/zuv-1.2/zuv/devices/fam1"));
 
-QString fixture(const char *relative) { return family + QLatin1Char('/') + relative; }
+QString dieViewsFixture(const char *relative) { return family + QLatin1Char('/') + relative; }
 
 // A view file of the given content in its own temporary directory.
-struct ViewFile
+struct DieViewsViewFile
 {
-    explicit ViewFile(const QByteArray &content, const char *name = "view.xml")
+    explicit DieViewsViewFile(const QByteArray &content, const char *name = "view.xml")
     {
         path = dir.filePath(QLatin1String(name));
         QDir().mkpath(QFileInfo(path).path());
@@ -40,7 +40,7 @@ using Cores = std::vector<std::pair<QString, int>>;
 
 TEST(NabroDieView, FixtureNamesEveryDataFileBesideTheView)
 {
-    const QString path = fixture("die1/nabro/view.xml");
+    const QString path = dieViewsFixture("die1/nabro/view.xml");
     const auto view = readNabroDieView(path, true);
     ASSERT_TRUE(view.hasValue()) << view.error().message().toStdString();
     const QString base = QFileInfo(path).absolutePath();
@@ -59,7 +59,7 @@ TEST(NabroDieView, FixtureNamesEveryDataFileBesideTheView)
 TEST(NabroDieView, SchemaRefusedViewStillReadsUnvalidated)
 {
     // The second die names no data file, which its schema does not allow.
-    const QString path = fixture("die2/nabro/view.xml");
+    const QString path = dieViewsFixture("die2/nabro/view.xml");
     const KvError valid = xml_utils::validateXmlFile(path, ":/dtd/kvnabroviewdie_v1.xsd");
     EXPECT_TRUE(valid.message().startsWith("schema validation failed: \n"))
         << valid.message().toStdString();
@@ -78,7 +78,7 @@ TEST(NabroDieView, SchemaRefusedViewStillReadsUnvalidated)
 
 TEST(VantryDieView, FixtureNamesSchematicsModulesAndSvd)
 {
-    const QString path = fixture("die1/vantry/view.xml");
+    const QString path = dieViewsFixture("die1/vantry/view.xml");
     const auto view = readVantryDieView(path, true);
     ASSERT_TRUE(view.hasValue()) << view.error().message().toStdString();
     const QString base = QFileInfo(path).path();
@@ -96,7 +96,7 @@ TEST(VantryDieView, FixtureNamesSchematicsModulesAndSvd)
 
 TEST(VantryDieView, FixtureWithoutFilesIsEmptyAndValid)
 {
-    const auto view = readVantryDieView(fixture("die2/vantry/view.xml"), true);
+    const auto view = readVantryDieView(dieViewsFixture("die2/vantry/view.xml"), true);
     ASSERT_TRUE(view.hasValue()) << view.error().message().toStdString();
     EXPECT_TRUE(view.value()->modules.empty());
     EXPECT_TRUE(view.value()->svdPath.isEmpty());
@@ -129,7 +129,7 @@ QString expandPath(const char *text, const QString &base)
 
 TEST_P(NabroDieViewCases, Reads)
 {
-    ViewFile file(GetParam().content);
+    DieViewsViewFile file(GetParam().content);
     const auto view = readNabroDieView(file.path, false);
     ASSERT_TRUE(view.hasValue()) << view.error().message().toStdString();
     EXPECT_EQ(view.value()->pinsPath, expandPath(GetParam().pins, file.base()));
@@ -193,20 +193,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {} }),
     [](const auto &info) { return std::string(info.param.title); });
 
-struct FailureCase
+struct DieViewsFailureCase
 {
     const char *title;
     const char *content;
     const char *message; // after "<path>"
 };
 
-class NabroDieViewFailures : public ::testing::TestWithParam<FailureCase>
+class NabroDieViewFailures : public ::testing::TestWithParam<DieViewsFailureCase>
 {
 };
 
 TEST_P(NabroDieViewFailures, FailWithPosition)
 {
-    ViewFile file(GetParam().content);
+    DieViewsViewFile file(GetParam().content);
     const auto view = readNabroDieView(file.path, false);
     ASSERT_FALSE(view.hasValue());
     EXPECT_EQ(view.error().code, -1);
@@ -216,16 +216,17 @@ TEST_P(NabroDieViewFailures, FailWithPosition)
 INSTANTIATE_TEST_SUITE_P(
     Cases, NabroDieViewFailures,
     ::testing::Values(
-        FailureCase { "VersionTwo", "<Files xml_version=\"2\">\n</Files>",
-                      "(1,23): Unsupported version 2" },
-        FailureCase { "VersionMissing", "<Files>\n</Files>", "(1,7): Unsupported version " },
-        FailureCase { "VersionDecimal", "<Files xml_version=\"1.0\">\n</Files>",
-                      "(1,25): Unsupported version 1.0" },
-        FailureCase { "RootView", "<View xml_version=\"1\">\n</View>",
-                      "(1,22): Unrecognized element View" },
-        FailureCase { "Malformed", "<Files xml_version=\"1\">\n<Pins file=\"p\">\n</Files>",
-                      "(3,8): Opening and ending tag mismatch." },
-        FailureCase { "Empty", "", "(1,0): Premature end of document." }),
+        DieViewsFailureCase { "VersionTwo", "<Files xml_version=\"2\">\n</Files>",
+                              "(1,23): Unsupported version 2" },
+        DieViewsFailureCase { "VersionMissing", "<Files>\n</Files>",
+                              "(1,7): Unsupported version " },
+        DieViewsFailureCase { "VersionDecimal", "<Files xml_version=\"1.0\">\n</Files>",
+                              "(1,25): Unsupported version 1.0" },
+        DieViewsFailureCase { "RootView", "<View xml_version=\"1\">\n</View>",
+                              "(1,22): Unrecognized element View" },
+        DieViewsFailureCase { "Malformed", "<Files xml_version=\"1\">\n<Pins file=\"p\">\n</Files>",
+                              "(3,8): Opening and ending tag mismatch." },
+        DieViewsFailureCase { "Empty", "", "(1,0): Premature end of document." }),
     [](const auto &info) { return std::string(info.param.title); });
 
 TEST(NabroDieView, OpenFailures)
@@ -248,15 +249,15 @@ TEST(NabroDieView, OpenFailures)
 
 TEST(VantryDieView, ResolvesAgainstTheViewDirectory)
 {
-    ViewFile file("<View xml_version='1'><Files>"
-                  "<Clocks visPath='v' semPath=''/>"
-                  "<Analog visPath='/abs/a.vis' semPath='s' ipPath='i'/>"
-                  "<GateIO visPath='g' semPath='g' ipPath='g'/>"
-                  "<Module name='m' path='m.xml'/><Module name='m' path='second.xml'/>"
-                  "<Module name='n' path='/abs/n.xml'><Inner/></Module>"
-                  "<Svd path='x.svd'/><Svd path='y/z.svd'/>"
-                  "<Unknown path='u'/>"
-                  "</Files></View>");
+    DieViewsViewFile file("<View xml_version='1'><Files>"
+                          "<Clocks visPath='v' semPath=''/>"
+                          "<Analog visPath='/abs/a.vis' semPath='s' ipPath='i'/>"
+                          "<GateIO visPath='g' semPath='g' ipPath='g'/>"
+                          "<Module name='m' path='m.xml'/><Module name='m' path='second.xml'/>"
+                          "<Module name='n' path='/abs/n.xml'><Inner/></Module>"
+                          "<Svd path='x.svd'/><Svd path='y/z.svd'/>"
+                          "<Unknown path='u'/>"
+                          "</Files></View>");
     const auto view = readVantryDieView(file.path, false);
     ASSERT_TRUE(view.hasValue()) << view.error().message().toStdString();
     const QString base = QFileInfo(file.path).path();
@@ -289,20 +290,21 @@ TEST(VantryDieView, DirectoryOfARelativePathStaysRelative)
     EXPECT_EQ(view.value()->modules.at("m"), QStringLiteral("die/vantry/m.xml"));
 }
 
-struct McuCase
+struct DieViewsMcuCase
 {
     const char *title;
     const char *elements;
     std::optional<bool> flag;
 };
 
-class VantryMcuFlag : public ::testing::TestWithParam<McuCase>
+class VantryMcuFlag : public ::testing::TestWithParam<DieViewsMcuCase>
 {
 };
 
 TEST_P(VantryMcuFlag, Reads)
 {
-    ViewFile file(QByteArray("<View xml_version='1'><Files/>") + GetParam().elements + "</View>");
+    DieViewsViewFile file(QByteArray("<View xml_version='1'><Files/>") + GetParam().elements
+                          + "</View>");
     const auto view = readVantryDieView(file.path, false);
     ASSERT_TRUE(view.hasValue()) << view.error().message().toStdString();
     EXPECT_EQ(view.value()->hasUserControllableMcu, GetParam().flag);
@@ -311,30 +313,30 @@ TEST_P(VantryMcuFlag, Reads)
 INSTANTIATE_TEST_SUITE_P(
     Cases, VantryMcuFlag,
     ::testing::Values(
-        McuCase { "Absent", "", std::nullopt },
-        McuCase { "UpperCaseTrue", "<HasUserControllableMcu value='TRUE'/>", true },
-        McuCase { "One", "<HasUserControllableMcu value='1'/>", false },
-        McuCase { "NoValue", "<HasUserControllableMcu/>", false },
-        McuCase { "LaterWins",
-                  "<HasUserControllableMcu value='true'/><HasUserControllableMcu value='no'/>",
-                  false }),
+        DieViewsMcuCase { "Absent", "", std::nullopt },
+        DieViewsMcuCase { "UpperCaseTrue", "<HasUserControllableMcu value='TRUE'/>", true },
+        DieViewsMcuCase { "One", "<HasUserControllableMcu value='1'/>", false },
+        DieViewsMcuCase { "NoValue", "<HasUserControllableMcu/>", false },
+        DieViewsMcuCase {
+            "LaterWins",
+            "<HasUserControllableMcu value='true'/><HasUserControllableMcu value='no'/>", false }),
     [](const auto &info) { return std::string(info.param.title); });
 
 TEST(VantryDieView, OtherRootReadsAsEmptyView)
 {
-    ViewFile file("<Files xml_version='1'><Module name='m' path='m'/></Files>");
+    DieViewsViewFile file("<Files xml_version='1'><Module name='m' path='m'/></Files>");
     const auto view = readVantryDieView(file.path, false);
     ASSERT_TRUE(view.hasValue()) << view.error().message().toStdString();
     EXPECT_TRUE(view.value()->modules.empty());
 }
 
-class VantryDieViewFailures : public ::testing::TestWithParam<FailureCase>
+class VantryDieViewFailures : public ::testing::TestWithParam<DieViewsFailureCase>
 {
 };
 
 TEST_P(VantryDieViewFailures, FailWithPosition)
 {
-    ViewFile file(GetParam().content ? GetParam().content : "");
+    DieViewsViewFile file(GetParam().content ? GetParam().content : "");
     if (!GetParam().content)
         QFile::remove(file.path);
     const auto view = readVantryDieView(file.path, false);
@@ -345,18 +347,18 @@ TEST_P(VantryDieViewFailures, FailWithPosition)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VantryDieViewFailures,
-    ::testing::Values(FailureCase { "VersionTwo", "<View xml_version=\"2\">\n</View>",
-                                    "(1,22): Unsupported version 2" },
-                      FailureCase { "VersionMissing", "<View>\n</View>",
-                                    "(1,6): Unsupported version " },
-                      FailureCase { "Malformed", "<View xml_version=\"1\">\n<Files>\n</View>",
-                                    "(3,7): Opening and ending tag mismatch." },
-                      FailureCase { "Missing", nullptr, ": No such file or directory" }),
+    ::testing::Values(
+        DieViewsFailureCase { "VersionTwo", "<View xml_version=\"2\">\n</View>",
+                              "(1,22): Unsupported version 2" },
+        DieViewsFailureCase { "VersionMissing", "<View>\n</View>", "(1,6): Unsupported version " },
+        DieViewsFailureCase { "Malformed", "<View xml_version=\"1\">\n<Files>\n</View>",
+                              "(3,7): Opening and ending tag mismatch." },
+        DieViewsFailureCase { "Missing", nullptr, ": No such file or directory" }),
     [](const auto &info) { return std::string(info.param.title); });
 
 TEST(VantryDieView, VersionZeroPasses)
 {
-    ViewFile file("<View xml_version='0'><Files><Svd path='s'/></Files></View>");
+    DieViewsViewFile file("<View xml_version='0'><Files><Svd path='s'/></Files></View>");
     const auto view = readVantryDieView(file.path, false);
     ASSERT_TRUE(view.hasValue()) << view.error().message().toStdString();
     EXPECT_EQ(view.value()->svdPath, QStringLiteral("s"));

@@ -52,28 +52,28 @@ QByteArray document(std::initializer_list<const char *> lines,
     return text + "\n</IpBlocks>\n";
 }
 
-QString writeTemp(const QTemporaryDir &tmp, const QByteArray &content)
+QString ipBlocksWriteTemp(const QTemporaryDir &tmp, const QByteArray &content)
 {
     return kvtest::writeTempFile(tmp, QStringLiteral("ips.kvdata"), content);
 }
 
 // --- records read ---------------------------------------------------------------
 
-struct ReadCase
+struct IpBlocksReadCase
 {
     const char *title;
     QByteArray content;
     const char *expected;
 };
 
-class IpBlocksRead : public ::testing::TestWithParam<ReadCase>
+class IpBlocksRead : public ::testing::TestWithParam<IpBlocksReadCase>
 {
 };
 
 TEST_P(IpBlocksRead, FilesEveryInstanceUnderItsTypeAndNumber)
 {
     QTemporaryDir tmp;
-    const auto r = readIpBlocks(writeTemp(tmp, GetParam().content), false);
+    const auto r = readIpBlocks(ipBlocksWriteTemp(tmp, GetParam().content), false);
     ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
     EXPECT_EQ(dump(*r.value()), QString::fromUtf8(GetParam().expected));
 }
@@ -81,60 +81,60 @@ TEST_P(IpBlocksRead, FilesEveryInstanceUnderItsTypeAndNumber)
 INSTANTIATE_TEST_SUITE_P(
     Cases, IpBlocksRead,
     ::testing::Values(
-        ReadCase { "OneTypeTwoInstances",
-                   document({ "<IpBlock type=\"A\" version=\"2\"/>", "<IpParameters>",
-                              "<IpParameter type=\"A\" block=\"a\" inst=\"0\">"
-                              "<Parameter name=\"p\" value=\"1\"/>"
-                              "<Parameter name=\"q\" value=\"7\"/></IpParameter>",
-                              "<IpParameter type=\"A\" block=\"a\" inst=\"1\">"
-                              "<Parameter name=\"p\" value=\"2\"/></IpParameter>",
-                              "</IpParameters>" }),
-                   "A/0:A@2{p=1,q=7} A/1:A@2{p=2}" },
-        ReadCase { "NoTypeFilesUnderBlock",
-                   document({ "<IpBlock type=\"blk\" version=\"3\"/>", "<IpParameters>",
-                              "<IpParameter block=\"blk\" inst=\"0\">"
-                              "<Parameter name=\"p\" value=\"1\"/></IpParameter>",
-                              "<IpParameter type=\"\" block=\"blk\" inst=\"1\">"
-                              "<Parameter name=\"p\" value=\"2\"/></IpParameter>",
-                              "</IpParameters>" }),
-                   "blk/0:blk@3{p=1} blk/1:blk@3{p=2}" },
-        ReadCase { "TypeWinsOverBlock",
-                   document({ "<IpBlock type=\"blk\" version=\"3\"/>",
-                              "<IpBlock type=\"A\" version=\"1\"/>", "<IpParameters>",
-                              "<IpParameter type=\"A\" block=\"blk\" inst=\"0\">"
-                              "<Parameter name=\"p\" value=\"1\"/></IpParameter>",
-                              "</IpParameters>" }),
-                   "A/0:A@1{p=1}" },
-        ReadCase { "UnlistedTypeHasVersionZero",
-                   document({ "<IpBlock type=\"A\" version=\"2\"/>", "<IpParameters>",
-                              "<IpParameter type=\"Z\" block=\"z\" inst=\"4\">"
-                              "<Parameter name=\"p\" value=\"1\"/></IpParameter>",
-                              "</IpParameters>" }),
-                   "Z/4:Z@0{p=1}" },
-        ReadCase { "TypeWithoutInstanceIsAbsent",
-                   document({ "<IpBlock type=\"A\" version=\"2\"/>",
-                              "<IpBlock type=\"B\" version=\"5\"/>", "<IpParameters>",
-                              "<IpParameter type=\"A\" block=\"a\" inst=\"0\">"
-                              "<Parameter name=\"p\" value=\"1\"/></IpParameter>",
-                              "</IpParameters>" }),
-                   "A/0:A@2{p=1}" },
-        ReadCase { "OneBlockTwoTypesDoNotCollide",
-                   document({ "<IpBlock type=\"A\" version=\"1\"/>",
-                              "<IpBlock type=\"B\" version=\"2\"/>", "<IpParameters>",
-                              "<IpParameter type=\"A\" block=\"x\" inst=\"0\">"
-                              "<Parameter name=\"p\" value=\"1\"/></IpParameter>",
-                              "<IpParameter type=\"B\" block=\"x\" inst=\"0\">"
-                              "<Parameter name=\"p\" value=\"2\"/></IpParameter>",
-                              "</IpParameters>" }),
-                   "A/0:A@1{p=1} B/0:B@2{p=2}" },
-        ReadCase {
+        IpBlocksReadCase { "OneTypeTwoInstances",
+                           document({ "<IpBlock type=\"A\" version=\"2\"/>", "<IpParameters>",
+                                      "<IpParameter type=\"A\" block=\"a\" inst=\"0\">"
+                                      "<Parameter name=\"p\" value=\"1\"/>"
+                                      "<Parameter name=\"q\" value=\"7\"/></IpParameter>",
+                                      "<IpParameter type=\"A\" block=\"a\" inst=\"1\">"
+                                      "<Parameter name=\"p\" value=\"2\"/></IpParameter>",
+                                      "</IpParameters>" }),
+                           "A/0:A@2{p=1,q=7} A/1:A@2{p=2}" },
+        IpBlocksReadCase { "NoTypeFilesUnderBlock",
+                           document({ "<IpBlock type=\"blk\" version=\"3\"/>", "<IpParameters>",
+                                      "<IpParameter block=\"blk\" inst=\"0\">"
+                                      "<Parameter name=\"p\" value=\"1\"/></IpParameter>",
+                                      "<IpParameter type=\"\" block=\"blk\" inst=\"1\">"
+                                      "<Parameter name=\"p\" value=\"2\"/></IpParameter>",
+                                      "</IpParameters>" }),
+                           "blk/0:blk@3{p=1} blk/1:blk@3{p=2}" },
+        IpBlocksReadCase { "TypeWinsOverBlock",
+                           document({ "<IpBlock type=\"blk\" version=\"3\"/>",
+                                      "<IpBlock type=\"A\" version=\"1\"/>", "<IpParameters>",
+                                      "<IpParameter type=\"A\" block=\"blk\" inst=\"0\">"
+                                      "<Parameter name=\"p\" value=\"1\"/></IpParameter>",
+                                      "</IpParameters>" }),
+                           "A/0:A@1{p=1}" },
+        IpBlocksReadCase { "UnlistedTypeHasVersionZero",
+                           document({ "<IpBlock type=\"A\" version=\"2\"/>", "<IpParameters>",
+                                      "<IpParameter type=\"Z\" block=\"z\" inst=\"4\">"
+                                      "<Parameter name=\"p\" value=\"1\"/></IpParameter>",
+                                      "</IpParameters>" }),
+                           "Z/4:Z@0{p=1}" },
+        IpBlocksReadCase { "TypeWithoutInstanceIsAbsent",
+                           document({ "<IpBlock type=\"A\" version=\"2\"/>",
+                                      "<IpBlock type=\"B\" version=\"5\"/>", "<IpParameters>",
+                                      "<IpParameter type=\"A\" block=\"a\" inst=\"0\">"
+                                      "<Parameter name=\"p\" value=\"1\"/></IpParameter>",
+                                      "</IpParameters>" }),
+                           "A/0:A@2{p=1}" },
+        IpBlocksReadCase { "OneBlockTwoTypesDoNotCollide",
+                           document({ "<IpBlock type=\"A\" version=\"1\"/>",
+                                      "<IpBlock type=\"B\" version=\"2\"/>", "<IpParameters>",
+                                      "<IpParameter type=\"A\" block=\"x\" inst=\"0\">"
+                                      "<Parameter name=\"p\" value=\"1\"/></IpParameter>",
+                                      "<IpParameter type=\"B\" block=\"x\" inst=\"0\">"
+                                      "<Parameter name=\"p\" value=\"2\"/></IpParameter>",
+                                      "</IpParameters>" }),
+                           "A/0:A@1{p=1} B/0:B@2{p=2}" },
+        IpBlocksReadCase {
             "InstancesAscendingNumerically",
             document({ "<IpBlock type=\"A\" version=\"1\"/>", "<IpParameters>",
                        "<IpParameter type=\"A\" block=\"a\" inst=\"10\"/>",
                        "<IpParameter type=\"A\" block=\"a\" inst=\"2\"/>",
                        "<IpParameter type=\"A\" block=\"a\" inst=\"0\"/>", "</IpParameters>" }),
             "A/0:A@1{} A/2:A@1{} A/10:A@1{}" },
-        ReadCase {
+        IpBlocksReadCase {
             "TypesByCodeUnitUpperCaseFirst",
             document({ "<IpBlock type=\"b\" version=\"1\"/>", "<IpBlock type=\"B\" version=\"2\"/>",
                        "<IpBlock type=\"a\" version=\"3\"/>", "<IpParameters>",
@@ -144,29 +144,30 @@ INSTANTIATE_TEST_SUITE_P(
             "B/0:B@2{} a/0:a@3{} b/0:b@1{}" },
         // Only the rows above an instance count: the schema puts them all
         // first, and a file read unvalidated is not looked ahead in.
-        ReadCase { "RowAfterInstancesComesTooLate",
-                   document({ "<IpParameters>",
-                              "<IpParameter type=\"A\" block=\"a\" inst=\"0\">"
-                              "<Parameter name=\"p\" value=\"1\"/></IpParameter>",
-                              "</IpParameters>", "<IpBlock type=\"A\" version=\"2\"/>" }),
-                   "A/0:A@0{p=1}" },
-        ReadCase { "NumbersOnlyInDecimal",
-                   document({ "<IpBlock type=\"A\" version=\"two\"/>",
-                              "<IpBlock type=\"B\" version=\"0x2\"/>", "<IpParameters>",
-                              "<IpParameter type=\"A\" block=\"a\" inst=\"0x1\">"
-                              "<Parameter name=\"hex\" value=\"0x10\"/>"
-                              "<Parameter name=\"word\" value=\"ten\"/>"
-                              "<Parameter name=\"fraction\" value=\"1.5\"/>"
-                              "<Parameter name=\"wide\" value=\"2147483648\"/>"
-                              "<Parameter name=\"max\" value=\"2147483647\"/>"
-                              "<Parameter name=\"negative\" value=\"-3\"/>"
-                              "<Parameter name=\"missing\"/></IpParameter>",
-                              "<IpParameter type=\"B\" block=\"b\">"
-                              "<Parameter value=\"9\"/></IpParameter>",
-                              "</IpParameters>" }),
-                   "A/0:A@0{fraction=0,hex=0,max=2147483647,missing=0,negative=-3,wide=0,word=0} "
-                   "B/0:B@0{=9}" },
-        ReadCase {
+        IpBlocksReadCase { "RowAfterInstancesComesTooLate",
+                           document({ "<IpParameters>",
+                                      "<IpParameter type=\"A\" block=\"a\" inst=\"0\">"
+                                      "<Parameter name=\"p\" value=\"1\"/></IpParameter>",
+                                      "</IpParameters>", "<IpBlock type=\"A\" version=\"2\"/>" }),
+                           "A/0:A@0{p=1}" },
+        IpBlocksReadCase {
+            "NumbersOnlyInDecimal",
+            document({ "<IpBlock type=\"A\" version=\"two\"/>",
+                       "<IpBlock type=\"B\" version=\"0x2\"/>", "<IpParameters>",
+                       "<IpParameter type=\"A\" block=\"a\" inst=\"0x1\">"
+                       "<Parameter name=\"hex\" value=\"0x10\"/>"
+                       "<Parameter name=\"word\" value=\"ten\"/>"
+                       "<Parameter name=\"fraction\" value=\"1.5\"/>"
+                       "<Parameter name=\"wide\" value=\"2147483648\"/>"
+                       "<Parameter name=\"max\" value=\"2147483647\"/>"
+                       "<Parameter name=\"negative\" value=\"-3\"/>"
+                       "<Parameter name=\"missing\"/></IpParameter>",
+                       "<IpParameter type=\"B\" block=\"b\">"
+                       "<Parameter value=\"9\"/></IpParameter>",
+                       "</IpParameters>" }),
+            "A/0:A@0{fraction=0,hex=0,max=2147483647,missing=0,negative=-3,wide=0,word=0} "
+            "B/0:B@0{=9}" },
+        IpBlocksReadCase {
             "UnknownChildrenIgnoredAtEveryLevel",
             document({ "<Note><IpBlock type=\"A\" version=\"9\"/></Note>",
                        "<IpBlock type=\"A\" version=\"2\"><Extra/></IpBlock>", "<IpParameters>",
@@ -177,24 +178,26 @@ INSTANTIATE_TEST_SUITE_P(
                        "</IpParameter>",
                        "</IpParameters>" }),
             "A/0:A@2{p=1}" },
-        ReadCase { "TwoParameterListsAddUp",
-                   document({ "<IpBlock type=\"A\" version=\"1\"/>", "<IpParameters>",
-                              "<IpParameter type=\"A\" block=\"a\" inst=\"0\"/>", "</IpParameters>",
-                              "<IpParameters>", "<IpParameter type=\"A\" block=\"a\" inst=\"1\"/>",
-                              "</IpParameters>" }),
-                   "A/0:A@1{} A/1:A@1{}" },
-        ReadCase { "VersionZeroPasses", document({}, "<IpBlocks xml_version=\"0\">"), "" },
-        ReadCase { "NamespaceNotLookedAt",
-                   document({ "<v:IpBlock xmlns:v=\"urn:other\" type=\"A\" version=\"1\"/>",
-                              "<IpParameters>", "<IpParameter type=\"A\" block=\"a\" inst=\"0\"/>",
-                              "</IpParameters>" },
-                            "<IpBlocks xmlns=\"urn:x\" xml_version=\"1\">"),
-                   "A/0:A@1{}" }),
+        IpBlocksReadCase {
+            "TwoParameterListsAddUp",
+            document({ "<IpBlock type=\"A\" version=\"1\"/>", "<IpParameters>",
+                       "<IpParameter type=\"A\" block=\"a\" inst=\"0\"/>", "</IpParameters>",
+                       "<IpParameters>", "<IpParameter type=\"A\" block=\"a\" inst=\"1\"/>",
+                       "</IpParameters>" }),
+            "A/0:A@1{} A/1:A@1{}" },
+        IpBlocksReadCase { "VersionZeroPasses", document({}, "<IpBlocks xml_version=\"0\">"), "" },
+        IpBlocksReadCase {
+            "NamespaceNotLookedAt",
+            document({ "<v:IpBlock xmlns:v=\"urn:other\" type=\"A\" version=\"1\"/>",
+                       "<IpParameters>", "<IpParameter type=\"A\" block=\"a\" inst=\"0\"/>",
+                       "</IpParameters>" },
+                     "<IpBlocks xmlns=\"urn:x\" xml_version=\"1\">"),
+            "A/0:A@1{}" }),
     [](const auto &info) { return std::string(info.param.title); });
 
 // --- failures -------------------------------------------------------------------
 
-struct FailureCase
+struct IpBlocksFailureCase
 {
     const char *title;
     QByteArray content;
@@ -203,14 +206,14 @@ struct FailureCase
     const char *text;
 };
 
-class IpBlocksFailure : public ::testing::TestWithParam<FailureCase>
+class IpBlocksFailure : public ::testing::TestWithParam<IpBlocksFailureCase>
 {
 };
 
 TEST_P(IpBlocksFailure, FailsWholeAtThePositionOfTheFault)
 {
     QTemporaryDir tmp;
-    const QString path = writeTemp(tmp, GetParam().content);
+    const QString path = ipBlocksWriteTemp(tmp, GetParam().content);
     const auto r = readIpBlocks(path, false);
     ASSERT_FALSE(r.hasValue()) << dump(*r.value()).toStdString();
     EXPECT_EQ(r.error().code, -1);
@@ -224,42 +227,45 @@ TEST_P(IpBlocksFailure, FailsWholeAtThePositionOfTheFault)
 INSTANTIATE_TEST_SUITE_P(
     Cases, IpBlocksFailure,
     ::testing::Values(
-        FailureCase { "DuplicateType",
-                      document({ "<IpBlock type=\"A\" version=\"1\"/>",
-                                 "<IpBlock type=\"A\" version=\"2\"/>", "<IpParameters/>" }),
-                      3, 31, "Duplicate IpBlock type A" },
-        FailureCase { "DuplicateEmptyType",
-                      document({ "<IpBlock version=\"1\"/>", "<IpBlock type=\"\"/>" }), 3, 18,
-                      "Duplicate IpBlock type " },
-        FailureCase {
+        IpBlocksFailureCase {
+            "DuplicateType",
+            document({ "<IpBlock type=\"A\" version=\"1\"/>", "<IpBlock type=\"A\" version=\"2\"/>",
+                       "<IpParameters/>" }),
+            3, 31, "Duplicate IpBlock type A" },
+        IpBlocksFailureCase { "DuplicateEmptyType",
+                              document({ "<IpBlock version=\"1\"/>", "<IpBlock type=\"\"/>" }), 3,
+                              18, "Duplicate IpBlock type " },
+        IpBlocksFailureCase {
             "DuplicateParameter",
             document({ "<IpBlock type=\"A\" version=\"1\"/>", "<IpParameters>",
                        "<IpParameter type=\"A\" block=\"a\" inst=\"0\">",
                        "<Parameter name=\"p\" value=\"1\"/>", "<Parameter name=\"p\" value=\"2\"/>",
                        "</IpParameter>", "</IpParameters>" }),
             6, 31, "Duplicate parameter p" },
-        FailureCase { "DuplicateInstance",
-                      document({ "<IpBlock type=\"A\" version=\"1\"/>", "<IpParameters>",
-                                 "<IpParameter type=\"A\" block=\"a\" inst=\"1\"/>",
-                                 "<IpParameter block=\"A\" inst=\"1\"/>", "</IpParameters>" }),
-                      5, 33, "Duplicate IpParameter instance 1" },
-        FailureCase { "DuplicateInstanceAfterItsParameters",
-                      document({ "<IpParameters>", "<IpParameter block=\"A\" inst=\"0\"/>",
-                                 "<IpParameter block=\"A\" inst=\"x\">",
-                                 "<Parameter name=\"p\" value=\"2\"/>", "</IpParameter>",
-                                 "</IpParameters>" }),
-                      6, 14, "Duplicate IpParameter instance 0" },
-        FailureCase { "OtherRoot", document({}, "<Files xml_version=\"1\">"), 1, 23,
-                      "Unrecognized element Files" },
-        FailureCase { "VersionTwo", document({}, "<IpBlocks xml_version=\"2\">"), 1, 26,
-                      "Unsupported version 2" },
-        FailureCase { "VersionWithFraction", document({}, "<IpBlocks xml_version=\"1.0\">"), 1, 28,
-                      "Unsupported version 1.0" },
-        FailureCase { "VersionMissing", document({}, "<IpBlocks>"), 1, 10, "Unsupported version " },
-        FailureCase { "Malformed",
-                      "<IpBlocks xml_version=\"1\">\n<IpBlock type=\"A\" version=\"1\">\n", 3, 0,
-                      "Premature end of document." },
-        FailureCase { "Empty", "", 1, 0, "Premature end of document." }),
+        IpBlocksFailureCase {
+            "DuplicateInstance",
+            document({ "<IpBlock type=\"A\" version=\"1\"/>", "<IpParameters>",
+                       "<IpParameter type=\"A\" block=\"a\" inst=\"1\"/>",
+                       "<IpParameter block=\"A\" inst=\"1\"/>", "</IpParameters>" }),
+            5, 33, "Duplicate IpParameter instance 1" },
+        IpBlocksFailureCase { "DuplicateInstanceAfterItsParameters",
+                              document({ "<IpParameters>", "<IpParameter block=\"A\" inst=\"0\"/>",
+                                         "<IpParameter block=\"A\" inst=\"x\">",
+                                         "<Parameter name=\"p\" value=\"2\"/>", "</IpParameter>",
+                                         "</IpParameters>" }),
+                              6, 14, "Duplicate IpParameter instance 0" },
+        IpBlocksFailureCase { "OtherRoot", document({}, "<Files xml_version=\"1\">"), 1, 23,
+                              "Unrecognized element Files" },
+        IpBlocksFailureCase { "VersionTwo", document({}, "<IpBlocks xml_version=\"2\">"), 1, 26,
+                              "Unsupported version 2" },
+        IpBlocksFailureCase { "VersionWithFraction", document({}, "<IpBlocks xml_version=\"1.0\">"),
+                              1, 28, "Unsupported version 1.0" },
+        IpBlocksFailureCase { "VersionMissing", document({}, "<IpBlocks>"), 1, 10,
+                              "Unsupported version " },
+        IpBlocksFailureCase { "Malformed",
+                              "<IpBlocks xml_version=\"1\">\n<IpBlock type=\"A\" version=\"1\">\n",
+                              3, 0, "Premature end of document." },
+        IpBlocksFailureCase { "Empty", "", 1, 0, "Premature end of document." }),
     [](const auto &info) { return std::string(info.param.title); });
 
 // --- schema -----------------------------------------------------------------------
@@ -283,7 +289,7 @@ TEST(IpBlocksFile, FixtureValidatesAndReads)
 TEST(IpBlocksFile, FileTheSchemaRefusesReadsUnvalidated)
 {
     QTemporaryDir tmp;
-    const QString path = writeTemp(
+    const QString path = ipBlocksWriteTemp(
         tmp,
         "<IpBlocks xmlns=\"http://orvo.example/xsd/kvdataipblocks_v1\" xml_version=\"1\">\n"
         "<IpParameters><IpParameter block=\"A\" inst=\"0\"/></IpParameters>\n"
@@ -312,7 +318,7 @@ TEST(IpBlocksFile, ValidationRefusesNegativeValueAndMissingBlock)
                                   "<IpParameter type=\"A\" inst=\"0\">"
                                   "<Parameter name=\"p\" value=\"1\"/></IpParameter>" }) {
         const QString path =
-            writeTemp(tmp, QByteArray(head) + instance + "</IpParameters></IpBlocks>");
+            ipBlocksWriteTemp(tmp, QByteArray(head) + instance + "</IpParameters></IpBlocks>");
         const auto r = readIpBlocks(path, true);
         ASSERT_FALSE(r.hasValue()) << instance;
         EXPECT_TRUE(r.error().message().startsWith(QStringLiteral("schema validation failed: \n")));

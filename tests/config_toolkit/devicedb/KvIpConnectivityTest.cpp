@@ -16,7 +16,7 @@ namespace {
 
 const char *const kVantry = "devicesupport/sdk/libraries/zuv-1.2/zuv/devices/fam1/vantry";
 
-QString fixture(const QString &relative)
+QString ipConnectivityFixture(const QString &relative)
 {
     return kvtest::dataPath(QString(kVantry) + "/" + relative);
 }
@@ -31,7 +31,7 @@ QByteArray archIp(const char *name, const char *version, const char *xmlVersion 
 
 TEST(ConnectivityIndex, FixtureTreeNestedDuplicateAndBroken)
 {
-    const auto index = readIpConnectivityIndex(fixture("ip"), false);
+    const auto index = readIpConnectivityIndex(ipConnectivityFixture("ip"), false);
     ASSERT_TRUE(index.hasValue());
     QStringList names = index.value()->keys();
     names.sort();
@@ -104,8 +104,8 @@ class FixtureConnectivity : public ConnectivityLookup,
 
 TEST_P(FixtureConnectivity, ByExactNameAndVersion)
 {
-    const auto found =
-        loadIpConnectivity(device(fixture("view.xml")), GetParam().name, GetParam().version);
+    const auto found = loadIpConnectivity(device(ipConnectivityFixture("view.xml")),
+                                          GetParam().name, GetParam().version);
     if (!GetParam().found) {
         ASSERT_FALSE(found.hasValue());
         EXPECT_EQ(found.error().code, -1);

@@ -18,12 +18,12 @@ using namespace orvo::config_toolkit::zuv_arch;
 
 namespace {
 
-const QString fam1 =
+const QString pinPackageFam1 =
     kvtest::dataPath(QStringLiteral("devicesupport/sdk/libraries/zuv-1.2/zuv/devices/fam1"));
 
 std::unique_ptr<KvDcDevice> fixtureDevice(const char *relative, KvDeviceDataCache *cache)
 {
-    auto device = createDcDevice(QDir(fam1 + "/" + relative), cache);
+    auto device = createDcDevice(QDir(pinPackageFam1 + "/" + relative), cache);
     if (!device.hasValue())
         throw std::runtime_error(device.error().message().toStdString());
     return std::move(device.value());
@@ -34,9 +34,9 @@ KvDcDevice die3Device(KvDcDevice::Attributes attributes, KvDeviceDataCache *cach
 {
     KvDcDevice device;
     device.name = QStringLiteral("made");
-    device.nabroDieViewPath = fam1 + "/die3/nabro/view.xml";
-    device.vantryDieViewPath = fam1 + "/die3/vantry/view.xml";
-    device.archViewPath = fam1 + "/vantry/view.xml";
+    device.nabroDieViewPath = pinPackageFam1 + "/die3/nabro/view.xml";
+    device.vantryDieViewPath = pinPackageFam1 + "/die3/vantry/view.xml";
+    device.archViewPath = pinPackageFam1 + "/vantry/view.xml";
     device.attributes = std::move(attributes);
     device.cache = cache;
     return device;
@@ -216,14 +216,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // a port pin of the die that the package does not bond
                       DisplayCase { 0, 4, "" }, DisplayCase { 7, 7, "" }));
 
-struct FailureCase
+struct PinPackageFailureCase
 {
     const char *title;
     KvDcDevice::Attributes attributes;
     const char *message; // the failure's message contains this
 };
 
-class LoadFailure : public PinPackage, public ::testing::WithParamInterface<FailureCase>
+class LoadFailure : public PinPackage, public ::testing::WithParamInterface<PinPackageFailureCase>
 {
 };
 
@@ -243,21 +243,26 @@ TEST_P(LoadFailure, IsAResultNamingWhatIsMissing)
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadFailure,
     ::testing::Values(
-        FailureCase { "NoPackage", { { "DeviceDie", "die3" } }, "no attribute 'Package'" },
-        FailureCase { "NoDeviceDie", { { "Package", "QFN20" } }, "no attribute 'DeviceDie'" },
-        FailureCase { "PackageNotInPins",
-                      { { "Package", "SOIC8" }, { "DeviceDie", "die3" } },
-                      "The pins of the die 'die3' have no package 'SOIC8'." },
-        FailureCase { "ModuleNotInDieView",
-                      { { "Package", "QFN20" }, { "DeviceDie", "die3" }, { "Module", "1" } },
-                      "lists no module 'QFN20'." },
-        FailureCase { "InnerPackageNotInPins",
-                      { { "Package", "ODD" }, { "DeviceDie", "die3" }, { "Module", "1" } },
-                      "have no package 'TSSOP8', the inner package of the module 'ODD'." },
-        FailureCase { "ModuleFileMissing",
-                      { { "Package", "GONE" }, { "DeviceDie", "die3" }, { "Module", "1" } },
-                      "gone.kvdata" }),
-    [](const ::testing::TestParamInfo<FailureCase> &info) { return info.param.title; });
+        PinPackageFailureCase {
+            "NoPackage", { { "DeviceDie", "die3" } }, "no attribute 'Package'" },
+        PinPackageFailureCase {
+            "NoDeviceDie", { { "Package", "QFN20" } }, "no attribute 'DeviceDie'" },
+        PinPackageFailureCase { "PackageNotInPins",
+                                { { "Package", "SOIC8" }, { "DeviceDie", "die3" } },
+                                "The pins of the die 'die3' have no package 'SOIC8'." },
+        PinPackageFailureCase {
+            "ModuleNotInDieView",
+            { { "Package", "QFN20" }, { "DeviceDie", "die3" }, { "Module", "1" } },
+            "lists no module 'QFN20'." },
+        PinPackageFailureCase {
+            "InnerPackageNotInPins",
+            { { "Package", "ODD" }, { "DeviceDie", "die3" }, { "Module", "1" } },
+            "have no package 'TSSOP8', the inner package of the module 'ODD'." },
+        PinPackageFailureCase {
+            "ModuleFileMissing",
+            { { "Package", "GONE" }, { "DeviceDie", "die3" }, { "Module", "1" } },
+            "gone.kvdata" }),
+    [](const ::testing::TestParamInfo<PinPackageFailureCase> &info) { return info.param.title; });
 
 TEST_F(PinPackage, FixtureDevicesWithoutTheirAttributesFail)
 {

@@ -18,7 +18,7 @@ using orvo::config_toolkit::fitter::fitlib::KvFitChipLocation;
 
 namespace {
 
-const QString fam1 =
+const QString woundedResourcesFam1 =
     kvtest::dataPath(QStringLiteral("devicesupport/sdk/libraries/zuv-1.2/zuv/devices/fam1"));
 
 bool wounded(const KvWoundedResources &index, const QString &location)
@@ -53,8 +53,8 @@ TEST_P(WoundingRules, DecideByAttributeValue)
 {
     KvDeviceDataCache cache;
     KvDcDevice device; // a die without pins: the map's rules alone
-    device.archViewPath = fam1 + "/vantry/view.xml";
-    device.nabroDieViewPath = fam1 + "/die4/nabro/view.xml";
+    device.archViewPath = woundedResourcesFam1 + "/vantry/view.xml";
+    device.nabroDieViewPath = woundedResourcesFam1 + "/die4/nabro/view.xml";
     device.attributes = GetParam().attributes;
     device.cache = &cache;
     const KvWoundedResources index = buildWoundedResources(device);
@@ -112,7 +112,7 @@ TEST(UnbondedPins, PortsAndPinsThePackageDoesNotBondAreWounded)
     // die3's pads reach port 2, pin 7; QFN20 bonds pins 0 to 3 of ports 0
     // and 1, and a pad of port 2 without a port pin.
     KvDeviceDataCache cache;
-    auto device = createDcDevice(QDir(fam1 + "/die3/DEV3-B"), &cache);
+    auto device = createDcDevice(QDir(woundedResourcesFam1 + "/die3/DEV3-B"), &cache);
     ASSERT_TRUE(device.hasValue());
     const KvWoundedResources index = buildWoundedResources(*device.value());
     for (int port = 0; port <= 2; ++port) {
@@ -129,8 +129,8 @@ TEST(UnbondedPins, ModuleBondsThePadsOfItsPins)
 {
     KvDeviceDataCache cache;
     // A plain device of the die first: what the two share stays in the cache.
-    auto plain = createDcDevice(QDir(fam1 + "/die3/DEV3-B"), &cache);
-    auto device = createDcDevice(QDir(fam1 + "/die3/DEV3-MOD"), &cache);
+    auto plain = createDcDevice(QDir(woundedResourcesFam1 + "/die3/DEV3-B"), &cache);
+    auto device = createDcDevice(QDir(woundedResourcesFam1 + "/die3/DEV3-MOD"), &cache);
     ASSERT_TRUE(plain.hasValue() && device.hasValue());
     EXPECT_TRUE(wounded(buildWoundedResources(*plain.value()), pinKey(0, 4)));
     const KvWoundedResources index = buildWoundedResources(*device.value());
@@ -144,7 +144,7 @@ TEST(UnbondedPins, ModuleBondsThePadsOfItsPins)
 TEST(UnbondedPins, RulesAndBondingTogetherOnTheLibraryDevice)
 {
     KvDeviceDataCache cache;
-    auto device = createDcDevice(QDir(fam1 + "/die3/DEV3-A"), &cache);
+    auto device = createDcDevice(QDir(woundedResourcesFam1 + "/die3/DEV3-A"), &cache);
     ASSERT_TRUE(device.hasValue());
     const KvWoundedResources index = buildWoundedResources(*device.value());
     // Feature_X=no, Mode=na, REMOVED=1;3, INST=0;2; feature_y matches no rule.

@@ -53,7 +53,7 @@ QStringList fileNames(const QList<KvResourceCategory> &list)
     return names;
 }
 
-class ViewFile : public ::testing::Test
+class VantryViewViewFile : public ::testing::Test
 {
 protected:
     // Writes a view into the temporary directory and returns its path.
@@ -76,7 +76,7 @@ protected:
 
 // --- the reader ------------------------------------------------------------------
 
-TEST_F(ViewFile, FixtureReadsWholeAndValidates)
+TEST_F(VantryViewViewFile, FixtureReadsWholeAndValidates)
 {
     for (const bool validate : { false, true }) {
         const auto view = readVantryArchView(fixtureView(), validate);
@@ -94,7 +94,7 @@ TEST_F(ViewFile, FixtureReadsWholeAndValidates)
     }
 }
 
-TEST_F(ViewFile, PatternsAreFilledWithArg)
+TEST_F(VantryViewViewFile, PatternsAreFilledWithArg)
 {
     const auto view =
         read("<View xml_version='1'><PinResourceType value='ovak[0].port[%1$d].pin[%2$d]'/>"
@@ -103,7 +103,7 @@ TEST_F(ViewFile, PatternsAreFilledWithArg)
     EXPECT_EQ(view->portResourceType.arg(7), "p[7]");
 }
 
-TEST_F(ViewFile, DefaultsWithoutElements)
+TEST_F(VantryViewViewFile, DefaultsWithoutElements)
 {
     const auto view = read("<View xml_version='1'/>");
     EXPECT_TRUE(view->connectivityPath.isEmpty());
@@ -121,7 +121,7 @@ struct LocationCase
     const char *expected; // "$" stands for the view's directory
 };
 
-class ViewLocations : public ViewFile, public ::testing::WithParamInterface<LocationCase>
+class ViewLocations : public VantryViewViewFile, public ::testing::WithParamInterface<LocationCase>
 {
 };
 
@@ -147,14 +147,14 @@ INSTANTIATE_TEST_SUITE_P(
                       LocationCase { "Missing", "", "$" }),
     [](const auto &info) { return std::string(info.param.title); });
 
-struct McuCase
+struct VantryViewMcuCase
 {
     const char *title;
     const char *element;
     bool expected;
 };
 
-class ViewMcu : public ViewFile, public ::testing::WithParamInterface<McuCase>
+class ViewMcu : public VantryViewViewFile, public ::testing::WithParamInterface<VantryViewMcuCase>
 {
 };
 
@@ -167,16 +167,17 @@ TEST_P(ViewMcu, TrueUnlessSaidOtherwise)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ViewMcu,
-    ::testing::Values(McuCase { "NoElement", "", true },
-                      McuCase { "NoValue", "<HasUserControllableMcu/>", true },
-                      McuCase { "EmptyValue", "<HasUserControllableMcu value=''/>", true },
-                      McuCase { "UpperFalse", "<HasUserControllableMcu value='FALSE'/>", false },
-                      McuCase { "Zero", "<HasUserControllableMcu value='0'/>", false },
-                      McuCase { "One", "<HasUserControllableMcu value='1'/>", false },
-                      McuCase { "MixedTrue", "<HasUserControllableMcu value='True'/>", true }),
+    ::testing::Values(
+        VantryViewMcuCase { "NoElement", "", true },
+        VantryViewMcuCase { "NoValue", "<HasUserControllableMcu/>", true },
+        VantryViewMcuCase { "EmptyValue", "<HasUserControllableMcu value=''/>", true },
+        VantryViewMcuCase { "UpperFalse", "<HasUserControllableMcu value='FALSE'/>", false },
+        VantryViewMcuCase { "Zero", "<HasUserControllableMcu value='0'/>", false },
+        VantryViewMcuCase { "One", "<HasUserControllableMcu value='1'/>", false },
+        VantryViewMcuCase { "MixedTrue", "<HasUserControllableMcu value='True'/>", true }),
     [](const auto &info) { return std::string(info.param.title); });
 
-TEST_F(ViewFile, ProfileAttributesAsWritten)
+TEST_F(VantryViewViewFile, ProfileAttributesAsWritten)
 {
     const auto view =
         read("<View xml_version='1'><Profiles>"
@@ -212,7 +213,7 @@ struct VersionCase
     const char *error; // empty: accepted
 };
 
-class ViewVersions : public ViewFile, public ::testing::WithParamInterface<VersionCase>
+class ViewVersions : public VantryViewViewFile, public ::testing::WithParamInterface<VersionCase>
 {
 };
 
@@ -242,14 +243,15 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase { "Missing", "<View >", "(1,7): Unsupported version " }),
     [](const auto &info) { return std::string(info.param.title); });
 
-struct FailureCase
+struct VantryViewFailureCase
 {
     const char *title;
     QByteArray content; // null: no file is written
     const char *error; // "$" stands for the path
 };
 
-class ViewFailures : public ViewFile, public ::testing::WithParamInterface<FailureCase>
+class ViewFailures : public VantryViewViewFile,
+                     public ::testing::WithParamInterface<VantryViewFailureCase>
 {
 };
 
@@ -266,41 +268,42 @@ TEST_P(ViewFailures, ExactTexts)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ViewFailures,
     ::testing::Values(
-        FailureCase { "Missing", QByteArray(), "$: No such file or directory" },
-        FailureCase { "Empty", QByteArray(""), "$(1,0): Premature end of document." },
-        FailureCase { "Malformed", "<View xml_version='1'>\n<Profiles>\n</View>",
-                      "$(3,7): Opening and ending tag mismatch." },
+        VantryViewFailureCase { "Missing", QByteArray(), "$: No such file or directory" },
+        VantryViewFailureCase { "Empty", QByteArray(""), "$(1,0): Premature end of document." },
+        VantryViewFailureCase { "Malformed", "<View xml_version='1'>\n<Profiles>\n</View>",
+                                "$(3,7): Opening and ending tag mismatch." },
         // Generated sources are named after a category's file name: only
         // letters, digits and "_" may reach them.
-        FailureCase { "FileNameWithPath",
-                      "<View xml_version='1'><Profiles><Profile fileName='../x'/>",
-                      "$(1,58): Invalid file name ../x" },
-        FailureCase { "FileNameWithDot",
-                      "<View xml_version='1'><Profiles>\n<Profile fileName='a.b'>",
-                      "$(2,24): Invalid file name a.b" },
-        FailureCase { "FileNameWithBlank",
-                      "<View xml_version='1'><Profiles>\n<Profile fileName='a b'>",
-                      "$(2,24): Invalid file name a b" },
-        FailureCase { "FileNameNonAscii",
-                      "<View xml_version='1'><Profiles>\n<Profile fileName='\xc3\xa9t\xc3\xa9'>",
-                      "$(2,24): Invalid file name \xc3\xa9t\xc3\xa9" }),
+        VantryViewFailureCase { "FileNameWithPath",
+                                "<View xml_version='1'><Profiles><Profile fileName='../x'/>",
+                                "$(1,58): Invalid file name ../x" },
+        VantryViewFailureCase { "FileNameWithDot",
+                                "<View xml_version='1'><Profiles>\n<Profile fileName='a.b'>",
+                                "$(2,24): Invalid file name a.b" },
+        VantryViewFailureCase { "FileNameWithBlank",
+                                "<View xml_version='1'><Profiles>\n<Profile fileName='a b'>",
+                                "$(2,24): Invalid file name a b" },
+        VantryViewFailureCase {
+            "FileNameNonAscii",
+            "<View xml_version='1'><Profiles>\n<Profile fileName='\xc3\xa9t\xc3\xa9'>",
+            "$(2,24): Invalid file name \xc3\xa9t\xc3\xa9" }),
     [](const auto &info) { return std::string(info.param.title); });
 
-TEST_F(ViewFile, EmptyPathIsRefusedBeforeOpening)
+TEST_F(VantryViewViewFile, EmptyPathIsRefusedBeforeOpening)
 {
     const auto view = readVantryArchView(QString(), false);
     ASSERT_FALSE(view.hasValue());
     EXPECT_EQ(view.error().message(), "No file name specified.");
 }
 
-TEST_F(ViewFile, OtherRootGivesTheEmptyView)
+TEST_F(VantryViewViewFile, OtherRootGivesTheEmptyView)
 {
     const auto view = read("<Files xml_version='9'><Connectivity location='ip'/></Files>");
     EXPECT_TRUE(view->connectivityPath.isEmpty());
     EXPECT_TRUE(view->hasUserControllableMcu);
 }
 
-TEST_F(ViewFile, SchemaRefusalOnlyWhenValidating)
+TEST_F(VantryViewViewFile, SchemaRefusalOnlyWhenValidating)
 {
     // No Wounding and the elements out of order: the schema refuses it, the
     // reader takes what it finds.
@@ -327,7 +330,7 @@ struct MatchCase
     bool matches;
 };
 
-class CategoryPatterns : public ViewFile, public ::testing::WithParamInterface<MatchCase>
+class CategoryPatterns : public VantryViewViewFile, public ::testing::WithParamInterface<MatchCase>
 {
 };
 
@@ -407,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CategoryOrder,
 
 // --- categories of devices, through the cache ----------------------------------------
 
-class DeviceCategories : public ViewFile
+class DeviceCategories : public VantryViewViewFile
 {
 protected:
     KvDcDevice device(const QString &archViewPath)

@@ -18,7 +18,7 @@ namespace {
 
 using Blocks = std::vector<QString>;
 
-const QString fam1 =
+const QString woundingMapFam1 =
     kvtest::dataPath(QStringLiteral("devicesupport/sdk/libraries/zuv-1.2/zuv/devices/fam1"));
 
 KvResultOrError<std::shared_ptr<KvZuvWoundingResourceMap>> readText(const QTemporaryDir &dir,
@@ -39,7 +39,8 @@ bool isEmpty(const KvZuvWoundingResourceMap &map)
 TEST(WoundingMap, LibraryMapMergesRepeatedNamesAndIndicesAndPassesItsSchema)
 {
     for (const bool validate : { false, true }) {
-        const auto read = readWoundingResourceMap(fam1 + "/vantry/woundings.kvdata", validate);
+        const auto read =
+            readWoundingResourceMap(woundingMapFam1 + "/vantry/woundings.kvdata", validate);
         ASSERT_TRUE(read.hasValue()) << read.error().message().toStdString();
         const KvZuvWoundingResourceMap &map = *read.value();
         EXPECT_EQ(map.booleanWoundings.size(), 2);
@@ -150,8 +151,8 @@ TEST(WoundingMap, MalformedXmlAndMissingFileFail)
 TEST(WoundingMapOfDevice, DevicesOfOneArchitectureViewShareTheMap)
 {
     KvDeviceDataCache cache;
-    auto first = createDcDevice(QDir(fam1 + "/die3/DEV3-A"), &cache);
-    auto second = createDcDevice(QDir(fam1 + "/die1/DEV-AVAIL"), &cache);
+    auto first = createDcDevice(QDir(woundingMapFam1 + "/die3/DEV3-A"), &cache);
+    auto second = createDcDevice(QDir(woundingMapFam1 + "/die1/DEV-AVAIL"), &cache);
     ASSERT_TRUE(first.hasValue() && second.hasValue());
     const auto a = woundingResourceMapOf(*first.value());
     ASSERT_TRUE(a.hasValue()) << a.error().message().toStdString();

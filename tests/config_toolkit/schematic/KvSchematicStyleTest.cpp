@@ -10,7 +10,7 @@ using namespace orvo::config_toolkit::schematic;
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kStyleNaN = std::numeric_limits<double>::quiet_NaN();
 
 KvDrawStyle draw(std::string brush, std::string pen, double width)
 {
@@ -42,9 +42,11 @@ const DrawCase kDrawCases[] = {
     { "width before brush", draw("0xFFFFFF", "p", 1), draw("", "p", 2), false, true, false },
     { "bytes above 0x7f after ASCII", draw("", "\xC2\xB5", 1), draw("", "z", 1), false, false,
       true },
-    { "NaN widths tie", draw("", "p", kNaN), draw("", "p", kNaN), false, false, false },
-    { "NaN after every number", draw("", "p", 1e300), draw("", "p", kNaN), false, true, false },
-    { "NaN then brush decides", draw("a", "p", kNaN), draw("b", "p", kNaN), false, true, false },
+    { "NaN widths tie", draw("", "p", kStyleNaN), draw("", "p", kStyleNaN), false, false, false },
+    { "NaN after every number", draw("", "p", 1e300), draw("", "p", kStyleNaN), false, true,
+      false },
+    { "NaN then brush decides", draw("a", "p", kStyleNaN), draw("b", "p", kStyleNaN), false, true,
+      false },
 };
 
 class DrawStyleTable : public ::testing::TestWithParam<DrawCase>
@@ -68,7 +70,7 @@ TEST(DrawStyle, OrderingIsStrictWeakForEveryWidth)
 {
     const double inf = std::numeric_limits<double>::infinity();
     std::vector<KvDrawStyle> all;
-    for (const double w : { kNaN, -kNaN, 0.0, -0.0, 1.0, 1 + 1e-13, -inf, inf, 1e-300 })
+    for (const double w : { kStyleNaN, -kStyleNaN, 0.0, -0.0, 1.0, 1 + 1e-13, -inf, inf, 1e-300 })
         for (const char *pen : { "", "0x808080" })
             for (const char *brush : { "", "0xFF3232" })
                 all.push_back(draw(brush, pen, w));
@@ -92,8 +94,8 @@ TEST(DrawStyle, OrderingIsStrictWeakForEveryWidth)
         }
     }
     std::map<KvDrawStyle, int> keyed;
-    keyed[draw("", "p", kNaN)] = 1;
-    keyed[draw("", "p", kNaN)] = 2;
+    keyed[draw("", "p", kStyleNaN)] = 1;
+    keyed[draw("", "p", kStyleNaN)] = 2;
     keyed[draw("", "p", 1)] = 3;
     EXPECT_EQ(keyed.size(), 2u);
     EXPECT_EQ(keyed.begin()->second, 3);

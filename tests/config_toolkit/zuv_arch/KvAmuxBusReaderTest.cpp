@@ -20,26 +20,26 @@ using orvo::config_toolkit::zuv_arch::KvHwAmuxSwitch;
 
 namespace {
 
-QString fixture(const char *name)
+QString amuxBusFixture(const char *name)
 {
     return kvtest::dataPath(QStringLiteral("zuv_arch/amux/") + QString::fromUtf8(name));
 }
 
 // The full file is the mini library's, where the die view names it.
-QString dieFile()
+QString amuxBusDieFile()
 {
     return kvtest::dataPath(
         QStringLiteral("devicesupport/sdk/libraries/zuv-1.2/zuv/devices/fam1/die1/amuxbus.kvdata"));
 }
 
-QString writeTemp(const QTemporaryDir &tmp, const QByteArray &content)
+QString amuxBusWriteTemp(const QTemporaryDir &tmp, const QByteArray &content)
 {
     return kvtest::writeTempFile(tmp, QStringLiteral("amux.kvdata"), content);
 }
 
 // A segment as "name/bus/define{pads}{connections}", maps in their own
 // order: "number=name" and "name=block,inst,signal,wire,connectionIndex".
-QString dump(const KvHwAmuxSegment &segment)
+QString amuxBusDump(const KvHwAmuxSegment &segment)
 {
     QStringList pads;
     for (const auto &pad : segment.pads)
@@ -54,7 +54,7 @@ QString dump(const KvHwAmuxSegment &segment)
         .arg(segment.define, pads.join(QLatin1Char(' ')), connections.join(QLatin1Char(' ')));
 }
 
-QString dump(const KvHwAmuxSwitch &s)
+QString amuxBusDump(const KvHwAmuxSwitch &s)
 {
     return QStringList { QString::number(s.number),
                          s.registerName,
@@ -69,13 +69,13 @@ QString dump(const KvHwAmuxSwitch &s)
         .join(QLatin1Char('|'));
 }
 
-QString dump(const KvHwAmuxBus &bus)
+QString amuxBusDump(const KvHwAmuxBus &bus)
 {
     QStringList parts;
     for (const auto &segment : bus.segments)
-        parts << dump(segment);
+        parts << amuxBusDump(segment);
     for (const auto &s : bus.switches)
-        parts << QStringLiteral("[%1]").arg(dump(s));
+        parts << QStringLiteral("[%1]").arg(amuxBusDump(s));
     return parts.join(QLatin1Char(' '));
 }
 
@@ -95,23 +95,23 @@ const QStringList busDump = {
 TEST(AmuxBus, FixtureReadsEveryFieldInOrder)
 {
     for (bool validate : { false, true }) {
-        const auto r = readAmuxBus(dieFile(), validate);
+        const auto r = readAmuxBus(amuxBusDieFile(), validate);
         ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
-        EXPECT_EQ(dump(*r.value()), busDump.join(QLatin1Char(' '))) << validate;
+        EXPECT_EQ(amuxBusDump(*r.value()), busDump.join(QLatin1Char(' '))) << validate;
     }
 }
 
 TEST(AmuxBus, FileAroundTheXmlAsEveryDataFile)
 {
     kvtest::expectFileFrameOfReader(
-        readAmuxBus, [](const KvHwAmuxBus &b) { return dump(b); }, kvtest::readAll(dieFile()),
-        QStringLiteral("amux.kvdata"));
+        readAmuxBus, [](const KvHwAmuxBus &b) { return amuxBusDump(b); },
+        kvtest::readAll(amuxBusDieFile()), QStringLiteral("amux.kvdata"));
 }
 
 TEST(AmuxBus, MagicAloneIsAnEmptyDocument)
 {
     QTemporaryDir tmp;
-    const QString path = writeTemp(tmp, dataFileMagic());
+    const QString path = amuxBusWriteTemp(tmp, dataFileMagic());
     const auto r = readAmuxBus(path, false);
     ASSERT_FALSE(r.hasValue());
     EXPECT_EQ(r.error().message(), QStringLiteral("%1(1,0): Premature end of document.").arg(path));
@@ -119,23 +119,23 @@ TEST(AmuxBus, MagicAloneIsAnEmptyDocument)
 
 // --- edge cases read from small documents -------------------------------------------
 
-struct ReadCase
+struct AmuxBusReadCase
 {
     const char *title;
     QByteArray content;
     const char *expected;
 };
 
-class AmuxBusRead : public ::testing::TestWithParam<ReadCase>
+class AmuxBusRead : public ::testing::TestWithParam<AmuxBusReadCase>
 {
 };
 
 TEST_P(AmuxBusRead, GivesTheBus)
 {
     QTemporaryDir tmp;
-    const auto r = readAmuxBus(writeTemp(tmp, GetParam().content), false);
+    const auto r = readAmuxBus(amuxBusWriteTemp(tmp, GetParam().content), false);
     ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
-    EXPECT_EQ(dump(*r.value()), QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(amuxBusDump(*r.value()), QString::fromUtf8(GetParam().expected));
 }
 
 #define SWITCH(n)                                                                                  \
@@ -145,19 +145,21 @@ TEST_P(AmuxBusRead, GivesTheBus)
 INSTANTIATE_TEST_SUITE_P(
     Cases, AmuxBusRead,
     ::testing::Values(
-        ReadCase { "OnlySwitches",
-                   "<AmuxBus xml_version=\"1\"><Switches>" SWITCH("2") "</Switches></AmuxBus>",
-                   "[2|r2|la|1|lb|2|ra|3|rb|4]" },
-        ReadCase { "LaterListsReplaceEarlierOnes",
-                   "<AmuxBus xml_version=\"1\">"
-                   "<Segments><Segment name=\"s0\" bus=\"a\" define=\"D0\"/></Segments>"
-                   "<Switches>" SWITCH(
-                       "0") "</Switches>"
-                            "<Segments><Segment name=\"s1\" bus=\"b\" define=\"D1\"/></Segments>"
-                            "<Switches>" SWITCH("5") SWITCH("5") "</Switches>"
-                                                                 "</AmuxBus>",
-                   "s1/b/D1{}{} [5|r5|la|1|lb|2|ra|3|rb|4] [5|r5|la|1|lb|2|ra|3|rb|4]" },
-        ReadCase {
+        AmuxBusReadCase {
+            "OnlySwitches",
+            "<AmuxBus xml_version=\"1\"><Switches>" SWITCH("2") "</Switches></AmuxBus>",
+            "[2|r2|la|1|lb|2|ra|3|rb|4]" },
+        AmuxBusReadCase {
+            "LaterListsReplaceEarlierOnes",
+            "<AmuxBus xml_version=\"1\">"
+            "<Segments><Segment name=\"s0\" bus=\"a\" define=\"D0\"/></Segments>"
+            "<Switches>" SWITCH(
+                "0") "</Switches>"
+                     "<Segments><Segment name=\"s1\" bus=\"b\" define=\"D1\"/></Segments>"
+                     "<Switches>" SWITCH("5") SWITCH("5") "</Switches>"
+                                                          "</AmuxBus>",
+            "s1/b/D1{}{} [5|r5|la|1|lb|2|ra|3|rb|4] [5|r5|la|1|lb|2|ra|3|rb|4]" },
+        AmuxBusReadCase {
             "PadsAndConnectionsInAnyOrder",
             "<AmuxBus xml_version=\"1\"><Segments><Segment name=\"s\" bus=\"b\" define=\"D\">"
             "<Connection name=\"x\" block=\"k\" inst=\"0\" signal=\"s\" wire=\"0\"/>"
@@ -167,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
             "</Segment></Segments></AmuxBus>",
             "s/b/D{1=P1 3=P3}{a=k,1,s,2,-1 x=k,0,s,0,-1}" },
         // No uniqueness across segments: names, pads and connections repeat.
-        ReadCase {
+        AmuxBusReadCase {
             "SegmentsMayShareNamesAndPads",
             "<AmuxBus xml_version=\"1\"><Segments>"
             "<Segment name=\"s\" bus=\"a\" define=\"D\"><Pad number=\"4\" name=\"P\"/>"
@@ -178,52 +180,54 @@ INSTANTIATE_TEST_SUITE_P(
             "s/a/D{4=P}{c=k,0,s,0,-1} s/a/D{4=P}{c=k,0,s,0,-1}" },
         // The schema wants one lower-case letter; unvalidated any single
         // character is a bus.
-        ReadCase { "AnySingleCharacterIsABus",
-                   "<AmuxBus xml_version=\"1\"><Segments>"
-                   "<Segment name=\"u\" bus=\"A\" define=\"\"/><Segment name=\"d\" bus=\"7\"/>"
-                   "<Segment name=\"l\" bus=\"&#xe9;\" define=\"E\"/>"
-                   // Beyond Latin-1 there is no code to keep: the bus is 0.
-                   "<Segment name=\"e\" bus=\"&#x20ac;\"/>"
-                   "</Segments></AmuxBus>",
-                   "u/A/{}{} d/7/{}{} l/\xc3\xa9/E{}{} e/\\0/{}{}" },
-        ReadCase {
+        AmuxBusReadCase {
+            "AnySingleCharacterIsABus",
+            "<AmuxBus xml_version=\"1\"><Segments>"
+            "<Segment name=\"u\" bus=\"A\" define=\"\"/><Segment name=\"d\" bus=\"7\"/>"
+            "<Segment name=\"l\" bus=\"&#xe9;\" define=\"E\"/>"
+            // Beyond Latin-1 there is no code to keep: the bus is 0.
+            "<Segment name=\"e\" bus=\"&#x20ac;\"/>"
+            "</Segments></AmuxBus>",
+            "u/A/{}{} d/7/{}{} l/\xc3\xa9/E{}{} e/\\0/{}{}" },
+        AmuxBusReadCase {
             "NumbersThatAreNoNumbersReadAsZero",
             "<AmuxBus xml_version=\"1\"><Segments><Segment name=\"s\" bus=\"a\" define=\"D\">"
             "<Pad number=\"x\" name=\"P\"/></Segment></Segments>"
             "<Switches><Switch number=\"0x2\"/><Switch/></Switches></AmuxBus>",
             "s/a/D{0=P}{} [0|||||||||] [0|||||||||]" },
-        ReadCase {
+        AmuxBusReadCase {
             "NegativeWireStored",
             "<AmuxBus xml_version=\"1\"><Segments><Segment name=\"s\" bus=\"a\" define=\"D\">"
             "<Connection name=\"c\" block=\"k\" inst=\"0\" signal=\"s\" wire=\"-1\" "
             "connectionIndex=\"\"/></Segment></Segments></AmuxBus>",
             "s/a/D{}{c=k,0,s,-1,-1}" },
-        ReadCase { "UnknownElementsSkippedWithTheirContent",
-                   "<AmuxBus xml_version=\"1\">"
-                   "<Note><Segments><Segment name=\"n\" bus=\"a\"/></Segments></Note>"
-                   "<Segments><Extra><Segment name=\"e\" bus=\"xx\"/></Extra>"
-                   "<Segment name=\"s\" bus=\"a\" define=\"D\">"
-                   "<Wrap><Pad number=\"9\" name=\"P9\"/></Wrap>"
-                   "<Pad number=\"1\" name=\"P1\"><Pad number=\"1\" name=\"again\"/></Pad>"
-                   "<Connection name=\"c\" block=\"k\" inst=\"0\" signal=\"s\" wire=\"0\">"
-                   "<Connection name=\"c\"/></Connection>"
-                   "</Segment></Segments>"
-                   "<Switches><Other/>" SWITCH("3") "</Switches></AmuxBus>",
-                   "s/a/D{1=P1}{c=k,0,s,0,-1} [3|r3|la|1|lb|2|ra|3|rb|4]" },
-        ReadCase { "EmptyRootIsAnEmptyBus", "<AmuxBus xml_version=\"0\"/>", "" },
-        ReadCase { "NegativeVersionPasses",
-                   "<AmuxBus xml_version=\"-1\"><Segments><Segment name=\"s\" bus=\"a\"/>"
-                   "</Segments></AmuxBus>",
-                   "s/a/{}{}" },
-        ReadCase { "NothingAfterTheRootIsRead",
-                   "<AmuxBus xml_version=\"1\"/><AmuxBus xml_version=\"9\"><Segments>"
-                   "<Segment name=\"s\" bus=\"toolong\"/></Segments></AmuxBus>",
-                   "" },
-        ReadCase { "PrefixesAndNamespacesNotLookedAt",
-                   "<m:AmuxBus xmlns:m=\"urn:x\" xml_version=\"1\"><m:Segments>"
-                   "<m:Segment name=\"s\" bus=\"b\" define=\"D\"><m:Pad number=\"2\" name=\"P\"/>"
-                   "</m:Segment></m:Segments></m:AmuxBus>",
-                   "s/b/D{2=P}{}" }),
+        AmuxBusReadCase { "UnknownElementsSkippedWithTheirContent",
+                          "<AmuxBus xml_version=\"1\">"
+                          "<Note><Segments><Segment name=\"n\" bus=\"a\"/></Segments></Note>"
+                          "<Segments><Extra><Segment name=\"e\" bus=\"xx\"/></Extra>"
+                          "<Segment name=\"s\" bus=\"a\" define=\"D\">"
+                          "<Wrap><Pad number=\"9\" name=\"P9\"/></Wrap>"
+                          "<Pad number=\"1\" name=\"P1\"><Pad number=\"1\" name=\"again\"/></Pad>"
+                          "<Connection name=\"c\" block=\"k\" inst=\"0\" signal=\"s\" wire=\"0\">"
+                          "<Connection name=\"c\"/></Connection>"
+                          "</Segment></Segments>"
+                          "<Switches><Other/>" SWITCH("3") "</Switches></AmuxBus>",
+                          "s/a/D{1=P1}{c=k,0,s,0,-1} [3|r3|la|1|lb|2|ra|3|rb|4]" },
+        AmuxBusReadCase { "EmptyRootIsAnEmptyBus", "<AmuxBus xml_version=\"0\"/>", "" },
+        AmuxBusReadCase { "NegativeVersionPasses",
+                          "<AmuxBus xml_version=\"-1\"><Segments><Segment name=\"s\" bus=\"a\"/>"
+                          "</Segments></AmuxBus>",
+                          "s/a/{}{}" },
+        AmuxBusReadCase { "NothingAfterTheRootIsRead",
+                          "<AmuxBus xml_version=\"1\"/><AmuxBus xml_version=\"9\"><Segments>"
+                          "<Segment name=\"s\" bus=\"toolong\"/></Segments></AmuxBus>",
+                          "" },
+        AmuxBusReadCase {
+            "PrefixesAndNamespacesNotLookedAt",
+            "<m:AmuxBus xmlns:m=\"urn:x\" xml_version=\"1\"><m:Segments>"
+            "<m:Segment name=\"s\" bus=\"b\" define=\"D\"><m:Pad number=\"2\" name=\"P\"/>"
+            "</m:Segment></m:Segments></m:AmuxBus>",
+            "s/b/D{2=P}{}" }),
     [](const auto &info) { return std::string(info.param.title); });
 
 #undef SWITCH
@@ -238,9 +242,9 @@ class AmuxBusFailure : public ::testing::TestWithParam<FailureCase>
 
 TEST_P(AmuxBusFailure, FailsWholeAtThePositionOfTheFault)
 {
-    const QString path = fixture(GetParam().file);
+    const QString path = amuxBusFixture(GetParam().file);
     kvtest::expectReadFailure(
-        readAmuxBus(path, false), [](const auto &r) { return dump(r); }, path, GetParam());
+        readAmuxBus(path, false), [](const auto &r) { return amuxBusDump(r); }, path, GetParam());
 }
 
 // Lines count from 1; the column is the characters consumed on the line: a
@@ -277,13 +281,13 @@ TEST(AmuxBusSchema, RefusesWhatTheReaderTakes)
 {
     for (const char *file :
          { "bus_upper_case.xml", "negative_wire.xml", "pad_after_connection.xml" }) {
-        const auto validated = readAmuxBus(fixture(file), true);
+        const auto validated = readAmuxBus(amuxBusFixture(file), true);
         ASSERT_FALSE(validated.hasValue()) << file;
         EXPECT_EQ(validated.error().code, -1);
         EXPECT_TRUE(
             validated.error().message().startsWith(QStringLiteral("schema validation failed: \n")))
             << validated.error().message().toStdString();
-        EXPECT_TRUE(readAmuxBus(fixture(file), false).hasValue()) << file;
+        EXPECT_TRUE(readAmuxBus(amuxBusFixture(file), false).hasValue()) << file;
     }
 }
 

@@ -19,7 +19,7 @@ using namespace orvo::config_toolkit::zuv_arch;
 
 namespace {
 
-QString fixture(const char *name)
+QString clocksFixture(const char *name)
 {
     return kvtest::dataPath(QStringLiteral("zuv_arch/clocks/") + QString::fromUtf8(name));
 }
@@ -28,52 +28,54 @@ const QString die1Clocks = kvtest::dataPath(
     QStringLiteral("devicesupport/sdk/libraries/zuv-1.2/zuv/devices/fam1/die1/clocks.kvdata"));
 
 // "block,inst,signal,wire,connectionIndex"
-QString dump(const KvHwLocationName &s) { return kvtest::locationText(s); }
+QString clocksDump(const KvHwLocationName &s) { return kvtest::locationText(s); }
 
 // One line per root ("key <- connections"), per divider type
 // ("divider int/fract/count") and per output ("output n = signal"), each
 // kind in the record's own order.
-QString dump(const KvHwClocks &clocks)
+QString clocksDump(const KvHwClocks &clocks)
 {
     QStringList lines;
     for (const auto &root : clocks.roots) {
         QStringList connections;
         for (const auto &c : root.second)
-            connections << dump(c);
-        lines << dump(root.first) + QStringLiteral(" <- ") + connections.join(QLatin1String("; "));
+            connections << clocksDump(c);
+        lines << clocksDump(root.first) + QStringLiteral(" <- ")
+                + connections.join(QLatin1String("; "));
     }
     for (const auto &t : clocks.peri.dividers)
         lines << QStringLiteral("divider %1/%2/%3").arg(t.intSize).arg(t.fractSize).arg(t.count);
     for (const auto &o : clocks.peri.outputs)
-        lines << QStringLiteral("output %1 = ").arg(o.first) + dump(o.second);
+        lines << QStringLiteral("output %1 = ").arg(o.first) + clocksDump(o.second);
     return lines.join(QLatin1Char('\n'));
 }
 
 // die1's clocks.kvdata, read by hand: the roots listed clk_lf[0], clk_hf[1],
 // clk_hf[0] iterate by signal and then wire; outputs listed 2, 0, 1 iterate
 // by number.
-const char *const die1Dump = "vekt,0,clk_hf,0,-1 <- cpuss,0,clk_fast,0,-1; peri,1,clk_hf,3,0\n"
-                             "vekt,0,clk_hf,1,-1 <- sense,0,clk_hf,0,2\n"
-                             "vekt,0,clk_lf,0,-1 <- wdt,0,clk,0,-1\n"
-                             "divider 8/0/4\n"
-                             "divider 16/5/2\n"
-                             "output 0 = uart,0,clock,0,-1\n"
-                             "output 1 = sense,0,clock,0,-1\n"
-                             "output 2 = tcpwm,0,clock_counter_en,1,1";
+const char *const die1ClocksDump =
+    "vekt,0,clk_hf,0,-1 <- cpuss,0,clk_fast,0,-1; peri,1,clk_hf,3,0\n"
+    "vekt,0,clk_hf,1,-1 <- sense,0,clk_hf,0,2\n"
+    "vekt,0,clk_lf,0,-1 <- wdt,0,clk,0,-1\n"
+    "divider 8/0/4\n"
+    "divider 16/5/2\n"
+    "output 0 = uart,0,clock,0,-1\n"
+    "output 1 = sense,0,clock,0,-1\n"
+    "output 2 = tcpwm,0,clock_counter_en,1,1";
 
 TEST(Clocks, FixtureReadsEveryFieldInKeyOrder)
 {
     for (bool validate : { false, true }) {
         const auto r = readClocks(die1Clocks, validate);
         ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
-        EXPECT_EQ(dump(*r.value()), QString::fromUtf8(die1Dump)) << validate;
+        EXPECT_EQ(clocksDump(*r.value()), QString::fromUtf8(die1ClocksDump)) << validate;
     }
 }
 
 TEST(Clocks, FileAroundTheXmlAsEveryDataFile)
 {
     kvtest::expectFileFrameOfReader(
-        readClocks, [](const KvHwClocks &c) { return dump(c); }, kvtest::readAll(die1Clocks),
+        readClocks, [](const KvHwClocks &c) { return clocksDump(c); }, kvtest::readAll(die1Clocks),
         QStringLiteral("clocks.kvdata"));
 }
 
@@ -91,14 +93,14 @@ TEST(Clocks, NewRecordsAreEmpty)
 
 // --- edge cases read from small documents -------------------------------------------
 
-struct ReadCase
+struct ClocksReadCase
 {
     const char *title;
     QByteArray content;
     const char *expected;
 };
 
-class ClocksRead : public ::testing::TestWithParam<ReadCase>
+class ClocksRead : public ::testing::TestWithParam<ClocksReadCase>
 {
 };
 
@@ -108,7 +110,7 @@ TEST_P(ClocksRead, GivesTheLayout)
     const auto r = readClocks(
         kvtest::writeTempFile(tmp, QStringLiteral("clocks.kvdata"), GetParam().content), false);
     ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
-    EXPECT_EQ(dump(*r.value()), QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(clocksDump(*r.value()), QString::fromUtf8(GetParam().expected));
 }
 
 QByteArray connection(const char *block, const char *wire = "0")
@@ -123,7 +125,7 @@ QByteArray root(const char *signal, const char *wire, const QByteArray &content)
         + "</Root>";
 }
 
-QByteArray output(const char *number, const char *block)
+QByteArray clocksOutput(const char *number, const char *block)
 {
     return QByteArray("<Connection number=\"") + number + "\" block=\"" + block
         + "\" inst=\"0\" signal=\"s\" wire=\"0\"/>";
@@ -135,7 +137,7 @@ QByteArray divider(const char *intSize, const char *fractSize, const char *count
         + "\" count=\"" + count + "\"/>";
 }
 
-QByteArray layout(const QByteArray &content)
+QByteArray clocksLayout(const QByteArray &content)
 {
     return "<ClockLayout xml_version=\"1\">" + content + "</ClockLayout>";
 }
@@ -143,80 +145,91 @@ QByteArray layout(const QByteArray &content)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClocksRead,
     ::testing::Values(
-        ReadCase { "RootsBySignalThenWire",
-                   layout("<Roots>" + root("b", "0", connection("x"))
-                          + root("a", "10", connection("y")) + root("a", "9", connection("z"))
-                          + root("a", "0", connection("w")) + "</Roots>"),
-                   "vekt,0,a,0,-1 <- w,0,s,0,-1\n"
-                   "vekt,0,a,9,-1 <- z,0,s,0,-1\n"
-                   "vekt,0,a,10,-1 <- y,0,s,0,-1\n"
-                   "vekt,0,b,0,-1 <- x,0,s,0,-1" },
-        ReadCase { "RootWithoutWireIsWireZero",
-                   layout("<Roots><Root signal=\"a\">" + connection("x")
-                          + "</Root><Root signal=\"b\" wire=\"x1\"/></Roots>"),
-                   "vekt,0,a,0,-1 <- x,0,s,0,-1\n"
-                   "vekt,0,b,0,-1 <- " },
-        ReadCase { "OnlyConnectionsOfARootAreStored",
-                   layout("<Roots>"
-                          + root("a", "0",
-                                 "<Signal block=\"q\"/>" + connection("x") + "<Note>"
-                                     + connection("hidden") + "</Note>" + connection("y", "1"))
-                          + "</Roots>"),
-                   "vekt,0,a,0,-1 <- x,0,s,0,-1; y,0,s,1,-1" },
-        ReadCase { "EqualDividerTypesBothKeptInFileOrder",
-                   layout("<Peri><Dividers>" + divider("16", "5", "2") + divider("8", "0", "4")
-                          + divider("16", "5", "2") + "</Dividers></Peri>"),
-                   "divider 16/5/2\ndivider 8/0/4\ndivider 16/5/2" },
-        ReadCase { "OutputsByNumberAndBadNumbersAreZero",
-                   layout("<Peri><Outputs>" + output("3", "c") + output("1", "a") + output("2", "b")
-                          + output("x", "z") + "</Outputs><Dividers>" + divider("x", "", "0x4")
-                          + "</Dividers></Peri>"),
-                   "divider 0/0/0\n"
-                   "output 0 = z,0,s,0,-1\n"
-                   "output 1 = a,0,s,0,-1\n"
-                   "output 2 = b,0,s,0,-1\n"
-                   "output 3 = c,0,s,0,-1" },
-        ReadCase { "PeriBeforeRootsLoadsTheSame",
-                   layout("<Peri><Dividers>" + divider("8", "0", "1") + "</Dividers><Outputs>"
-                          + output("0", "a") + "</Outputs></Peri><Roots>"
-                          + root("a", "0", connection("x")) + "</Roots>"),
-                   "vekt,0,a,0,-1 <- x,0,s,0,-1\ndivider 8/0/1\noutput 0 = a,0,s,0,-1" },
+        ClocksReadCase { "RootsBySignalThenWire",
+                         clocksLayout("<Roots>" + root("b", "0", connection("x"))
+                                      + root("a", "10", connection("y"))
+                                      + root("a", "9", connection("z"))
+                                      + root("a", "0", connection("w")) + "</Roots>"),
+                         "vekt,0,a,0,-1 <- w,0,s,0,-1\n"
+                         "vekt,0,a,9,-1 <- z,0,s,0,-1\n"
+                         "vekt,0,a,10,-1 <- y,0,s,0,-1\n"
+                         "vekt,0,b,0,-1 <- x,0,s,0,-1" },
+        ClocksReadCase { "RootWithoutWireIsWireZero",
+                         clocksLayout("<Roots><Root signal=\"a\">" + connection("x")
+                                      + "</Root><Root signal=\"b\" wire=\"x1\"/></Roots>"),
+                         "vekt,0,a,0,-1 <- x,0,s,0,-1\n"
+                         "vekt,0,b,0,-1 <- " },
+        ClocksReadCase {
+            "OnlyConnectionsOfARootAreStored",
+            clocksLayout("<Roots>"
+                         + root("a", "0",
+                                "<Signal block=\"q\"/>" + connection("x") + "<Note>"
+                                    + connection("hidden") + "</Note>" + connection("y", "1"))
+                         + "</Roots>"),
+            "vekt,0,a,0,-1 <- x,0,s,0,-1; y,0,s,1,-1" },
+        ClocksReadCase { "EqualDividerTypesBothKeptInFileOrder",
+                         clocksLayout("<Peri><Dividers>" + divider("16", "5", "2")
+                                      + divider("8", "0", "4") + divider("16", "5", "2")
+                                      + "</Dividers></Peri>"),
+                         "divider 16/5/2\ndivider 8/0/4\ndivider 16/5/2" },
+        ClocksReadCase { "OutputsByNumberAndBadNumbersAreZero",
+                         clocksLayout("<Peri><Outputs>" + clocksOutput("3", "c")
+                                      + clocksOutput("1", "a") + clocksOutput("2", "b")
+                                      + clocksOutput("x", "z") + "</Outputs><Dividers>"
+                                      + divider("x", "", "0x4") + "</Dividers></Peri>"),
+                         "divider 0/0/0\n"
+                         "output 0 = z,0,s,0,-1\n"
+                         "output 1 = a,0,s,0,-1\n"
+                         "output 2 = b,0,s,0,-1\n"
+                         "output 3 = c,0,s,0,-1" },
+        ClocksReadCase { "PeriBeforeRootsLoadsTheSame",
+                         clocksLayout("<Peri><Dividers>" + divider("8", "0", "1")
+                                      + "</Dividers><Outputs>" + clocksOutput("0", "a")
+                                      + "</Outputs></Peri><Roots>" + root("a", "0", connection("x"))
+                                      + "</Roots>"),
+                         "vekt,0,a,0,-1 <- x,0,s,0,-1\ndivider 8/0/1\noutput 0 = a,0,s,0,-1" },
         // The second "Peri" has no dividers: it replaces the first whole.
-        ReadCase { "LastPeriReplacesDividersAndOutputs",
-                   layout("<Peri><Dividers>" + divider("8", "0", "1") + "</Dividers><Outputs>"
-                          + output("0", "a") + "</Outputs></Peri><Peri><Outputs>" + output("5", "b")
-                          + "</Outputs></Peri>"),
-                   "output 5 = b,0,s,0,-1" },
-        ReadCase { "LastSectionsInsidePeriCount",
-                   layout("<Peri><Dividers>" + divider("1", "1", "1") + "</Dividers><Outputs>"
-                          + output("0", "a") + "</Outputs><Dividers>" + divider("2", "2", "2")
-                          + "</Dividers><Outputs>" + output("1", "b") + "</Outputs></Peri>"),
-                   "divider 2/2/2\noutput 1 = b,0,s,0,-1" },
-        ReadCase { "LastRootsReplacesTheFirst",
-                   layout("<Roots>" + root("a", "0", connection("x")) + "</Roots><Roots>"
-                          + root("b", "0", connection("y")) + "</Roots>"),
-                   "vekt,0,b,0,-1 <- y,0,s,0,-1" },
+        ClocksReadCase { "LastPeriReplacesDividersAndOutputs",
+                         clocksLayout("<Peri><Dividers>" + divider("8", "0", "1")
+                                      + "</Dividers><Outputs>" + clocksOutput("0", "a")
+                                      + "</Outputs></Peri><Peri><Outputs>" + clocksOutput("5", "b")
+                                      + "</Outputs></Peri>"),
+                         "output 5 = b,0,s,0,-1" },
+        ClocksReadCase {
+            "LastSectionsInsidePeriCount",
+            clocksLayout("<Peri><Dividers>" + divider("1", "1", "1") + "</Dividers><Outputs>"
+                         + clocksOutput("0", "a") + "</Outputs><Dividers>" + divider("2", "2", "2")
+                         + "</Dividers><Outputs>" + clocksOutput("1", "b") + "</Outputs></Peri>"),
+            "divider 2/2/2\noutput 1 = b,0,s,0,-1" },
+        ClocksReadCase { "LastRootsReplacesTheFirst",
+                         clocksLayout("<Roots>" + root("a", "0", connection("x"))
+                                      + "</Roots><Roots>" + root("b", "0", connection("y"))
+                                      + "</Roots>"),
+                         "vekt,0,b,0,-1 <- y,0,s,0,-1" },
         // A duplicate key in a later "Roots" is checked only against that
         // section's own roots.
-        ReadCase { "SameRootInTwoSectionsIsNoDuplicate",
-                   layout("<Roots>" + root("a", "0", connection("x")) + "</Roots><Roots>"
-                          + root("a", "0", connection("y")) + "</Roots>"),
-                   "vekt,0,a,0,-1 <- y,0,s,0,-1" },
-        ReadCase { "NegativeWireAndIndexStored",
-                   layout("<Roots>"
-                          + root("a", "-3",
-                                 "<Connection block=\"x\" inst=\"-1\" signal=\"s\" wire=\"-1\" "
-                                 "connectionIndex=\"\"/>")
-                          + "</Roots>"),
-                   "vekt,0,a,-3,-1 <- x,-1,s,-1,-1" },
-        ReadCase { "UnknownElementsSkippedWithTheirContent",
-                   layout("<Extra><Roots>" + root("hidden", "0", connection("x"))
-                          + "</Roots></Extra><Roots><Peri/>" + root("a", "0", connection("x"))
-                          + "</Roots><Peri><Roots/><Dividers><Note>" + divider("9", "9", "9")
-                          + "</Note>" + divider("1", "2", "3") + "</Dividers><Outputs><Type/>"
-                          + output("4", "d") + "</Outputs></Peri>"),
-                   "vekt,0,a,0,-1 <- x,0,s,0,-1\ndivider 1/2/3\noutput 4 = d,0,s,0,-1" },
-        ReadCase { "EmptyRootIsAnEmptyLayout", "<ClockLayout xml_version=\"0\"/>", "" }),
+        ClocksReadCase { "SameRootInTwoSectionsIsNoDuplicate",
+                         clocksLayout("<Roots>" + root("a", "0", connection("x"))
+                                      + "</Roots><Roots>" + root("a", "0", connection("y"))
+                                      + "</Roots>"),
+                         "vekt,0,a,0,-1 <- y,0,s,0,-1" },
+        ClocksReadCase {
+            "NegativeWireAndIndexStored",
+            clocksLayout("<Roots>"
+                         + root("a", "-3",
+                                "<Connection block=\"x\" inst=\"-1\" signal=\"s\" wire=\"-1\" "
+                                "connectionIndex=\"\"/>")
+                         + "</Roots>"),
+            "vekt,0,a,-3,-1 <- x,-1,s,-1,-1" },
+        ClocksReadCase {
+            "UnknownElementsSkippedWithTheirContent",
+            clocksLayout("<Extra><Roots>" + root("hidden", "0", connection("x"))
+                         + "</Roots></Extra><Roots><Peri/>" + root("a", "0", connection("x"))
+                         + "</Roots><Peri><Roots/><Dividers><Note>" + divider("9", "9", "9")
+                         + "</Note>" + divider("1", "2", "3") + "</Dividers><Outputs><Type/>"
+                         + clocksOutput("4", "d") + "</Outputs></Peri>"),
+            "vekt,0,a,0,-1 <- x,0,s,0,-1\ndivider 1/2/3\noutput 4 = d,0,s,0,-1" },
+        ClocksReadCase { "EmptyRootIsAnEmptyLayout", "<ClockLayout xml_version=\"0\"/>", "" }),
     [](const auto &info) { return std::string(info.param.title); });
 
 // --- failures, one fixture each; positions counted by hand ---------------------------
@@ -229,9 +242,9 @@ class ClocksFailure : public ::testing::TestWithParam<FailureCase>
 
 TEST_P(ClocksFailure, FailsWholeAtThePositionOfTheFault)
 {
-    const QString path = fixture(GetParam().file);
+    const QString path = clocksFixture(GetParam().file);
     kvtest::expectReadFailure(
-        readClocks(path, false), [](const auto &r) { return dump(r); }, path, GetParam());
+        readClocks(path, false), [](const auto &r) { return clocksDump(r); }, path, GetParam());
 }
 
 // Lines count from 1, columns are the characters consumed on the line: a
@@ -270,12 +283,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ClocksSchema, RefusesWhatTheReaderTakes)
 {
     for (const char *file : { "peri_first.xml", "negative_wire.xml", "root_no_wire.xml" }) {
-        const auto validated = readClocks(fixture(file), true);
+        const auto validated = readClocks(clocksFixture(file), true);
         ASSERT_FALSE(validated.hasValue()) << file;
         EXPECT_TRUE(
             validated.error().message().startsWith(QStringLiteral("schema validation failed: \n")))
             << validated.error().message().toStdString();
-        const auto plain = readClocks(fixture(file), false);
+        const auto plain = readClocks(clocksFixture(file), false);
         ASSERT_TRUE(plain.hasValue()) << plain.error().message().toStdString();
         EXPECT_EQ(plain.value()->roots.size(), 1u) << file;
         EXPECT_EQ(plain.value()->peri.outputs.size(), 1u) << file;

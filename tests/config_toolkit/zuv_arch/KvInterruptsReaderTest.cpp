@@ -18,7 +18,7 @@ using namespace orvo::config_toolkit::zuv_arch;
 
 namespace {
 
-QString fixture(const char *name)
+QString interruptsFixture(const char *name)
 {
     return kvtest::dataPath(QStringLiteral("zuv_arch/interrupts/") + QString::fromUtf8(name));
 }
@@ -28,10 +28,10 @@ const QString die1Interrupts = kvtest::dataPath(
 
 // "number:block,inst,signal,wire,connectionIndex:sleep" per line, sleep
 // being "deep" or "-".
-QString dump(const KvHwInterrupts &layout)
+QString interruptsDump(const KvHwInterrupts &interruptsLayout)
 {
     QStringList lines;
-    for (const auto &entry : layout.interrupts) {
+    for (const auto &entry : interruptsLayout.interrupts) {
         const KvHwLocationName &s = entry.second.location;
         lines << QStringLiteral("%1:%2:%3")
                      .arg(entry.first)
@@ -42,23 +42,23 @@ QString dump(const KvHwInterrupts &layout)
 }
 
 // die1's interrupts.kvdata, read by hand: listed 7, 0, 5.
-const char *const die1Dump = "0:ioss,0,interrupt_gpio,0,-1:deep\n"
-                             "5:uart,1,interrupt,2,3:-\n"
-                             "7:sense,0,interrupt,0,-1:deep";
+const char *const die1InterruptsDump = "0:ioss,0,interrupt_gpio,0,-1:deep\n"
+                                       "5:uart,1,interrupt,2,3:-\n"
+                                       "7:sense,0,interrupt,0,-1:deep";
 
 TEST(Interrupts, FixtureReadsEveryFieldByNumber)
 {
     for (bool validate : { false, true }) {
         const auto r = readInterrupts(die1Interrupts, validate);
         ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
-        EXPECT_EQ(dump(*r.value()), QString::fromUtf8(die1Dump)) << validate;
+        EXPECT_EQ(interruptsDump(*r.value()), QString::fromUtf8(die1InterruptsDump)) << validate;
     }
 }
 
 TEST(Interrupts, FileAroundTheXmlAsEveryDataFile)
 {
     kvtest::expectFileFrameOfReader(
-        readInterrupts, [](const KvHwInterrupts &i) { return dump(i); },
+        readInterrupts, [](const KvHwInterrupts &i) { return interruptsDump(i); },
         kvtest::readAll(die1Interrupts), QStringLiteral("interrupts.kvdata"));
 }
 
@@ -67,19 +67,19 @@ TEST(Interrupts, NewRecordsHoldTheirDefaults)
     EXPECT_TRUE(KvHwInterrupts().interrupts.empty());
     KvHwInterrupts one;
     one.interrupts[0] = KvHwInterrupt();
-    EXPECT_EQ(dump(one), QStringLiteral("0:,0,,0,-1:-"));
+    EXPECT_EQ(interruptsDump(one), QStringLiteral("0:,0,,0,-1:-"));
 }
 
 // --- edge cases read from small documents -------------------------------------------
 
-struct ReadCase
+struct InterruptsReadCase
 {
     const char *title;
     QByteArray content;
     const char *expected;
 };
 
-class InterruptsRead : public ::testing::TestWithParam<ReadCase>
+class InterruptsRead : public ::testing::TestWithParam<InterruptsReadCase>
 {
 };
 
@@ -89,7 +89,7 @@ TEST_P(InterruptsRead, GivesTheLayout)
     const auto r = readInterrupts(
         kvtest::writeTempFile(tmp, QStringLiteral("interrupts.kvdata"), GetParam().content), false);
     ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
-    EXPECT_EQ(dump(*r.value()), QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(interruptsDump(*r.value()), QString::fromUtf8(GetParam().expected));
 }
 
 // Interrupt `number` from block "b<number>", signal s, wire 0.
@@ -102,7 +102,7 @@ QByteArray interrupt(const char *number, const char *deepSleep)
     return element + "/>";
 }
 
-QByteArray layout(const QByteArray &content)
+QByteArray interruptsLayout(const QByteArray &content)
 {
     return "<InterruptLayout xml_version=\"1\">" + content + "</InterruptLayout>";
 }
@@ -110,29 +110,34 @@ QByteArray layout(const QByteArray &content)
 INSTANTIATE_TEST_SUITE_P(
     Cases, InterruptsRead,
     ::testing::Values(
-        ReadCase { "ByNumber",
-                   layout(interrupt("5", "1") + interrupt("0", "1") + interrupt("2", "1")),
-                   "0:b0,0,s,0,-1:deep\n2:b2,0,s,0,-1:deep\n5:b5,0,s,0,-1:deep" },
-        ReadCase { "DeepSleepTrueInAnyCaseOrOne",
-                   layout(interrupt("1", "TRUE") + interrupt("2", "True") + interrupt("3", "true")
-                          + interrupt("4", "1")),
-                   "1:b1,0,s,0,-1:deep\n2:b2,0,s,0,-1:deep\n3:b3,0,s,0,-1:deep\n"
-                   "4:b4,0,s,0,-1:deep" },
-        ReadCase { "DeepSleepOtherwiseFalse",
-                   layout(interrupt("1", "false") + interrupt("2", "0") + interrupt("3", "yes")
-                          + interrupt("4", nullptr) + interrupt("5", " true")),
-                   "1:b1,0,s,0,-1:-\n2:b2,0,s,0,-1:-\n3:b3,0,s,0,-1:-\n4:b4,0,s,0,-1:-\n"
-                   "5:b5,0,s,0,-1:-" },
-        ReadCase { "BadNumberIsZero",
-                   layout("<Interrupt number=\"x7\" block=\"a\" inst=\"007\" signal=\"s\" "
-                          "wire=\"-1\" connectionIndex=\"4\"/>"),
-                   "0:a,7,s,-1,4:-" },
-        ReadCase { "UnknownElementsSkippedWithTheirContent",
-                   layout("<Group>" + interrupt("1", "1") + "</Group>" + interrupt("2", "0")
-                          + "<Interrupt number=\"3\" block=\"c\" inst=\"0\" signal=\"s\" "
-                            "wire=\"0\"><Interrupt number=\"3\"/></Interrupt>"),
-                   "2:b2,0,s,0,-1:-\n3:c,0,s,0,-1:-" },
-        ReadCase { "EmptyRootIsAnEmptyLayout", "<InterruptLayout xml_version=\"-1\"/>", "" }),
+        InterruptsReadCase {
+            "ByNumber",
+            interruptsLayout(interrupt("5", "1") + interrupt("0", "1") + interrupt("2", "1")),
+            "0:b0,0,s,0,-1:deep\n2:b2,0,s,0,-1:deep\n5:b5,0,s,0,-1:deep" },
+        InterruptsReadCase { "DeepSleepTrueInAnyCaseOrOne",
+                             interruptsLayout(interrupt("1", "TRUE") + interrupt("2", "True")
+                                              + interrupt("3", "true") + interrupt("4", "1")),
+                             "1:b1,0,s,0,-1:deep\n2:b2,0,s,0,-1:deep\n3:b3,0,s,0,-1:deep\n"
+                             "4:b4,0,s,0,-1:deep" },
+        InterruptsReadCase { "DeepSleepOtherwiseFalse",
+                             interruptsLayout(interrupt("1", "false") + interrupt("2", "0")
+                                              + interrupt("3", "yes") + interrupt("4", nullptr)
+                                              + interrupt("5", " true")),
+                             "1:b1,0,s,0,-1:-\n2:b2,0,s,0,-1:-\n3:b3,0,s,0,-1:-\n4:b4,0,s,0,-1:-\n"
+                             "5:b5,0,s,0,-1:-" },
+        InterruptsReadCase {
+            "BadNumberIsZero",
+            interruptsLayout("<Interrupt number=\"x7\" block=\"a\" inst=\"007\" signal=\"s\" "
+                             "wire=\"-1\" connectionIndex=\"4\"/>"),
+            "0:a,7,s,-1,4:-" },
+        InterruptsReadCase {
+            "UnknownElementsSkippedWithTheirContent",
+            interruptsLayout("<Group>" + interrupt("1", "1") + "</Group>" + interrupt("2", "0")
+                             + "<Interrupt number=\"3\" block=\"c\" inst=\"0\" signal=\"s\" "
+                               "wire=\"0\"><Interrupt number=\"3\"/></Interrupt>"),
+            "2:b2,0,s,0,-1:-\n3:c,0,s,0,-1:-" },
+        InterruptsReadCase { "EmptyRootIsAnEmptyLayout", "<InterruptLayout xml_version=\"-1\"/>",
+                             "" }),
     [](const auto &info) { return std::string(info.param.title); });
 
 // --- failures, one fixture each; positions counted by hand ---------------------------
@@ -145,9 +150,10 @@ class InterruptsFailure : public ::testing::TestWithParam<FailureCase>
 
 TEST_P(InterruptsFailure, FailsWholeAtThePositionOfTheFault)
 {
-    const QString path = fixture(GetParam().file);
+    const QString path = interruptsFixture(GetParam().file);
     kvtest::expectReadFailure(
-        readInterrupts(path, false), [](const auto &r) { return dump(r); }, path, GetParam());
+        readInterrupts(path, false), [](const auto &r) { return interruptsDump(r); }, path,
+        GetParam());
 }
 
 // Lines count from 1, columns are the characters consumed on the line: a
@@ -184,12 +190,12 @@ TEST(InterruptsSchema, RefusesWhatTheReaderTakes)
                                                       { "deep_sleep_word.xml", 1 },
                                                       { "no_interrupts.xml", 0 } };
     for (const auto &file : files) {
-        const auto validated = readInterrupts(fixture(file.first), true);
+        const auto validated = readInterrupts(interruptsFixture(file.first), true);
         ASSERT_FALSE(validated.hasValue()) << file.first;
         EXPECT_TRUE(
             validated.error().message().startsWith(QStringLiteral("schema validation failed: \n")))
             << validated.error().message().toStdString();
-        const auto plain = readInterrupts(fixture(file.first), false);
+        const auto plain = readInterrupts(interruptsFixture(file.first), false);
         ASSERT_TRUE(plain.hasValue()) << plain.error().message().toStdString();
         EXPECT_EQ(plain.value()->interrupts.size(), file.second) << file.first;
     }

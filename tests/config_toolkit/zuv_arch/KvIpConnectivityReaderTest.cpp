@@ -21,7 +21,7 @@ namespace fitlib = orvo::config_toolkit::fitter::fitlib;
 
 namespace {
 
-QString fixture(const char *name)
+QString ipConnectivityFixture(const char *name)
 {
     return kvtest::dataPath(QStringLiteral("zuv_arch/ipconnectivity/") + QString::fromUtf8(name));
 }
@@ -36,7 +36,7 @@ QString libraryFile(const char *name)
 
 QString join(const QStringList &fields) { return fields.join(QLatin1Char('|')); }
 
-QString dump(const KvIpRegister &r)
+QString ipConnectivityDump(const KvIpRegister &r)
 {
     return QStringLiteral("register ")
         + join({ r.name, r.mask, fitlib::registerControlToString(int(r.control)) });
@@ -44,14 +44,14 @@ QString dump(const KvIpRegister &r)
 
 // One line per record, sub-records indented by one space; connections sorted
 // by wire, since their map keeps no order.
-QString dump(const KvIpConnectivity &ip)
+QString ipConnectivityDump(const KvIpConnectivity &ip)
 {
     QStringList out;
     out << QStringLiteral("ArchIP ")
             + join({ ip.type, ip.displayName, ip.displayPath, ip.juxName,
                      QString::number(ip.juxVersion) });
     for (const auto &r : ip.registers)
-        out << dump(r);
+        out << ipConnectivityDump(r);
     for (const auto &p : ip.ports)
         out << QStringLiteral("port ")
                 + join({ p.name, p.displayName, p.width,
@@ -75,7 +75,7 @@ QString dump(const KvIpConnectivity &ip)
                 + join(
                     { s.name, s.inputWire, s.outputWire, fitlib::signalTypeToString(int(s.type)) });
         for (const auto &r : s.registers)
-            out << QLatin1Char(' ') + dump(r);
+            out << QLatin1Char(' ') + ipConnectivityDump(r);
     }
     for (const auto &b : ip.blocks) {
         out << QStringLiteral("block ") + join({ b.type, b.displayName, b.displayPath, b.count });
@@ -136,7 +136,7 @@ TEST(IpConnectivity, LibraryFileReadsEveryFieldInFileOrder)
     for (bool validate : { false, true }) {
         const auto r = readIpConnectivity(libraryFile("tmr_v2.xml"), validate);
         ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
-        EXPECT_EQ(dump(*r.value()), QString::fromUtf8(fullDump)) << validate;
+        EXPECT_EQ(ipConnectivityDump(*r.value()), QString::fromUtf8(fullDump)) << validate;
     }
 }
 
@@ -157,7 +157,7 @@ TEST(IpConnectivity, FileAroundTheXml)
     const QString packed = kvtest::writeTempFile(tmp, "tmr.kvdata", kvtest::containerOf(plain));
     const auto fromPacked = readIpConnectivity(packed, false);
     ASSERT_TRUE(fromPacked.hasValue()) << fromPacked.error().message().toStdString();
-    EXPECT_EQ(dump(*fromPacked.value()), QString::fromUtf8(fullDump));
+    EXPECT_EQ(ipConnectivityDump(*fromPacked.value()), QString::fromUtf8(fullDump));
     const auto validated = readIpConnectivity(packed, true);
     ASSERT_FALSE(validated.hasValue());
     EXPECT_EQ(validated.error().code, -1);
@@ -193,19 +193,19 @@ TEST(IpConnectivity, NewRecordsHoldTheirDefaults)
     EXPECT_EQ(include.refVer, 0);
     EXPECT_FALSE(include.subBlock);
     const KvIpConnectivity ip;
-    EXPECT_EQ(dump(ip), QStringLiteral("ArchIP ||||0"));
+    EXPECT_EQ(ipConnectivityDump(ip), QStringLiteral("ArchIP ||||0"));
 }
 
 // --- small documents read unvalidated ----------------------------------------------
 
-struct ReadCase
+struct IpConnectivityReadCase
 {
     const char *title;
     QByteArray content;
     const char *expected;
 };
 
-class IpConnectivityRead : public ::testing::TestWithParam<ReadCase>
+class IpConnectivityRead : public ::testing::TestWithParam<IpConnectivityReadCase>
 {
 };
 
@@ -215,7 +215,7 @@ TEST_P(IpConnectivityRead, GivesTheDescription)
     const auto r =
         readIpConnectivity(kvtest::writeTempFile(tmp, "ip.xml", GetParam().content), false);
     ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
-    EXPECT_EQ(dump(*r.value()), QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(ipConnectivityDump(*r.value()), QString::fromUtf8(GetParam().expected));
 }
 
 QByteArray archIp(const QByteArray &children, const char *version = "1")
@@ -240,79 +240,86 @@ QByteArray mux(const char *attributes, const QByteArray &children)
 INSTANTIATE_TEST_SUITE_P(
     Cases, IpConnectivityRead,
     ::testing::Values(
-        ReadCase { "RootOnlyHasEmptyLists",
-                   "<ArchIP xml_version=\"1\" type=\"t\" display_name=\"d\" jux_name=\"n\" "
-                   "jux_version=\"4\"/>",
-                   "ArchIP t|d||n|4" },
-        ReadCase { "VersionZeroAccepted", archIp("", "0"), "ArchIP t|d||t|1" },
-        ReadCase { "VersionNegativeAccepted", archIp("", "-3"), "ArchIP t|d||t|1" },
-        ReadCase { "MissingRootTextsEmptyJuxVersionTextZero",
-                   "<ArchIP xml_version=\"1\" jux_version=\"v2\"/>", "ArchIP ||||0" },
-        ReadCase { "DisplayNamesDefaultToTheNameButNotForBlocks",
-                   archIp(port("a", "") + port("b", "display_name=\"\"")
-                          + "<Block type=\"k\" count=\"1\"><Term name=\"t\" wire=\"w\" "
-                            "type=\"DIGITAL\" direction=\"OUTPUT\" display_name=\"\"/></Block>"),
-                   "ArchIP t|d||t|1\nport a|a|1|INPUT|ANALOG|0\nport b|b|1|INPUT|ANALOG|0\n"
-                   "block k|||1\n term t|t|w|OUTPUT|DIGITAL" },
-        ReadCase { "BooleanTexts",
-                   archIp(port("a", "routable=\"TRUE\"") + port("b", "routable=\"1\"")
-                          + port("c", "routable=\"yes\"") + port("d", "routable=\"0\"")
-                          + port("e", "routable=\"\"") + mux("", "<Input name=\"i\" wire=\"w\"/>")
-                          + mux("physical=\"\" bidirectional=\"True\"", "")),
-                   "ArchIP t|d||t|1\nport a|a|1|INPUT|ANALOG|1\nport b|b|1|INPUT|ANALOG|1\n"
-                   "port c|c|1|INPUT|ANALOG|0\nport d|d|1|INPUT|ANALOG|0\n"
-                   "port e|e|1|INPUT|ANALOG|0\nmux m|1|2|ANALOG|0|1\n input i|0|w|\n"
-                   "mux m|1|2|ANALOG|1|0" },
-        ReadCase { "CountsAndGenerateCodeDefaultsMixedOrder",
-                   archIp(mux("",
-                              "<Output name=\"o\" wire=\"w\" count=\"\"/>"
-                              "<Input name=\"i\" wire=\"v\" count=\"`${n}`\"/>"
-                              "<Output name=\"p\" wire=\"x\" count=\"$idx{1}\" "
-                              "generateCode=\"no\"/>")),
-                   "ArchIP t|d||t|1\nmux m|1|2|ANALOG|0|1\n input i|`${n}`|v|\n"
-                   " output o|0|w|||||true\n output p|$idx{1}|x|||||no" },
-        ReadCase { "LaterConnectionOfAWireReplacesAndOtherChildrenSkipped",
-                   archIp("<Include refName=\"r\" count=\"1\">"
-                          "<Connection wire=\"a\" ref_port=\"p1\" valid=\"false\"/>"
-                          "<Note><Connection wire=\"z\" ref_port=\"q\"/></Note>"
-                          "<Connection wire=\"a\" ref_port=\"p2\" valid=\"\">"
-                          "<Connection wire=\"y\" ref_port=\"q\"/></Connection>"
-                          "</Include><Include refName=\"s\" refVer=\"x\" subBlock=\"1\" "
-                          "count=\"`${k}`\"/>"),
-                   "ArchIP t|d||t|1\ninclude r|0|0|1\n connection a>p2|true\n"
-                   "include s|0|1|`${k}`" },
-        ReadCase { "DuplicatesKeptInFileOrder",
-                   archIp(port("a", "") + "<Wire name=\"w\" width=\"1\"/>"
-                          + port("a", "display_name=\"again\"") + "<Wire name=\"w\" width=\"2\"/>"),
-                   "ArchIP t|d||t|1\nport a|a|1|INPUT|ANALOG|0\nport a|again|1|INPUT|ANALOG|0\n"
-                   "wire w|1\nwire w|2" },
-        ReadCase { "RootRegistersApartFromSwitchRegisters",
-                   archIp("<Register control=\"ROUTE_ENABLE\" name=\"R\" mask=\"1\">text</Register>"
-                          "<Switch name=\"s\" type=\"DIGITAL\" inputWire=\"a\" outputWire=\"b\">"
-                          "<Register control=\"CLEAR\" name=\"S\" mask=\"2\"/>"
-                          "<Port name=\"x\" type=\"bad\"/></Switch>"
-                          "<Register control=\"HARDWARE\" name=\"T\" mask=\"3\"/>"),
-                   "ArchIP t|d||t|1\nregister R|1|ROUTE_ENABLE\nregister T|3|HARDWARE\n"
-                   "switch s|a|b|DIGITAL\n register S|2|CLEAR" },
-        ReadCase { "UnknownElementsSkippedWithTheirContent",
-                   archIp("<Note><Port name=\"x\" type=\"bad\"/></Note>"
-                          + mux("",
-                                "<Extra><Input name=\"no\" wire=\"w\"/></Extra>"
-                                "<Input name=\"i\" wire=\"w\"><Output name=\"no\"/></Input>")
-                          + "<Block type=\"k\" display_name=\"K\" count=\"1\">"
-                            "<DependentBlock type=\"d\"><Term direction=\"bad\"/></DependentBlock>"
-                            "<Extra><Term direction=\"bad\"/></Extra>"
-                            "<Term name=\"t\" wire=\"w\" type=\"ANALOG\" direction=\"IN_OUT\"/>"
-                            "</Block>"),
-                   "ArchIP t|d||t|1\nmux m|1|2|ANALOG|0|1\n input i|0|w|\n"
-                   "block k|K||1\n term t|t|w|IN_OUT|ANALOG\n dependent d" },
-        ReadCase { "NothingAfterTheRootIsRead", archIp("") + "<ArchIP><Port type=\"bad\"",
-                   "ArchIP t|d||t|1" }),
+        IpConnectivityReadCase {
+            "RootOnlyHasEmptyLists",
+            "<ArchIP xml_version=\"1\" type=\"t\" display_name=\"d\" jux_name=\"n\" "
+            "jux_version=\"4\"/>",
+            "ArchIP t|d||n|4" },
+        IpConnectivityReadCase { "VersionZeroAccepted", archIp("", "0"), "ArchIP t|d||t|1" },
+        IpConnectivityReadCase { "VersionNegativeAccepted", archIp("", "-3"), "ArchIP t|d||t|1" },
+        IpConnectivityReadCase { "MissingRootTextsEmptyJuxVersionTextZero",
+                                 "<ArchIP xml_version=\"1\" jux_version=\"v2\"/>", "ArchIP ||||0" },
+        IpConnectivityReadCase {
+            "DisplayNamesDefaultToTheNameButNotForBlocks",
+            archIp(port("a", "") + port("b", "display_name=\"\"")
+                   + "<Block type=\"k\" count=\"1\"><Term name=\"t\" wire=\"w\" "
+                     "type=\"DIGITAL\" direction=\"OUTPUT\" display_name=\"\"/></Block>"),
+            "ArchIP t|d||t|1\nport a|a|1|INPUT|ANALOG|0\nport b|b|1|INPUT|ANALOG|0\n"
+            "block k|||1\n term t|t|w|OUTPUT|DIGITAL" },
+        IpConnectivityReadCase {
+            "BooleanTexts",
+            archIp(port("a", "routable=\"TRUE\"") + port("b", "routable=\"1\"")
+                   + port("c", "routable=\"yes\"") + port("d", "routable=\"0\"")
+                   + port("e", "routable=\"\"") + mux("", "<Input name=\"i\" wire=\"w\"/>")
+                   + mux("physical=\"\" bidirectional=\"True\"", "")),
+            "ArchIP t|d||t|1\nport a|a|1|INPUT|ANALOG|1\nport b|b|1|INPUT|ANALOG|1\n"
+            "port c|c|1|INPUT|ANALOG|0\nport d|d|1|INPUT|ANALOG|0\n"
+            "port e|e|1|INPUT|ANALOG|0\nmux m|1|2|ANALOG|0|1\n input i|0|w|\n"
+            "mux m|1|2|ANALOG|1|0" },
+        IpConnectivityReadCase { "CountsAndGenerateCodeDefaultsMixedOrder",
+                                 archIp(mux("",
+                                            "<Output name=\"o\" wire=\"w\" count=\"\"/>"
+                                            "<Input name=\"i\" wire=\"v\" count=\"`${n}`\"/>"
+                                            "<Output name=\"p\" wire=\"x\" count=\"$idx{1}\" "
+                                            "generateCode=\"no\"/>")),
+                                 "ArchIP t|d||t|1\nmux m|1|2|ANALOG|0|1\n input i|`${n}`|v|\n"
+                                 " output o|0|w|||||true\n output p|$idx{1}|x|||||no" },
+        IpConnectivityReadCase {
+            "LaterConnectionOfAWireReplacesAndOtherChildrenSkipped",
+            archIp("<Include refName=\"r\" count=\"1\">"
+                   "<Connection wire=\"a\" ref_port=\"p1\" valid=\"false\"/>"
+                   "<Note><Connection wire=\"z\" ref_port=\"q\"/></Note>"
+                   "<Connection wire=\"a\" ref_port=\"p2\" valid=\"\">"
+                   "<Connection wire=\"y\" ref_port=\"q\"/></Connection>"
+                   "</Include><Include refName=\"s\" refVer=\"x\" subBlock=\"1\" "
+                   "count=\"`${k}`\"/>"),
+            "ArchIP t|d||t|1\ninclude r|0|0|1\n connection a>p2|true\n"
+            "include s|0|1|`${k}`" },
+        IpConnectivityReadCase {
+            "DuplicatesKeptInFileOrder",
+            archIp(port("a", "") + "<Wire name=\"w\" width=\"1\"/>"
+                   + port("a", "display_name=\"again\"") + "<Wire name=\"w\" width=\"2\"/>"),
+            "ArchIP t|d||t|1\nport a|a|1|INPUT|ANALOG|0\nport a|again|1|INPUT|ANALOG|0\n"
+            "wire w|1\nwire w|2" },
+        IpConnectivityReadCase {
+            "RootRegistersApartFromSwitchRegisters",
+            archIp("<Register control=\"ROUTE_ENABLE\" name=\"R\" mask=\"1\">text</Register>"
+                   "<Switch name=\"s\" type=\"DIGITAL\" inputWire=\"a\" outputWire=\"b\">"
+                   "<Register control=\"CLEAR\" name=\"S\" mask=\"2\"/>"
+                   "<Port name=\"x\" type=\"bad\"/></Switch>"
+                   "<Register control=\"HARDWARE\" name=\"T\" mask=\"3\"/>"),
+            "ArchIP t|d||t|1\nregister R|1|ROUTE_ENABLE\nregister T|3|HARDWARE\n"
+            "switch s|a|b|DIGITAL\n register S|2|CLEAR" },
+        IpConnectivityReadCase {
+            "UnknownElementsSkippedWithTheirContent",
+            archIp("<Note><Port name=\"x\" type=\"bad\"/></Note>"
+                   + mux("",
+                         "<Extra><Input name=\"no\" wire=\"w\"/></Extra>"
+                         "<Input name=\"i\" wire=\"w\"><Output name=\"no\"/></Input>")
+                   + "<Block type=\"k\" display_name=\"K\" count=\"1\">"
+                     "<DependentBlock type=\"d\"><Term direction=\"bad\"/></DependentBlock>"
+                     "<Extra><Term direction=\"bad\"/></Extra>"
+                     "<Term name=\"t\" wire=\"w\" type=\"ANALOG\" direction=\"IN_OUT\"/>"
+                     "</Block>"),
+            "ArchIP t|d||t|1\nmux m|1|2|ANALOG|0|1\n input i|0|w|\n"
+            "block k|K||1\n term t|t|w|IN_OUT|ANALOG\n dependent d" },
+        IpConnectivityReadCase { "NothingAfterTheRootIsRead",
+                                 archIp("") + "<ArchIP><Port type=\"bad\"", "ArchIP t|d||t|1" }),
     [](const auto &info) { return std::string(info.param.title); });
 
 // --- failures, one fixture each ------------------------------------------------------
 
-struct FailureCase
+struct IpConnectivityFailureCase
 {
     const char *file;
     const char *text;
@@ -320,15 +327,15 @@ struct FailureCase
     int column = 0;
 };
 
-class IpConnectivityFailure : public ::testing::TestWithParam<FailureCase>
+class IpConnectivityFailure : public ::testing::TestWithParam<IpConnectivityFailureCase>
 {
 };
 
 TEST_P(IpConnectivityFailure, FailsWholeWithTheExactText)
 {
-    const QString path = fixture(GetParam().file);
+    const QString path = ipConnectivityFixture(GetParam().file);
     const auto r = readIpConnectivity(path, false);
-    ASSERT_FALSE(r.hasValue()) << dump(*r.value()).toStdString();
+    ASSERT_FALSE(r.hasValue()) << ipConnectivityDump(*r.value()).toStdString();
     EXPECT_EQ(r.error().code, -1);
     const QString text = QString::fromUtf8(GetParam().text);
     EXPECT_EQ(r.error().message(),
@@ -342,31 +349,33 @@ TEST_P(IpConnectivityFailure, FailsWholeWithTheExactText)
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, IpConnectivityFailure,
     ::testing::Values(
-        FailureCase { "other_root.xml", "Unrecognized element archIP" },
-        FailureCase { "version_2.xml", "Unsupported version 2" },
-        FailureCase { "version_missing.xml", "Unsupported version " },
-        FailureCase { "version_text.xml", "Unsupported version 1.0" },
-        FailureCase { "port_type_case.xml", "Unrecognized signal type analog" },
+        IpConnectivityFailureCase { "other_root.xml", "Unrecognized element archIP" },
+        IpConnectivityFailureCase { "version_2.xml", "Unsupported version 2" },
+        IpConnectivityFailureCase { "version_missing.xml", "Unsupported version " },
+        IpConnectivityFailureCase { "version_text.xml", "Unsupported version 1.0" },
+        IpConnectivityFailureCase { "port_type_case.xml", "Unrecognized signal type analog" },
         // Both wrong: a port names its signal type, a term its direction.
-        FailureCase { "port_type_and_direction.xml", "Unrecognized signal type MIXED" },
-        FailureCase { "term_direction_and_type.xml", "Unrecognized direction BOTH" },
-        FailureCase { "port_direction.xml", "Unrecognized direction INOUT" },
-        FailureCase { "term_type.xml", "Unrecognized signal type DIGITAl" },
-        FailureCase { "mux_type_missing.xml", "Unrecognized signal type " },
-        FailureCase { "switch_type.xml", "Unrecognized signal type HYBRID" },
-        FailureCase { "root_register_control_case.xml",
-                      "Unrecognized register control type route_enable" },
-        FailureCase { "switch_register_control_missing.xml",
-                      "Unrecognized register control type " },
+        IpConnectivityFailureCase { "port_type_and_direction.xml",
+                                    "Unrecognized signal type MIXED" },
+        IpConnectivityFailureCase { "term_direction_and_type.xml", "Unrecognized direction BOTH" },
+        IpConnectivityFailureCase { "port_direction.xml", "Unrecognized direction INOUT" },
+        IpConnectivityFailureCase { "term_type.xml", "Unrecognized signal type DIGITAl" },
+        IpConnectivityFailureCase { "mux_type_missing.xml", "Unrecognized signal type " },
+        IpConnectivityFailureCase { "switch_type.xml", "Unrecognized signal type HYBRID" },
+        IpConnectivityFailureCase { "root_register_control_case.xml",
+                                    "Unrecognized register control type route_enable" },
+        IpConnectivityFailureCase { "switch_register_control_missing.xml",
+                                    "Unrecognized register control type " },
         // The bad port ends the read before the broken XML below it is met.
-        FailureCase { "bad_port_then_broken.xml", "Unrecognized direction SIDEWAYS" },
+        IpConnectivityFailureCase { "bad_port_then_broken.xml", "Unrecognized direction SIDEWAYS" },
         // The unclosed wire swallows the bad port, skipped unread; the
         // mismatch is met at the root's end tag.
-        FailureCase { "broken_then_bad_port.xml", "Opening and ending tag mismatch.", 4, 9 },
-        FailureCase { "tag_mismatch.xml", "Opening and ending tag mismatch.", 4, 8 },
-        FailureCase { "truncated.xml", "Premature end of document.", 3, 20 },
-        FailureCase { "empty.xml", "Premature end of document.", 1, 0 },
-        FailureCase { "text.xml", "Start tag expected.", 1, 1 }),
+        IpConnectivityFailureCase { "broken_then_bad_port.xml", "Opening and ending tag mismatch.",
+                                    4, 9 },
+        IpConnectivityFailureCase { "tag_mismatch.xml", "Opening and ending tag mismatch.", 4, 8 },
+        IpConnectivityFailureCase { "truncated.xml", "Premature end of document.", 3, 20 },
+        IpConnectivityFailureCase { "empty.xml", "Premature end of document.", 1, 0 },
+        IpConnectivityFailureCase { "text.xml", "Start tag expected.", 1, 1 }),
     [](const auto &info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));
@@ -379,13 +388,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(IpConnectivitySchema, RefusesWhatTheReaderTakes)
 {
     for (const char *file : { "route_enable.xml", "root_register.xml", "wires_before_ports.xml" }) {
-        const auto validated = readIpConnectivity(fixture(file), true);
+        const auto validated = readIpConnectivity(ipConnectivityFixture(file), true);
         ASSERT_FALSE(validated.hasValue()) << file;
         EXPECT_EQ(validated.error().code, -1);
         EXPECT_TRUE(
             validated.error().message().startsWith(QStringLiteral("schema validation failed: \n")))
             << validated.error().message().toStdString();
-        const auto plain = readIpConnectivity(fixture(file), false);
+        const auto plain = readIpConnectivity(ipConnectivityFixture(file), false);
         EXPECT_TRUE(plain.hasValue()) << file << ": " << plain.error().message().toStdString();
     }
 }

@@ -22,7 +22,7 @@ using namespace orvo::config_toolkit::zuv_orvo;
 
 namespace {
 
-QString fixture(const char *name)
+QString modulePackageFixture(const char *name)
 {
     return kvtest::dataPath(QStringLiteral("zuv_arch/module/") + QString::fromUtf8(name));
 }
@@ -30,7 +30,7 @@ QString fixture(const char *name)
 const QString die1Module = kvtest::dataPath(
     QStringLiteral("devicesupport/sdk/libraries/zuv-1.2/zuv/devices/fam1/die1/mod40.kvdata"));
 
-QString keyOf(const QMetaEnum &metaEnum, int value)
+QString modulePackageKeyOf(const QMetaEnum &metaEnum, int value)
 {
     const char *key = metaEnum.valueToKey(value);
     return key ? QString::fromLatin1(key) : QString::number(value);
@@ -42,22 +42,23 @@ QString joined(const std::vector<QString> &texts)
 }
 
 // "position|label name pads=[..] inner=[..] CONNECTION|-"
-QString dump(const KvHwModuleExternalPin &p)
+QString modulePackageDump(const KvHwModuleExternalPin &p)
 {
     return QStringLiteral("%1|%2 %3 pads=[%4] inner=[%5] %6")
         .arg(p.position, p.label, p.name, joined(p.pads), joined(p.innerPins),
              (p.hasModuleConnection ? QString() : QStringLiteral("-"))
-                 + keyOf(KvHwPad::padTypeMetaEnum(), p.moduleConnection));
+                 + modulePackageKeyOf(KvHwPad::padTypeMetaEnum(), p.moduleConnection));
 }
 
 // The header line, then the external pins by position text and the internal
 // pins in the order of their signal attributes (the maps themselves have
 // none); an external pin filed under another key shows as "key->".
-QString dump(const KvHwModulePinPackage &m)
+QString modulePackageDump(const KvHwModulePinPackage &m)
 {
     QStringList lines;
     lines << QStringLiteral("%1 in %2 %3 %4x%5")
-                 .arg(m.name, m.innerPackage, keyOf(KvHwPinPackage::layoutTypeMetaEnum(), m.layout))
+                 .arg(m.name, m.innerPackage,
+                      modulePackageKeyOf(KvHwPinPackage::layoutTypeMetaEnum(), m.layout))
                  .arg(m.x)
                  .arg(m.y);
     QStringList positions = m.externalPins.keys();
@@ -65,7 +66,7 @@ QString dump(const KvHwModulePinPackage &m)
     for (const QString &position : positions) {
         const KvHwModuleExternalPin &pin = m.externalPins.value(position);
         lines << (position == pin.position ? QString() : position + QLatin1String("->"))
-                + dump(pin);
+                + modulePackageDump(pin);
     }
     std::vector<KvHwLocationName> keys(m.internalPins.keyBegin(), m.internalPins.keyEnd());
     std::sort(keys.begin(), keys.end());
@@ -92,7 +93,7 @@ TEST(ModulePackage, FixtureReadsEveryField)
     for (bool validate : { false, true }) {
         const auto r = readModulePackage(die1Module, validate);
         ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
-        EXPECT_EQ(dump(*r.value()), QString::fromUtf8(die1ModuleDump)) << validate;
+        EXPECT_EQ(modulePackageDump(*r.value()), QString::fromUtf8(die1ModuleDump)) << validate;
     }
 }
 
@@ -106,7 +107,7 @@ TEST(ModulePackage, FileAroundTheXml)
         kvtest::writeTempFile(tmp, QStringLiteral("module.kvdata"), kvtest::containerOf(plain));
     const auto packed = readModulePackage(packedPath, false);
     ASSERT_TRUE(packed.hasValue()) << packed.error().message().toStdString();
-    EXPECT_EQ(dump(*packed.value()), QString::fromUtf8(die1ModuleDump));
+    EXPECT_EQ(modulePackageDump(*packed.value()), QString::fromUtf8(die1ModuleDump));
     const auto validated = readModulePackage(packedPath, true);
     ASSERT_FALSE(validated.hasValue());
     EXPECT_EQ(validated.error().code, -1);
@@ -134,8 +135,10 @@ TEST(ModulePackage, FileAroundTheXml)
 
 TEST(ModulePackage, NewExternalPinHasNoConnection)
 {
-    EXPECT_EQ(dump(KvHwModuleExternalPin()), QStringLiteral("|  pads=[] inner=[] -GND"));
-    EXPECT_EQ(dump(KvHwModulePinPackage()), QStringLiteral(" in  PERIMETER_4_SIDE_OUTER 0x0"));
+    EXPECT_EQ(modulePackageDump(KvHwModuleExternalPin()),
+              QStringLiteral("|  pads=[] inner=[] -GND"));
+    EXPECT_EQ(modulePackageDump(KvHwModulePinPackage()),
+              QStringLiteral(" in  PERIMETER_4_SIDE_OUTER 0x0"));
 }
 
 // --- edge cases read from small documents -------------------------------------------
@@ -152,14 +155,14 @@ QByteArray external(const char *position, const char *name, const QByteArray &mo
         + inner + "</ExternalPin>";
 }
 
-struct ReadCase
+struct ModulePackageReadCase
 {
     const char *title;
     QByteArray content;
     const char *expected;
 };
 
-class ModulePackageRead : public ::testing::TestWithParam<ReadCase>
+class ModulePackageRead : public ::testing::TestWithParam<ModulePackageReadCase>
 {
 };
 
@@ -169,57 +172,61 @@ TEST_P(ModulePackageRead, GivesThePackage)
     const auto r = readModulePackage(
         kvtest::writeTempFile(tmp, QStringLiteral("module.kvdata"), GetParam().content), false);
     ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
-    EXPECT_EQ(dump(*r.value()), QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(modulePackageDump(*r.value()), QString::fromUtf8(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModulePackageRead,
     ::testing::Values(
-        ReadCase { "NoChildrenNoVersion", module(""), "M in I GRID 2x3" },
-        ReadCase { "AnyVersionLoads", module("", "layout='GRID' x='2' y='3' xml_version='7'"),
-                   "M in I GRID 2x3" },
-        ReadCase { "ExtentMissingOrNoNumberIsZeroNegativeKept",
-                   module("", "layout='SPECIAL_CASE' x='wide' y='-4'"),
-                   "M in I SPECIAL_CASE 0x-4" },
+        ModulePackageReadCase { "NoChildrenNoVersion", module(""), "M in I GRID 2x3" },
+        ModulePackageReadCase { "AnyVersionLoads",
+                                module("", "layout='GRID' x='2' y='3' xml_version='7'"),
+                                "M in I GRID 2x3" },
+        ModulePackageReadCase { "ExtentMissingOrNoNumberIsZeroNegativeKept",
+                                module("", "layout='SPECIAL_CASE' x='wide' y='-4'"),
+                                "M in I SPECIAL_CASE 0x-4" },
         // Of two pins at one position the first stays whole.
-        ReadCase {
+        ModulePackageReadCase {
             "FirstExternalPinOfAPositionStays",
             module(external("1", "A", "moduleConnection='PWR'")
                    + external("1", "B", "moduleConnection='GND'", "<InnerPin position='B2'/>")),
             "M in I GRID 2x3\n1|1 A pads=[] inner=[A1] PWR" },
-        ReadCase { "ConnectionAbsentOrEmptyIsNoneAnyPadTypeKeyTaken",
-                   module(external("1", "A") + external("2", "B", "moduleConnection=''")
-                          + external("3", "C", "moduleConnection='DEDICATED'")
-                          + external("4", "D", "moduleConnection='GPIO'")),
-                   "M in I GRID 2x3\n"
-                   "1|1 A pads=[] inner=[A1] -GND\n"
-                   "2|2 B pads=[] inner=[A1] -GND\n"
-                   "3|3 C pads=[] inner=[A1] DEDICATED\n"
-                   "4|4 D pads=[] inner=[A1] GPIO" },
-        ReadCase { "NumberIgnoredNameAsWritten", module(external("5", "P6.3", "number='x9'")),
-                   "M in I GRID 2x3\n5|5 P6.3 pads=[] inner=[A1]"
-                   " -GND" },
-        ReadCase {
+        ModulePackageReadCase { "ConnectionAbsentOrEmptyIsNoneAnyPadTypeKeyTaken",
+                                module(external("1", "A")
+                                       + external("2", "B", "moduleConnection=''")
+                                       + external("3", "C", "moduleConnection='DEDICATED'")
+                                       + external("4", "D", "moduleConnection='GPIO'")),
+                                "M in I GRID 2x3\n"
+                                "1|1 A pads=[] inner=[A1] -GND\n"
+                                "2|2 B pads=[] inner=[A1] -GND\n"
+                                "3|3 C pads=[] inner=[A1] DEDICATED\n"
+                                "4|4 D pads=[] inner=[A1] GPIO" },
+        ModulePackageReadCase { "NumberIgnoredNameAsWritten",
+                                module(external("5", "P6.3", "number='x9'")),
+                                "M in I GRID 2x3\n5|5 P6.3 pads=[] inner=[A1]"
+                                " -GND" },
+        ModulePackageReadCase {
             "InnerPinsInFileOrderOthersSkipped",
             module(external("1", "A", "",
                             "<InnerPin position='B1'/><Other><InnerPin position='X'/>"
                             "</Other><InnerPin/><InnerPin position='B1'><Inner/></InnerPin>")),
             "M in I GRID 2x3\n1|1 A pads=[] inner=[B1,,B1] -GND" },
         // The same five values: one entry, the later pin's positions.
-        ReadCase { "LaterInternalPinOfASignalReplaces",
-                   module("<InternalPin block='b' inst='0' signal='s' wire='1'>"
-                          "<InnerPin position='A1'/></InternalPin>"
-                          "<InternalPin block='b' inst='0' signal='s' wire='1' connectionIndex='0'>"
-                          "<InnerPin position='C1'/></InternalPin>"
-                          "<InternalPin block='b' inst='00' signal='s' wire='1'>"
-                          "<InnerPin position='A2'/><InnerPin position='A3'/></InternalPin>"),
-                   "M in I GRID 2x3\nb,0,s,1,-1 inner=[A2,A3]\nb,0,s,1,0 inner=[C1]" },
-        ReadCase { "ChildrenInAnyOrderUnknownSkipped",
-                   module("<InternalPin block='b' inst='1' signal='s' wire='0'>"
-                          "<InnerPin position='A1'/></InternalPin><Note>"
-                          + external("9", "Z", "moduleConnection='bad'") + "</Note>"
-                          + external("2", "B")),
-                   "M in I GRID 2x3\n2|2 B pads=[] inner=[A1] -GND\nb,1,s,0,-1 inner=[A1]" }),
+        ModulePackageReadCase {
+            "LaterInternalPinOfASignalReplaces",
+            module("<InternalPin block='b' inst='0' signal='s' wire='1'>"
+                   "<InnerPin position='A1'/></InternalPin>"
+                   "<InternalPin block='b' inst='0' signal='s' wire='1' connectionIndex='0'>"
+                   "<InnerPin position='C1'/></InternalPin>"
+                   "<InternalPin block='b' inst='00' signal='s' wire='1'>"
+                   "<InnerPin position='A2'/><InnerPin position='A3'/></InternalPin>"),
+            "M in I GRID 2x3\nb,0,s,1,-1 inner=[A2,A3]\nb,0,s,1,0 inner=[C1]" },
+        ModulePackageReadCase {
+            "ChildrenInAnyOrderUnknownSkipped",
+            module("<InternalPin block='b' inst='1' signal='s' wire='0'>"
+                   "<InnerPin position='A1'/></InternalPin><Note>"
+                   + external("9", "Z", "moduleConnection='bad'") + "</Note>" + external("2", "B")),
+            "M in I GRID 2x3\n2|2 B pads=[] inner=[A1] -GND\nb,1,s,0,-1 inner=[A1]" }),
     [](const auto &info) { return std::string(info.param.title); });
 
 // --- failures ----------------------------------------------------------------------
@@ -232,9 +239,10 @@ class ModulePackageFailure : public ::testing::TestWithParam<FailureCase>
 
 TEST_P(ModulePackageFailure, FailsWhole)
 {
-    const QString path = fixture(GetParam().file);
+    const QString path = modulePackageFixture(GetParam().file);
     kvtest::expectReadFailure(
-        readModulePackage(path, false), [](const auto &r) { return dump(r); }, path, GetParam());
+        readModulePackage(path, false), [](const auto &r) { return modulePackageDump(r); }, path,
+        GetParam());
 }
 
 // Positions as for every data file: the end of the start tag of the element
@@ -264,13 +272,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ModulePackageSchema, RefusesWhatTheReaderTakes)
 {
     for (const char *file : { "gpio_connection.xml", "internal_first.xml" }) {
-        const auto validated = readModulePackage(fixture(file), true);
+        const auto validated = readModulePackage(modulePackageFixture(file), true);
         ASSERT_FALSE(validated.hasValue()) << file;
         EXPECT_EQ(validated.error().code, -1);
         EXPECT_TRUE(
             validated.error().message().startsWith(QStringLiteral("schema validation failed: \n")))
             << validated.error().message().toStdString();
-        const auto plain = readModulePackage(fixture(file), false);
+        const auto plain = readModulePackage(modulePackageFixture(file), false);
         ASSERT_TRUE(plain.hasValue()) << plain.error().message().toStdString();
         EXPECT_EQ(plain.value()->externalPins.size(), 1) << file;
     }

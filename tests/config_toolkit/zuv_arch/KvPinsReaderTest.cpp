@@ -20,7 +20,7 @@ using namespace orvo::config_toolkit::zuv_arch;
 
 namespace {
 
-QString fixture(const char *name)
+QString pinsFixture(const char *name)
 {
     return kvtest::dataPath(QStringLiteral("zuv_arch/pins/") + QString::fromUtf8(name));
 }
@@ -29,39 +29,39 @@ const QString die1Pins = kvtest::dataPath(
     QStringLiteral("devicesupport/sdk/libraries/zuv-1.2/zuv/devices/fam1/die1/pins.kvdata"));
 
 // The key name of a value, or the number when no key has it.
-QString keyOf(const QMetaEnum &metaEnum, int value)
+QString pinsKeyOf(const QMetaEnum &metaEnum, int value)
 {
     const char *key = metaEnum.valueToKey(value);
     return key ? QString::fromLatin1(key) : QString::number(value);
 }
 
 // "{TYPE sel define block,inst,signal,wire,connectionIndex}"
-QString dump(const KvHwPadFunction &f)
+QString pinsDump(const KvHwPadFunction &f)
 {
     const KvHwLocationName &l = f.location;
     return QStringLiteral("{%1 %2 %3 %4}")
-        .arg(keyOf(KvHwPadFunction::functionTypeMetaEnum(), f.type))
+        .arg(pinsKeyOf(KvHwPadFunction::functionTypeMetaEnum(), f.type))
         .arg(f.sel)
         .arg(f.define, kvtest::locationText(l));
 }
 
 // "name #number TYPE port/portPin supply {function} ..."
-QString dump(const KvHwPad &p)
+QString pinsDump(const KvHwPad &p)
 {
     QString out = QStringLiteral("%1 #%2 %3 %4/%5 %6")
                       .arg(p.name)
                       .arg(p.number)
-                      .arg(keyOf(KvHwPad::padTypeMetaEnum(), p.type))
+                      .arg(pinsKeyOf(KvHwPad::padTypeMetaEnum(), p.type))
                       .arg(p.port)
                       .arg(p.portPin)
                       .arg(p.ioSupply);
     for (const auto &f : p.functions)
-        out += QLatin1Char(' ') + dump(f);
+        out += QLatin1Char(' ') + pinsDump(f);
     return out;
 }
 
 // "name LAYOUT XxY: position|label name=pad,pad; ..."
-QString dump(const KvHwPinPackage &p)
+QString pinsDump(const KvHwPinPackage &p)
 {
     QStringList pins;
     for (const auto &pin : p.pins) {
@@ -72,7 +72,7 @@ QString dump(const KvHwPinPackage &p)
                     .arg(pin.position, pin.label, pin.name, pads.join(QLatin1Char(',')));
     }
     return QStringLiteral("%1 %2 %3x%4: %5")
-        .arg(p.name, keyOf(KvHwPinPackage::layoutTypeMetaEnum(), p.layout))
+        .arg(p.name, pinsKeyOf(KvHwPinPackage::layoutTypeMetaEnum(), p.layout))
         .arg(p.x)
         .arg(p.y)
         .arg(pins.join(QLatin1String("; ")));
@@ -80,21 +80,21 @@ QString dump(const KvHwPinPackage &p)
 
 // One line per pad, then one per package, each map in its own order; a map
 // key that differs from the record's name shows as "key->".
-QString dump(const KvHwPins &pins)
+QString pinsDump(const KvHwPins &pins)
 {
     QStringList lines;
     for (const auto &p : pins.pads)
         lines << (p.first == p.second.name ? QString() : p.first + QLatin1String("->"))
-                + dump(p.second);
+                + pinsDump(p.second);
     for (const auto &p : pins.packages)
         lines << (p.first == p.second.name ? QString() : p.first + QLatin1String("->"))
-                + dump(p.second);
+                + pinsDump(p.second);
     return lines.join(QLatin1Char('\n'));
 }
 
 // die1's pins file, read by hand: pads in text order of their names (VDDD
 // before VSS), packages likewise (CSP6 before QFN32), pins in file order.
-const char *const die1Dump =
+const char *const die1PinsDump =
     "P0.0 #10 GPIO 0/0 VDDD {WOX 8 P0_0_UART_RX uart,0,rx,0,-1} "
     "{ANALOG 0 P0_0_SENSE sense,0,sns,0,3}\n"
     "P0.1 #11 GPIO 0/1 VDDD {WOX 8 P0_1_UART_TX uart,1,tx,2,-1}\n"
@@ -111,22 +111,22 @@ TEST(Pins, FixtureReadsEveryField)
     for (bool validate : { false, true }) {
         const auto r = readPins(die1Pins, validate);
         ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
-        EXPECT_EQ(dump(*r.value()), QString::fromUtf8(die1Dump)) << validate;
+        EXPECT_EQ(pinsDump(*r.value()), QString::fromUtf8(die1PinsDump)) << validate;
     }
 }
 
 TEST(Pins, FileAroundTheXmlAsEveryDataFile)
 {
     kvtest::expectFileFrameOfReader(
-        readPins, [](const KvHwPins &p) { return dump(p); }, kvtest::readAll(die1Pins),
+        readPins, [](const KvHwPins &p) { return pinsDump(p); }, kvtest::readAll(die1Pins),
         QStringLiteral("pins.kvdata"));
 }
 
 TEST(Pins, NewRecordsHoldTheirDefaults)
 {
-    EXPECT_EQ(dump(KvHwPad()), QStringLiteral(" #0 PWR -1/-1 "));
-    EXPECT_EQ(dump(KvHwPadFunction()), QStringLiteral("{WOX 0  ,0,,0,-1}"));
-    EXPECT_EQ(dump(KvHwPinPackage()), QStringLiteral(" PERIMETER_4_SIDE_OUTER 0x0: "));
+    EXPECT_EQ(pinsDump(KvHwPad()), QStringLiteral(" #0 PWR -1/-1 "));
+    EXPECT_EQ(pinsDump(KvHwPadFunction()), QStringLiteral("{WOX 0  ,0,,0,-1}"));
+    EXPECT_EQ(pinsDump(KvHwPinPackage()), QStringLiteral(" PERIMETER_4_SIDE_OUTER 0x0: "));
     const KvHwPackagePin pin;
     EXPECT_TRUE(pin.position.isEmpty() && pin.name.isEmpty() && pin.label.isEmpty());
     EXPECT_TRUE(pin.pads.empty());
@@ -196,14 +196,14 @@ QByteArray pins(const QByteArray &pads, const QByteArray &packages = QByteArray(
         + "</Packages></Pins>";
 }
 
-struct ReadCase
+struct PinsReadCase
 {
     const char *title;
     QByteArray content;
     const char *expected;
 };
 
-class PinsRead : public ::testing::TestWithParam<ReadCase>
+class PinsRead : public ::testing::TestWithParam<PinsReadCase>
 {
 };
 
@@ -213,54 +213,55 @@ TEST_P(PinsRead, GivesThePins)
     const auto r = readPins(
         kvtest::writeTempFile(tmp, QStringLiteral("pins.kvdata"), GetParam().content), false);
     ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
-    EXPECT_EQ(dump(*r.value()), QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(pinsDump(*r.value()), QString::fromUtf8(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PinsRead,
     ::testing::Values(
         // Missing or non-numeric numbers: 0, and -1 for port and port pin.
-        ReadCase { "NumbersThatDoNotConvert",
-                   pins("<Pad number='x' name='A' type='GPIO_5V_SMC' io_supply='V'/>"
-                        "<Pad name='B' type='UNKNOWN' io_supply='V' port='a' port_pin=''/>"
-                        "<Pad number='007' name='C' type='HSIO' io_supply='V' port='3'/>"),
-                   "A #0 GPIO_5V_SMC -1/-1 V\nB #0 UNKNOWN -1/-1 V\nC #7 HSIO 3/-1 V" },
+        PinsReadCase { "NumbersThatDoNotConvert",
+                       pins("<Pad number='x' name='A' type='GPIO_5V_SMC' io_supply='V'/>"
+                            "<Pad name='B' type='UNKNOWN' io_supply='V' port='a' port_pin=''/>"
+                            "<Pad number='007' name='C' type='HSIO' io_supply='V' port='3'/>"),
+                       "A #0 GPIO_5V_SMC -1/-1 V\nB #0 UNKNOWN -1/-1 V\nC #7 HSIO 3/-1 V" },
         // Text order of the names, not file order; functions in file order,
         // only direct children, with their signal attributes.
-        ReadCase { "PadsInTextOrderFunctionsInFileOrder",
-                   pins("<Pad number='2' name='P2' type='GPIO' io_supply='V'/>"
-                        "<Pad number='10' name='P10' type='PWR' io_supply='V'>"
-                        "<Other><FixedFunction type='bad'/></Other>"
-                        "<FixedFunction type='GATEIO' sel='y' define='d' block='b' inst='007' "
-                        "signal='s' wire='-1' connectionIndex=''/>"
-                        "<FixedFunction type='PELRA' sel='2' define='e' block='c' inst='1' "
-                        "signal='t' wire='2' connectionIndex='5'><Inner/></FixedFunction>"
-                        "</Pad>"),
-                   "P10 #10 PWR -1/-1 V {GATEIO 0 d b,7,s,-1,-1} {PELRA 2 e c,1,t,2,5}\n"
-                   "P2 #2 GPIO -1/-1 V" },
+        PinsReadCase { "PadsInTextOrderFunctionsInFileOrder",
+                       pins("<Pad number='2' name='P2' type='GPIO' io_supply='V'/>"
+                            "<Pad number='10' name='P10' type='PWR' io_supply='V'>"
+                            "<Other><FixedFunction type='bad'/></Other>"
+                            "<FixedFunction type='GATEIO' sel='y' define='d' block='b' inst='007' "
+                            "signal='s' wire='-1' connectionIndex=''/>"
+                            "<FixedFunction type='PELRA' sel='2' define='e' block='c' inst='1' "
+                            "signal='t' wire='2' connectionIndex='5'><Inner/></FixedFunction>"
+                            "</Pad>"),
+                       "P10 #10 PWR -1/-1 V {GATEIO 0 d b,7,s,-1,-1} {PELRA 2 e c,1,t,2,5}\n"
+                       "P2 #2 GPIO -1/-1 V" },
         // Packages before pads, a second Pads replacing the first, other
         // elements skipped with their content wherever they stand.
-        ReadCase { "ListsInAnyOrderLastWins",
-                   "<Pins xml_version='1'><Packages>"
-                   "<Package name='B' layout='GRID' x='10' y='10'/>"
-                   "<Package name='A' layout='SPECIAL_CASE' x='q' y='2'><Junk><Pin/></Junk>"
-                   "<Pin position='1' name='X'><Pad number='1' name='p1'/><Other name='o'/>"
-                   "<Pad name='p2'><Inner/></Pad><Pad/></Pin></Package></Packages>"
-                   "<Pads><Pad number='1' name='first' type='GND' io_supply='V'/></Pads>"
-                   "<Unknown><Pads><Pad name='bad' type='bad'/></Pads></Unknown>"
-                   "<Pads><Other/><Pad number='2' name='second' type='AUX' io_supply='V'/></Pads>"
-                   "</Pins>",
-                   "second #2 AUX -1/-1 V\n"
-                   "A SPECIAL_CASE 0x2: 1|1 X=p1,p2,\n"
-                   "B GRID 10x10: " },
+        PinsReadCase {
+            "ListsInAnyOrderLastWins",
+            "<Pins xml_version='1'><Packages>"
+            "<Package name='B' layout='GRID' x='10' y='10'/>"
+            "<Package name='A' layout='SPECIAL_CASE' x='q' y='2'><Junk><Pin/></Junk>"
+            "<Pin position='1' name='X'><Pad number='1' name='p1'/><Other name='o'/>"
+            "<Pad name='p2'><Inner/></Pad><Pad/></Pin></Package></Packages>"
+            "<Pads><Pad number='1' name='first' type='GND' io_supply='V'/></Pads>"
+            "<Unknown><Pads><Pad name='bad' type='bad'/></Pads></Unknown>"
+            "<Pads><Other/><Pad number='2' name='second' type='AUX' io_supply='V'/></Pads>"
+            "</Pins>",
+            "second #2 AUX -1/-1 V\n"
+            "A SPECIAL_CASE 0x2: 1|1 X=p1,p2,\n"
+            "B GRID 10x10: " },
         // No cross-checks: pins may name unknown pads and share a position.
-        ReadCase { "NoCrossChecks",
-                   pins("",
-                        "<Package name='Q' layout='PERIMETER_2_SIDE_INNER' x='1' y='4'>"
-                        "<Pin position='1' name='N1'><Pad name='nowhere'/></Pin>"
-                        "<Pin position='1' name='N2'/></Package>"),
-                   "Q PERIMETER_2_SIDE_INNER 1x4: 1|1 N1=nowhere; 1|1 N2=" },
-        ReadCase { "EmptyRootHasNoPadsOrPackages", "<Pins xml_version='0'/>", "" }),
+        PinsReadCase { "NoCrossChecks",
+                       pins("",
+                            "<Package name='Q' layout='PERIMETER_2_SIDE_INNER' x='1' y='4'>"
+                            "<Pin position='1' name='N1'><Pad name='nowhere'/></Pin>"
+                            "<Pin position='1' name='N2'/></Package>"),
+                       "Q PERIMETER_2_SIDE_INNER 1x4: 1|1 N1=nowhere; 1|1 N2=" },
+        PinsReadCase { "EmptyRootHasNoPadsOrPackages", "<Pins xml_version='0'/>", "" }),
     [](const auto &info) { return std::string(info.param.title); });
 
 struct PinNameCase
@@ -309,9 +310,9 @@ class PinsFailure : public ::testing::TestWithParam<FailureCase>
 
 TEST_P(PinsFailure, FailsWholeAtThePositionOfTheFault)
 {
-    const QString path = fixture(GetParam().file);
+    const QString path = pinsFixture(GetParam().file);
     kvtest::expectReadFailure(
-        readPins(path, false), [](const auto &r) { return dump(r); }, path, GetParam());
+        readPins(path, false), [](const auto &r) { return pinsDump(r); }, path, GetParam());
 }
 
 // Lines count from 1, columns are the characters consumed on the line: a
@@ -347,9 +348,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PinsSchema, MinimalFileValidates)
 {
-    const auto r = readPins(fixture("valid_minimal.xml"), true);
+    const auto r = readPins(pinsFixture("valid_minimal.xml"), true);
     ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
-    EXPECT_EQ(dump(*r.value()),
+    EXPECT_EQ(pinsDump(*r.value()),
               QStringLiteral("P0.0 #1 GPIO -1/-1 V\nQFN GRID 1x1: 1|1 P0[0]=P0.0"));
 }
 
@@ -358,13 +359,13 @@ TEST(PinsSchema, MinimalFileValidates)
 TEST(PinsSchema, RefusesWhatTheReaderTakes)
 {
     for (const char *file : { "packages_first.xml", "negative_wire.xml" }) {
-        const auto validated = readPins(fixture(file), true);
+        const auto validated = readPins(pinsFixture(file), true);
         ASSERT_FALSE(validated.hasValue()) << file;
         EXPECT_EQ(validated.error().code, -1);
         EXPECT_TRUE(
             validated.error().message().startsWith(QStringLiteral("schema validation failed: \n")))
             << validated.error().message().toStdString();
-        const auto plain = readPins(fixture(file), false);
+        const auto plain = readPins(pinsFixture(file), false);
         ASSERT_TRUE(plain.hasValue()) << plain.error().message().toStdString();
         EXPECT_EQ(plain.value()->pads.size(), 1u) << file;
         EXPECT_EQ(plain.value()->packages.size(), 1u) << file;

@@ -18,13 +18,13 @@ using namespace orvo::config_toolkit::zuv_arch;
 
 namespace {
 
-QString fixture(const char *name)
+QString triggersFixture(const char *name)
 {
     return kvtest::dataPath(QStringLiteral("zuv_arch/triggers/") + QString::fromUtf8(name));
 }
 
 // The full file is the mini library's, where the die view names it.
-QString dieFile()
+QString triggersDieFile()
 {
     return kvtest::dataPath(QStringLiteral(
         "devicesupport/sdk/libraries/zuv-1.2/zuv/devices/fam1/die1/triggers.kvdata"));
@@ -57,7 +57,7 @@ QString triggerTypeText(KvHwTriggerType type)
 }
 
 // "number:block,inst,signal,wire,connectionIndex:trigger:define"
-QString dump(const KvHwTriggerTerminal &t)
+QString triggersDump(const KvHwTriggerTerminal &t)
 {
     const KvHwLocationName &s = t.signalAttributes;
     return QStringLiteral("%1:%2:%3:%4")
@@ -66,33 +66,33 @@ QString dump(const KvHwTriggerTerminal &t)
         .arg(triggerTypeText(t.triggerOn), t.define);
 }
 
-QString dump(const std::vector<KvHwTriggerTerminal> &terminals)
+QString triggersDump(const std::vector<KvHwTriggerTerminal> &terminals)
 {
     QStringList out;
     for (const auto &t : terminals)
-        out << dump(t);
+        out << triggersDump(t);
     return out.join(QLatin1String("; "));
 }
 
 // One line per group: "TYPE name[number] in{...} out{[...] [...]}".
-QString dump(const KvHwTriggers &layout)
+QString triggersDump(const KvHwTriggers &triggersLayout)
 {
     QStringList groups;
-    for (const auto &g : layout.groups) {
+    for (const auto &g : triggersLayout.groups) {
         QStringList outputs;
         for (const auto &targets : g.outputs)
-            outputs << QLatin1Char('[') + dump(targets) + QLatin1Char(']');
+            outputs << QLatin1Char('[') + triggersDump(targets) + QLatin1Char(']');
         groups << QStringLiteral("%1 %2[%3] in{%4} out{%5}")
                       .arg(groupTypeText(g.type), g.name)
                       .arg(g.number)
-                      .arg(dump(g.inputs), outputs.join(QLatin1Char(' ')));
+                      .arg(triggersDump(g.inputs), outputs.join(QLatin1Char(' ')));
     }
     return groups.join(QLatin1Char('\n'));
 }
 
 // The die's trigger file, read by hand. Targets carry their output's number: both of
 // output 5's targets are 5.
-const char *const layoutDump =
+const char *const triggersLayoutDump =
     "MUX TR_GROUP[0] in{1:tcpwm,0,tr_overflow,0,-1:EDGE:TRIG_IN_TCPWM0; "
     "2:scb,1,tr_rx,3,1:LEVEL:TRIG_IN_SCB1} "
     "out{[5:dma,0,tr_in,2,-1:BOTH:TRIG_OUT_DMA0; 5:TR_GROUP,1,input,0,-1:EDGE:TRIG_OUT_GRP1] "
@@ -102,7 +102,7 @@ const char *const layoutDump =
     "OTHER TR_DEBUG[7] in{4:cpu,0,halted,0,-1:LEVEL:TRIG_IN_CPU} "
     "out{[1:cti,0,tr_in,1,-1:LEVEL:TRIG_OUT_CTI]}";
 
-QString writeTemp(const QTemporaryDir &tmp, const QByteArray &content)
+QString triggersWriteTemp(const QTemporaryDir &tmp, const QByteArray &content)
 {
     return kvtest::writeTempFile(tmp, QStringLiteral("triggers.kvdata"), content);
 }
@@ -110,17 +110,17 @@ QString writeTemp(const QTemporaryDir &tmp, const QByteArray &content)
 TEST(Triggers, FixtureReadsEveryFieldInFileOrder)
 {
     for (bool validate : { false, true }) {
-        const auto r = readTriggers(dieFile(), validate);
+        const auto r = readTriggers(triggersDieFile(), validate);
         ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
-        EXPECT_EQ(dump(*r.value()), QString::fromUtf8(layoutDump)) << validate;
+        EXPECT_EQ(triggersDump(*r.value()), QString::fromUtf8(triggersLayoutDump)) << validate;
     }
 }
 
 TEST(Triggers, FileAroundTheXmlAsEveryDataFile)
 {
     kvtest::expectFileFrameOfReader(
-        readTriggers, [](const KvHwTriggers &t) { return dump(t); }, kvtest::readAll(dieFile()),
-        QStringLiteral("triggers.kvdata"));
+        readTriggers, [](const KvHwTriggers &t) { return triggersDump(t); },
+        kvtest::readAll(triggersDieFile()), QStringLiteral("triggers.kvdata"));
 }
 
 TEST(Triggers, NewRecordsHoldTheirDefaults)
@@ -132,7 +132,7 @@ TEST(Triggers, NewRecordsHoldTheirDefaults)
     EXPECT_TRUE(group.inputs.empty());
     EXPECT_TRUE(group.outputs.empty());
     const KvHwTriggerTerminal terminal;
-    EXPECT_EQ(dump(terminal), QStringLiteral("0:,0,,0,-1:EDGE:"));
+    EXPECT_EQ(triggersDump(terminal), QStringLiteral("0:,0,,0,-1:EDGE:"));
     EXPECT_EQ(int(KvHwTriggerGroupType::OTHER), 2);
     EXPECT_EQ(int(KvHwTriggerType::LEVEL), 1);
     EXPECT_EQ(int(KvHwTriggerType::BOTH), 2);
@@ -140,23 +140,23 @@ TEST(Triggers, NewRecordsHoldTheirDefaults)
 
 // --- edge cases read from small documents -------------------------------------------
 
-struct ReadCase
+struct TriggersReadCase
 {
     const char *title;
     QByteArray content;
     const char *expected;
 };
 
-class TriggersRead : public ::testing::TestWithParam<ReadCase>
+class TriggersRead : public ::testing::TestWithParam<TriggersReadCase>
 {
 };
 
 TEST_P(TriggersRead, GivesTheLayout)
 {
     QTemporaryDir tmp;
-    const auto r = readTriggers(writeTemp(tmp, GetParam().content), false);
+    const auto r = readTriggers(triggersWriteTemp(tmp, GetParam().content), false);
     ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
-    EXPECT_EQ(dump(*r.value()), QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(triggersDump(*r.value()), QString::fromUtf8(GetParam().expected));
 }
 
 QByteArray sig(const char *block, const char *wire = "0")
@@ -176,7 +176,7 @@ QByteArray target(const char *block, const char *wire = "0")
     return "<Target define=\"T\" " + sig(block, wire) + " trigger_on=\"LEVEL\"/>";
 }
 
-QByteArray output(const char *number, const QByteArray &targets)
+QByteArray triggersOutput(const char *number, const QByteArray &targets)
 {
     return QByteArray("<Output number=\"") + number + "\">" + targets + "</Output>";
 }
@@ -188,7 +188,7 @@ QByteArray group(const char *type, const QByteArray &content,
         + "</TriggerGroup>";
 }
 
-QByteArray layout(const QByteArray &groups)
+QByteArray triggersLayout(const QByteArray &groups)
 {
     return "<TriggerLayout xml_version=\"1\">" + groups + "</TriggerLayout>";
 }
@@ -196,50 +196,55 @@ QByteArray layout(const QByteArray &groups)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TriggersRead,
     ::testing::Values(
-        ReadCase { "SameNameAndNumberBothKept",
-                   layout(group("MUX", "<Inputs>" + input("0", "a") + "</Inputs>",
-                                "name=\"G\" number=\"1\"")
-                          + group("OTHER", "<Inputs>" + input("0", "b") + "</Inputs>",
-                                  "name=\"G\" number=\"1\"")),
-                   "MUX G[1] in{0:a,0,s,0,-1:EDGE:D0} out{}\n"
-                   "OTHER G[1] in{0:b,0,s,0,-1:EDGE:D0} out{}" },
-        ReadCase { "LastInputsAndOutputsCount",
-                   layout(group("MUX",
-                                "<Inputs>" + input("0", "a") + input("1", "a")
-                                    + "</Inputs><Outputs>" + output("0", target("x"))
-                                    + "</Outputs><Inputs>" + input("7", "b") + "</Inputs><Outputs>"
-                                    + output("3", target("y", "1")) + "</Outputs>")),
-                   "MUX G[0] in{7:b,0,s,0,-1:EDGE:D7} out{[3:y,0,s,1,-1:LEVEL:T]}" },
-        ReadCase { "OutputNumberGoesToEveryTarget",
-                   layout(group("ONE_TO_ONE",
-                                "<Outputs>" + output("5", target("x") + target("y"))
-                                    + "<Output number=\"9\"/></Outputs>")),
-                   "ONE_TO_ONE G[0] in{} out{[5:x,0,s,0,-1:LEVEL:T; 5:y,0,s,0,-1:LEVEL:T] []}" },
-        ReadCase { "MissingTextsAndNumbersAreEmptyOrZero",
-                   layout(group("MUX",
-                                "<Inputs><Input number=\"0x2\" " + sig("a")
-                                    + " trigger_on=\"BOTH\"/></Inputs><Outputs><Output><Target "
-                                    + sig("b") + " trigger_on=\"EDGE\"/></Output></Outputs>",
-                                "number=\"x\"")),
-                   "MUX [0] in{0:a,0,s,0,-1:BOTH:} out{[0:b,0,s,0,-1:EDGE:]}" },
-        ReadCase { "NegativeWireStored",
-                   layout(group("MUX",
-                                "<Inputs><Input number=\"0\" " + sig("a", "-1")
-                                    + " trigger_on=\"EDGE\"/></Inputs>")),
-                   "MUX G[0] in{0:a,0,s,-1,-1:EDGE:} out{}" },
-        ReadCase {
+        TriggersReadCase {
+            "SameNameAndNumberBothKept",
+            triggersLayout(group("MUX", "<Inputs>" + input("0", "a") + "</Inputs>",
+                                 "name=\"G\" number=\"1\"")
+                           + group("OTHER", "<Inputs>" + input("0", "b") + "</Inputs>",
+                                   "name=\"G\" number=\"1\"")),
+            "MUX G[1] in{0:a,0,s,0,-1:EDGE:D0} out{}\n"
+            "OTHER G[1] in{0:b,0,s,0,-1:EDGE:D0} out{}" },
+        TriggersReadCase {
+            "LastInputsAndOutputsCount",
+            triggersLayout(group("MUX",
+                                 "<Inputs>" + input("0", "a") + input("1", "a")
+                                     + "</Inputs><Outputs>" + triggersOutput("0", target("x"))
+                                     + "</Outputs><Inputs>" + input("7", "b") + "</Inputs><Outputs>"
+                                     + triggersOutput("3", target("y", "1")) + "</Outputs>")),
+            "MUX G[0] in{7:b,0,s,0,-1:EDGE:D7} out{[3:y,0,s,1,-1:LEVEL:T]}" },
+        TriggersReadCase {
+            "OutputNumberGoesToEveryTarget",
+            triggersLayout(group("ONE_TO_ONE",
+                                 "<Outputs>" + triggersOutput("5", target("x") + target("y"))
+                                     + "<Output number=\"9\"/></Outputs>")),
+            "ONE_TO_ONE G[0] in{} out{[5:x,0,s,0,-1:LEVEL:T; 5:y,0,s,0,-1:LEVEL:T] []}" },
+        TriggersReadCase {
+            "MissingTextsAndNumbersAreEmptyOrZero",
+            triggersLayout(group("MUX",
+                                 "<Inputs><Input number=\"0x2\" " + sig("a")
+                                     + " trigger_on=\"BOTH\"/></Inputs><Outputs><Output><Target "
+                                     + sig("b") + " trigger_on=\"EDGE\"/></Output></Outputs>",
+                                 "number=\"x\"")),
+            "MUX [0] in{0:a,0,s,0,-1:BOTH:} out{[0:b,0,s,0,-1:EDGE:]}" },
+        TriggersReadCase { "NegativeWireStored",
+                           triggersLayout(group("MUX",
+                                                "<Inputs><Input number=\"0\" " + sig("a", "-1")
+                                                    + " trigger_on=\"EDGE\"/></Inputs>")),
+                           "MUX G[0] in{0:a,0,s,-1,-1:EDGE:} out{}" },
+        TriggersReadCase {
             "UnknownElementsSkippedWithTheirContent",
-            layout("<Note><TriggerGroup type=\"bad\"/></Note>"
-                   + group("MUX",
-                           "<Extra><Inputs>" + input("9", "z") + "</Inputs></Extra><Inputs>"
-                               + output("1", target("z")) + input("1", "a") + "<Input number=\"2\" "
-                               + sig("a", "1")
-                               + " trigger_on=\"EDGE\"><Target trigger_on=\"bad\"/></Input>"
-                                 "</Inputs><Outputs><Input number=\"3\"/>"
-                               + output("4", "<Input trigger_on=\"bad\"/>" + target("c"))
-                               + "</Outputs>")),
+            triggersLayout("<Note><TriggerGroup type=\"bad\"/></Note>"
+                           + group("MUX",
+                                   "<Extra><Inputs>" + input("9", "z") + "</Inputs></Extra><Inputs>"
+                                       + triggersOutput("1", target("z")) + input("1", "a")
+                                       + "<Input number=\"2\" " + sig("a", "1")
+                                       + " trigger_on=\"EDGE\"><Target trigger_on=\"bad\"/></Input>"
+                                         "</Inputs><Outputs><Input number=\"3\"/>"
+                                       + triggersOutput("4",
+                                                        "<Input trigger_on=\"bad\"/>" + target("c"))
+                                       + "</Outputs>")),
             "MUX G[0] in{1:a,0,s,0,-1:EDGE:D1; 2:a,0,s,1,-1:EDGE:} out{[4:c,0,s,0,-1:LEVEL:T]}" },
-        ReadCase { "EmptyRootIsAnEmptyLayout", "<TriggerLayout xml_version=\"0\"/>", "" }),
+        TriggersReadCase { "EmptyRootIsAnEmptyLayout", "<TriggerLayout xml_version=\"0\"/>", "" }),
     [](const auto &info) { return std::string(info.param.title); });
 
 // --- failures, one fixture each; positions counted by hand ---------------------------
@@ -252,9 +257,9 @@ class TriggersFailure : public ::testing::TestWithParam<FailureCase>
 
 TEST_P(TriggersFailure, FailsWholeAtThePositionOfTheFault)
 {
-    const QString path = fixture(GetParam().file);
+    const QString path = triggersFixture(GetParam().file);
     kvtest::expectReadFailure(
-        readTriggers(path, false), [](const auto &r) { return dump(r); }, path, GetParam());
+        readTriggers(path, false), [](const auto &r) { return triggersDump(r); }, path, GetParam());
 }
 
 // Lines count from 1, columns are the characters consumed on the line: a
@@ -293,12 +298,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TriggersSchema, RefusesWhatTheReaderTakes)
 {
     for (const char *file : { "outputs_first.xml", "negative_wire.xml" }) {
-        const auto validated = readTriggers(fixture(file), true);
+        const auto validated = readTriggers(triggersFixture(file), true);
         ASSERT_FALSE(validated.hasValue()) << file;
         EXPECT_TRUE(
             validated.error().message().startsWith(QStringLiteral("schema validation failed: \n")))
             << validated.error().message().toStdString();
-        const auto plain = readTriggers(fixture(file), false);
+        const auto plain = readTriggers(triggersFixture(file), false);
         ASSERT_TRUE(plain.hasValue()) << plain.error().message().toStdString();
         EXPECT_EQ(plain.value()->groups.size(), 1u);
     }

@@ -21,13 +21,13 @@ using orvo::config_toolkit::zuv_arch::KvHwZafArray;
 
 namespace {
 
-QString fixture(const char *name)
+QString woxLayoutFixture(const char *name)
 {
     return kvtest::dataPath(QStringLiteral("zuv_arch/wox/") + QString::fromUtf8(name));
 }
 
 // The full file is the mini library's, where the die view names it.
-QString dieFile()
+QString woxLayoutDieFile()
 {
     return kvtest::dataPath(
         QStringLiteral("devicesupport/sdk/libraries/zuv-1.2/zuv/devices/fam1/die1/woxs.kvdata"));
@@ -42,10 +42,10 @@ std::string typeText(KvHwWox::ConnectionType type)
 
 // The layout in its own map orders: "key#number{TYPE:bit=[b,i,s,w,c;...] ...}"
 // per WOX, WOXes separated by spaces.
-QString dump(const KvHwZafArray &layout)
+QString woxLayoutDump(const KvHwZafArray &woxLayout)
 {
     QStringList woxs;
-    for (const auto &entry : layout.woxs) {
+    for (const auto &entry : woxLayout.woxs) {
         QStringList terminals;
         for (const auto &terminal : entry.second.connections) {
             QStringList signalTexts;
@@ -67,12 +67,12 @@ QString dump(const KvHwZafArray &layout)
 // The die's WOX file, read by hand: WOX 0 before WOX 1; within WOX 1 the terminals
 // by type value (IN_P, OUT_P, OUT_T, PORT_OE) then bit, and the two signals
 // on IN_P bit 3 in file order.
-const char *const layoutDump =
+const char *const woxLayoutFileDump =
     "0#0{OUT_P:1=[scb,0,uart_rx,0,0]} "
     "1#1{IN_P:0=[scb,1,uart_tx,0,2] IN_P:3=[port,2,pin,5,-1;port,3,pin,1,-1] "
     "OUT_P:15=[tcpwm,10,tr_in,4,-1] OUT_T:2=[tcpwm,0,line,1,-1] PORT_OE:7=[port,2,pin,5,-1]}";
 
-QString writeTemp(const QTemporaryDir &tmp, const QByteArray &content)
+QString woxLayoutWriteTemp(const QTemporaryDir &tmp, const QByteArray &content)
 {
     return kvtest::writeTempFile(tmp, QStringLiteral("woxs.kvdata"), content);
 }
@@ -80,17 +80,17 @@ QString writeTemp(const QTemporaryDir &tmp, const QByteArray &content)
 TEST(WoxLayout, FixtureReadsEveryFieldInMapOrder)
 {
     for (bool validate : { false, true }) {
-        const auto r = readWoxLayout(dieFile(), validate);
+        const auto r = readWoxLayout(woxLayoutDieFile(), validate);
         ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
-        EXPECT_EQ(dump(*r.value()), QString::fromUtf8(layoutDump)) << validate;
+        EXPECT_EQ(woxLayoutDump(*r.value()), QString::fromUtf8(woxLayoutFileDump)) << validate;
     }
 }
 
 TEST(WoxLayout, FileAroundTheXmlAsEveryDataFile)
 {
     kvtest::expectFileFrameOfReader(
-        readWoxLayout, [](const KvHwZafArray &l) { return dump(l); }, kvtest::readAll(dieFile()),
-        QStringLiteral("woxs.kvdata"));
+        readWoxLayout, [](const KvHwZafArray &l) { return woxLayoutDump(l); },
+        kvtest::readAll(woxLayoutDieFile()), QStringLiteral("woxs.kvdata"));
 }
 
 TEST(WoxLayout, ConnectionTypeKeysAndText)
@@ -108,23 +108,23 @@ TEST(WoxLayout, ConnectionTypeKeysAndText)
 
 // --- edge cases read from small documents -------------------------------------------
 
-struct ReadCase
+struct WoxLayoutReadCase
 {
     const char *title;
     QByteArray content;
     const char *expected;
 };
 
-class WoxLayoutRead : public ::testing::TestWithParam<ReadCase>
+class WoxLayoutRead : public ::testing::TestWithParam<WoxLayoutReadCase>
 {
 };
 
 TEST_P(WoxLayoutRead, GivesTheLayout)
 {
     QTemporaryDir tmp;
-    const auto r = readWoxLayout(writeTemp(tmp, GetParam().content), false);
+    const auto r = readWoxLayout(woxLayoutWriteTemp(tmp, GetParam().content), false);
     ASSERT_TRUE(r.hasValue()) << r.error().message().toStdString();
-    EXPECT_EQ(dump(*r.value()), QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(woxLayoutDump(*r.value()), QString::fromUtf8(GetParam().expected));
 }
 
 // One "Connection" with the given type, bit and signal attributes.
@@ -135,7 +135,7 @@ QByteArray conn(const char *type, const char *bit, const char *block, const char
 }
 
 // A layout of the given WOX elements.
-QByteArray layout(const QByteArray &woxs, const char *root = "<WOXLayout xml_version=\"1\">")
+QByteArray woxLayout(const QByteArray &woxs, const char *root = "<WOXLayout xml_version=\"1\">")
 {
     return root + woxs + "</WOXLayout>";
 }
@@ -153,54 +153,58 @@ QByteArray connections(const QByteArray &content)
 INSTANTIATE_TEST_SUITE_P(
     Cases, WoxLayoutRead,
     ::testing::Values(
-        ReadCase { "FirstWoxOfANumberWins",
-                   layout(wox("4", connections(conn("IN_P", "1", "a")))
-                          + wox("4", connections(conn("OUT_P", "2", "b")))),
-                   "4#4{IN_P:1=[a,0,s,0,-1]}" },
-        ReadCase { "LastConnectionsOfAWoxCounts",
-                   layout(wox("0",
-                              connections(conn("IN_P", "1", "a"))
-                                  + connections(conn("OUT_T", "2", "b", "3")))),
-                   "0#0{OUT_T:2=[b,0,s,3,-1]}" },
-        ReadCase { "PortIfLoadsUnvalidated",
-                   layout(wox("2", connections(conn("PORT_IF", "6", "port", "6")))),
-                   "2#2{PORT_IF:6=[port,0,s,6,-1]}" },
-        ReadCase { "NumbersThatAreNoNumbersReadAsZero",
-                   layout(wox("two",
-                              connections(conn("IN_P", "0x3", "a")
-                                          + "<Connection type=\"OUT_P\" block=\"b\" "
-                                            "inst=\"1\" signal=\"s\" wire=\"0\"/>"))),
-                   "0#0{IN_P:0=[a,0,s,0,-1] OUT_P:0=[b,1,s,0,-1]}" },
+        WoxLayoutReadCase { "FirstWoxOfANumberWins",
+                            woxLayout(wox("4", connections(conn("IN_P", "1", "a")))
+                                      + wox("4", connections(conn("OUT_P", "2", "b")))),
+                            "4#4{IN_P:1=[a,0,s,0,-1]}" },
+        WoxLayoutReadCase { "LastConnectionsOfAWoxCounts",
+                            woxLayout(wox("0",
+                                          connections(conn("IN_P", "1", "a"))
+                                              + connections(conn("OUT_T", "2", "b", "3")))),
+                            "0#0{OUT_T:2=[b,0,s,3,-1]}" },
+        WoxLayoutReadCase { "PortIfLoadsUnvalidated",
+                            woxLayout(wox("2", connections(conn("PORT_IF", "6", "port", "6")))),
+                            "2#2{PORT_IF:6=[port,0,s,6,-1]}" },
+        WoxLayoutReadCase { "NumbersThatAreNoNumbersReadAsZero",
+                            woxLayout(wox("two",
+                                          connections(conn("IN_P", "0x3", "a")
+                                                      + "<Connection type=\"OUT_P\" block=\"b\" "
+                                                        "inst=\"1\" signal=\"s\" wire=\"0\"/>"))),
+                            "0#0{IN_P:0=[a,0,s,0,-1] OUT_P:0=[b,1,s,0,-1]}" },
         // Without the schema nothing stops a negative wire; it is stored.
-        ReadCase { "NegativeWireStored",
-                   layout(wox("0", connections(conn("IN_P", "0", "a", "-1")))),
-                   "0#0{IN_P:0=[a,0,s,-1,-1]}" },
-        ReadCase { "EmptyRootIsAnEmptyLayout", "<WOXLayout xml_version=\"1\"/>", "" },
-        ReadCase { "WoxWithoutConnections", layout("<WOX number=\"3\"/>"), "3#3{}" },
-        ReadCase { "UnknownElementsSkippedWithTheirContent",
-                   layout("<Note><WOX number=\"9\"/></Note>"
-                          + wox("1",
-                                "<Extra>" + connections(conn("IN_P", "5", "x")) + "</Extra>"
-                                    + connections("<Remark>" + conn("IN_P", "6", "y")
-                                                  + "</Remark>"
-                                                    "<Connection type=\"OUT_P\" bit=\"1\" "
-                                                    "block=\"z\" inst=\"0\" signal=\"s\" "
-                                                    "wire=\"0\"><Connection type=\"bad\"/>"
-                                                    "</Connection>"))),
-                   "1#1{OUT_P:1=[z,0,s,0,-1]}" },
-        ReadCase { "VersionZeroPasses",
-                   layout("<WOX number=\"0\"/>", "<WOXLayout xml_version=\"0\">"), "0#0{}" },
-        ReadCase { "NegativeVersionPasses",
-                   layout("<WOX number=\"1\"/>", "<WOXLayout xml_version=\"-3\">"), "1#1{}" },
-        ReadCase { "NothingAfterTheRootIsRead",
-                   layout("<WOX number=\"0\"/>")
-                       + layout("<WOX number=\"1\"/>", "<WOXLayout xml_version=\"9\">"),
-                   "0#0{}" },
-        ReadCase { "PrefixesAndNamespacesNotLookedAt",
-                   "<w:WOXLayout xmlns:w=\"urn:x\" xml_version=\"1\"><w:WOX number=\"0\">"
-                   "<w:Connections><w:Connection type=\"IN_P\" bit=\"1\" block=\"a\" inst=\"0\" "
-                   "signal=\"s\" wire=\"0\"/></w:Connections></w:WOX></w:WOXLayout>",
-                   "0#0{IN_P:1=[a,0,s,0,-1]}" }),
+        WoxLayoutReadCase { "NegativeWireStored",
+                            woxLayout(wox("0", connections(conn("IN_P", "0", "a", "-1")))),
+                            "0#0{IN_P:0=[a,0,s,-1,-1]}" },
+        WoxLayoutReadCase { "EmptyRootIsAnEmptyLayout", "<WOXLayout xml_version=\"1\"/>", "" },
+        WoxLayoutReadCase { "WoxWithoutConnections", woxLayout("<WOX number=\"3\"/>"), "3#3{}" },
+        WoxLayoutReadCase {
+            "UnknownElementsSkippedWithTheirContent",
+            woxLayout("<Note><WOX number=\"9\"/></Note>"
+                      + wox("1",
+                            "<Extra>" + connections(conn("IN_P", "5", "x")) + "</Extra>"
+                                + connections("<Remark>" + conn("IN_P", "6", "y")
+                                              + "</Remark>"
+                                                "<Connection type=\"OUT_P\" bit=\"1\" "
+                                                "block=\"z\" inst=\"0\" signal=\"s\" "
+                                                "wire=\"0\"><Connection type=\"bad\"/>"
+                                                "</Connection>"))),
+            "1#1{OUT_P:1=[z,0,s,0,-1]}" },
+        WoxLayoutReadCase { "VersionZeroPasses",
+                            woxLayout("<WOX number=\"0\"/>", "<WOXLayout xml_version=\"0\">"),
+                            "0#0{}" },
+        WoxLayoutReadCase { "NegativeVersionPasses",
+                            woxLayout("<WOX number=\"1\"/>", "<WOXLayout xml_version=\"-3\">"),
+                            "1#1{}" },
+        WoxLayoutReadCase { "NothingAfterTheRootIsRead",
+                            woxLayout("<WOX number=\"0\"/>")
+                                + woxLayout("<WOX number=\"1\"/>", "<WOXLayout xml_version=\"9\">"),
+                            "0#0{}" },
+        WoxLayoutReadCase {
+            "PrefixesAndNamespacesNotLookedAt",
+            "<w:WOXLayout xmlns:w=\"urn:x\" xml_version=\"1\"><w:WOX number=\"0\">"
+            "<w:Connections><w:Connection type=\"IN_P\" bit=\"1\" block=\"a\" inst=\"0\" "
+            "signal=\"s\" wire=\"0\"/></w:Connections></w:WOX></w:WOXLayout>",
+            "0#0{IN_P:1=[a,0,s,0,-1]}" }),
     [](const auto &info) { return std::string(info.param.title); });
 
 // --- failures, one fixture each; positions counted by hand ---------------------------
@@ -213,9 +217,10 @@ class WoxLayoutFailure : public ::testing::TestWithParam<FailureCase>
 
 TEST_P(WoxLayoutFailure, FailsWholeAtThePositionOfTheFault)
 {
-    const QString path = fixture(GetParam().file);
+    const QString path = woxLayoutFixture(GetParam().file);
     kvtest::expectReadFailure(
-        readWoxLayout(path, false), [](const auto &r) { return dump(r); }, path, GetParam());
+        readWoxLayout(path, false), [](const auto &r) { return woxLayoutDump(r); }, path,
+        GetParam());
 }
 
 // Lines count from 1, columns are the characters consumed on the line: a
@@ -256,13 +261,14 @@ TEST(WoxLayoutSchema, RefusesWhatTheReaderMayTake)
     };
     for (const Case &c : { Case { "port_if.xml", true }, Case { "negative_wire.xml", true },
                            Case { "route_enable.xml", false } }) {
-        const auto validated = readWoxLayout(fixture(c.file), true);
+        const auto validated = readWoxLayout(woxLayoutFixture(c.file), true);
         ASSERT_FALSE(validated.hasValue()) << c.file;
         EXPECT_EQ(validated.error().code, -1);
         EXPECT_TRUE(
             validated.error().message().startsWith(QStringLiteral("schema validation failed: \n")))
             << validated.error().message().toStdString();
-        EXPECT_EQ(readWoxLayout(fixture(c.file), false).hasValue(), c.loadsUnvalidated) << c.file;
+        EXPECT_EQ(readWoxLayout(woxLayoutFixture(c.file), false).hasValue(), c.loadsUnvalidated)
+            << c.file;
     }
 }
 

@@ -1,11 +1,11 @@
 #include "palpix/codegen/KvCommonConfigSection.h"
 #include "common/KvTestUtil.h"
-#include "palpix/model/KvConfiguration.h"
-#include "palpix/properties/KvGeneralProperties.h"
-#include "palpix/model/KvMcvProperties.h"
 #include "palpix/codegen/KvPointerTables.h"
+#include "palpix/model/KvConfiguration.h"
+#include "palpix/model/KvMcvProperties.h"
 #include "palpix/model/KvScvProperties.h"
 #include "palpix/model/KvWidgetSet.h"
+#include "palpix/properties/KvGeneralProperties.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -32,7 +32,7 @@ QString commonConfig(const KvConfiguration &configuration)
 }
 
 // Member name -> value text of the section's one-line members.
-QMap<QString, QString> membersOf(const QString &text)
+QMap<QString, QString> commonConfigSectionMembersOf(const QString &text)
 {
     static const QRegularExpression member(QStringLiteral("^    \\.(\\w+) = (.*),$"));
     QMap<QString, QString> members;
@@ -217,7 +217,7 @@ TEST_P(KvCommonConfigPresenceTest, LinesFollowMethodsAndShield)
     // 70 one-line members and the 8 lines of the gain table, always.
     EXPECT_EQ(text.count(QLatin1Char('\n')), 78);
     EXPECT_TRUE(text.contains(QString::fromLatin1(idacGainTable)));
-    const QMap<QString, QString> members = membersOf(text);
+    const QMap<QString, QString> members = commonConfigSectionMembersOf(text);
     EXPECT_EQ(members.size(), 70);
     for (const auto &e : GetParam().expected)
         EXPECT_EQ(members.value(QString::fromLatin1(e.first)), QString::fromLatin1(e.second))

@@ -1,12 +1,12 @@
 #include "palpix/codegen/KvMacroSections.h"
 #include "common/KvTestUtil.h"
+#include "palpix/codegen/KvPointerTables.h"
 #include "palpix/model/KvConfiguration.h"
-#include "palpix/properties/KvGeneralProperties.h"
 #include "palpix/model/KvMcvProperties.h"
 #include "palpix/model/KvPinModel.h"
-#include "palpix/codegen/KvPointerTables.h"
 #include "palpix/model/KvScvProperties.h"
 #include "palpix/model/KvWidgetSet.h"
+#include "palpix/properties/KvGeneralProperties.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -376,7 +376,7 @@ class KvMemoryOptimizationTest : public ::testing::TestWithParam<FeatureCase>
 };
 
 // A widget with every switch that enables a feature off.
-KvWidgetProperties &add(KvConfiguration &c, WidgetType type, int columns, int rows = 0)
+KvWidgetProperties &macroSectionsAdd(KvConfiguration &c, WidgetType type, int columns, int rows = 0)
 {
     KvWidget *widget = addWidget(c, type, "W", columns, rows);
     KvWidgetProperties &p = widget->properties();
@@ -390,14 +390,14 @@ KvWidgetProperties &add(KvConfiguration &c, WidgetType type, int columns, int ro
 void tuning(KvConfiguration &c, KvEnum::TuningMode mode)
 {
     set(c.scvProperties()->scvAutotune(), mode);
-    add(c, WidgetType::SCV_BUTTON, 1);
+    macroSectionsAdd(c, WidgetType::SCV_BUTTON, 1);
 }
 
 void shield(KvConfiguration &c, bool on, bool tank)
 {
     set(c.scvProperties()->scvShieldEn(), on);
     set(c.scvProperties()->scvShieldTankEn(), tank);
-    add(c, WidgetType::SCV_BUTTON, 1);
+    macroSectionsAdd(c, WidgetType::SCV_BUTTON, 1);
 }
 
 void rawFilters(KvConfiguration &c, bool regular, bool proximity)
@@ -457,7 +457,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](KvConfiguration &c) {
                           set(c.scvProperties()->scvIdacAutocalEn(), true);
                           set(c.mcvProperties()->mcvIdacAutocalEn(), true);
-                          add(c, WidgetType::SCV_BUTTON, 1);
+                          macroSectionsAdd(c, WidgetType::SCV_BUTTON, 1);
                       },
                       { { "SCV_EN", "(1u)" },
                         { "MCV_EN", "(0u)" },
@@ -467,7 +467,7 @@ INSTANTIATE_TEST_SUITE_P(
         // position filters only where a position is reported.
         FeatureCase { "ButtonWithFilterSwitches",
                       [](KvConfiguration &c) {
-                          KvWidgetProperties &p = add(c, WidgetType::SCV_BUTTON, 1);
+                          KvWidgetProperties &p = macroSectionsAdd(c, WidgetType::SCV_BUTTON, 1);
                           set(p.aiirFilter(), true);
                           set(p.ballisticMult(), true);
                           set(p.medianFilter(), true);
@@ -478,8 +478,9 @@ INSTANTIATE_TEST_SUITE_P(
                         { "SCV_POSITION_FILTER_EN", "(0u)" } } },
         FeatureCase { "ScvSliderPositionFilter",
                       [](KvConfiguration &c) {
-                          set(add(c, WidgetType::LINEAR_SLIDER, 5).jitterFilter(), true);
-                          add(c, WidgetType::MCV_TOUCHPAD, 3, 3);
+                          set(macroSectionsAdd(c, WidgetType::LINEAR_SLIDER, 5).jitterFilter(),
+                              true);
+                          macroSectionsAdd(c, WidgetType::MCV_TOUCHPAD, 3, 3);
                       },
                       { { "POSITION_FILTER_EN", "(1u)" },
                         { "SCV_POSITION_FILTER_EN", "(1u)" },
@@ -489,8 +490,9 @@ INSTANTIATE_TEST_SUITE_P(
                         { "SCV_RADIAL_SLIDER_EN", "(0u)" } } },
         FeatureCase { "McvTouchpadPositionFilter",
                       [](KvConfiguration &c) {
-                          add(c, WidgetType::LINEAR_SLIDER, 5);
-                          set(add(c, WidgetType::MCV_TOUCHPAD, 3, 3).avgFilter(), true);
+                          macroSectionsAdd(c, WidgetType::LINEAR_SLIDER, 5);
+                          set(macroSectionsAdd(c, WidgetType::MCV_TOUCHPAD, 3, 3).avgFilter(),
+                              true);
                       },
                       { { "POSITION_FILTER_EN", "(1u)" },
                         { "SCV_POSITION_FILTER_EN", "(0u)" },
@@ -500,28 +502,28 @@ INSTANTIATE_TEST_SUITE_P(
         FeatureCase { "ProximityIgnoresRegularRawFilters",
                       [](KvConfiguration &c) {
                           rawFilters(c, true, false);
-                          add(c, WidgetType::PROXIMITY, 1);
+                          macroSectionsAdd(c, WidgetType::PROXIMITY, 1);
                       },
                       { { "RAWCOUNT_FILTER_EN", "(0u)" }, { "SCV_PROXIMITY_EN", "(1u)" } } },
         FeatureCase { "ProximityRawFilter",
                       [](KvConfiguration &c) {
                           rawFilters(c, false, true);
-                          add(c, WidgetType::PROXIMITY, 1);
+                          macroSectionsAdd(c, WidgetType::PROXIMITY, 1);
                       },
                       { { "RAWCOUNT_FILTER_EN", "(1u)" } } },
         FeatureCase { "ButtonIgnoresProximityRawFilters",
                       [](KvConfiguration &c) {
                           rawFilters(c, false, true);
-                          add(c, WidgetType::SCV_BUTTON, 1);
+                          macroSectionsAdd(c, WidgetType::SCV_BUTTON, 1);
                       },
                       { { "RAWCOUNT_FILTER_EN", "(0u)" } } },
         FeatureCase { "WidgetTypes",
                       [](KvConfiguration &c) {
-                          add(c, WidgetType::SCV_BUTTON, 1);
-                          add(c, WidgetType::SCV_MATRIX_BUTTONS, 2, 2);
-                          add(c, WidgetType::RADIAL_SLIDER, 5);
-                          add(c, WidgetType::MCV_BUTTON, 1, 1);
-                          add(c, WidgetType::MCV_MATRIX_BUTTONS, 2, 2);
+                          macroSectionsAdd(c, WidgetType::SCV_BUTTON, 1);
+                          macroSectionsAdd(c, WidgetType::SCV_MATRIX_BUTTONS, 2, 2);
+                          macroSectionsAdd(c, WidgetType::RADIAL_SLIDER, 5);
+                          macroSectionsAdd(c, WidgetType::MCV_BUTTON, 1, 1);
+                          macroSectionsAdd(c, WidgetType::MCV_MATRIX_BUTTONS, 2, 2);
                       },
                       { { "SCV_BUTTON_EN", "(1u)" },
                         { "SCV_MATRIX_EN", "(1u)" },
@@ -535,9 +537,9 @@ INSTANTIATE_TEST_SUITE_P(
                         { "MCV_TOUCHPAD_EN", "(0u)" } } },
         FeatureCase { "Touchpad5x5AndDiplexedSlider",
                       [](KvConfiguration &c) {
-                          set(add(c, WidgetType::SCV_TOUCHPAD, 3, 3).centroidType(),
+                          set(macroSectionsAdd(c, WidgetType::SCV_TOUCHPAD, 3, 3).centroidType(),
                               KvEnum::CentroidType::SCV5X5);
-                          set(add(c, WidgetType::LINEAR_SLIDER, 5).diplexing(), true);
+                          set(macroSectionsAdd(c, WidgetType::LINEAR_SLIDER, 5).diplexing(), true);
                       },
                       { { "SCV_TOUCHPAD_EN", "(1u)" },
                         { "ADVANCED_CENTROID_5X5_EN", "(1u)" },
@@ -545,13 +547,14 @@ INSTANTIATE_TEST_SUITE_P(
         FeatureCase {
             "Touchpad3x3AndPlainSlider",
             [](KvConfiguration &c) {
-                add(c, WidgetType::SCV_TOUCHPAD, 3, 3);
-                add(c, WidgetType::LINEAR_SLIDER, 5);
+                macroSectionsAdd(c, WidgetType::SCV_TOUCHPAD, 3, 3);
+                macroSectionsAdd(c, WidgetType::LINEAR_SLIDER, 5);
             },
             { { "ADVANCED_CENTROID_5X5_EN", "(0u)" }, { "SCV_DIPLEX_SLIDER_EN", "(0u)" } } },
         FeatureCase { "Gestures",
                       [](KvConfiguration &c) {
-                          KvWidgetProperties &p = add(c, WidgetType::SCV_TOUCHPAD, 3, 3);
+                          KvWidgetProperties &p =
+                              macroSectionsAdd(c, WidgetType::SCV_TOUCHPAD, 3, 3);
                           set(p.gestureEnable(), true);
                           set(p.gesture1fFlickEnable(), true);
                           set(c.generalProperties()->multiFreqScanEn(), true);
@@ -563,7 +566,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Gesture filtering alone enables no gesture.
         FeatureCase { "GestureFilteringAlone",
                       [](KvConfiguration &c) {
-                          KvWidgetProperties &p = add(c, WidgetType::SCV_TOUCHPAD, 3, 3);
+                          KvWidgetProperties &p =
+                              macroSectionsAdd(c, WidgetType::SCV_TOUCHPAD, 3, 3);
                           set(p.gestureEnable(), true);
                           for (auto *sw :
                                { p.gesture1fSingleClickEnable(), p.gesture1fDoubleClickEnable(),

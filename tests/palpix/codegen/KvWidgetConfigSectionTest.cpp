@@ -1,10 +1,10 @@
 #include "palpix/codegen/KvWidgetConfigSection.h"
 #include "common/KvTestUtil.h"
-#include "palpix/model/KvConfiguration.h"
-#include "palpix/properties/KvGeneralProperties.h"
-#include "palpix/model/KvMcvProperties.h"
 #include "palpix/codegen/KvPointerTables.h"
+#include "palpix/model/KvConfiguration.h"
+#include "palpix/model/KvMcvProperties.h"
 #include "palpix/model/KvWidgetSet.h"
+#include "palpix/properties/KvGeneralProperties.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -27,7 +27,7 @@ using kvtest::set;
 using kvtest::addWidget;
 
 // Member name -> value text of every one-line member, nested ones included.
-QMap<QString, QString> membersOf(const QString &text)
+QMap<QString, QString> widgetConfigSectionMembersOf(const QString &text)
 {
     static const QRegularExpression member(QStringLiteral("^ +\\.(\\w+) = (.*),$"));
     QMap<QString, QString> members;
@@ -229,7 +229,8 @@ KvWidgetProperties &neutral(KvWidget *widget)
     return p;
 }
 
-KvWidgetProperties &add(KvConfiguration &c, WidgetType type, int columns, int rows = 0)
+KvWidgetProperties &widgetConfigSectionAdd(KvConfiguration &c, WidgetType type, int columns,
+                                           int rows = 0)
 {
     KvWidgetProperties &p = neutral(addWidget(c, type, "W", columns, rows));
     c.refreshWidgets();
@@ -242,7 +243,8 @@ TEST_P(KvWidgetConfigPackedTest, PackedValuesAndCounts)
 {
     GetParam().setup(configuration);
     const KvPointerTables tables(configuration);
-    const QMap<QString, QString> members = membersOf(writeWidgetConfig(configuration, tables));
+    const QMap<QString, QString> members =
+        widgetConfigSectionMembersOf(writeWidgetConfig(configuration, tables));
     for (const auto &e : GetParam().expected)
         EXPECT_EQ(members.value(QString::fromLatin1(e.first)), QString::fromLatin1(e.second))
             << e.first;
@@ -253,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PackedCase { "ScvButtonIgnoresPositionSettings",
                      [](KvConfiguration &c) {
-                         KvWidgetProperties &p = add(c, WidgetType::SCV_BUTTON, 2);
+                         KvWidgetProperties &p =
+                             widgetConfigSectionAdd(c, WidgetType::SCV_BUTTON, 2);
                          for (auto *sw : { p.medianFilter(), p.iirFilter(), p.aiirFilter(),
                                            p.avgFilter(), p.jitterFilter(), p.ballisticMult() })
                              set(sw, true);
@@ -273,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [](KvConfiguration &c) {
                          set(c.generalProperties()->sliderMultiplier(),
                              KvEnum::CentroidMultiplier::SNS_NUM);
-                         KvWidgetProperties &p = add(c, WidgetType::LINEAR_SLIDER, 5);
+                         KvWidgetProperties &p =
+                             widgetConfigSectionAdd(c, WidgetType::LINEAR_SLIDER, 5);
                          set(p.diplexing(), true);
                      },
                      { { "centroidConfig", "261u" },
@@ -285,7 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
                        { "wdType", "KV_PALPIX_WD_LINEAR_SLIDER_E" } } },
         PackedCase { "SliderIirAndJitterFilters",
                      [](KvConfiguration &c) {
-                         KvWidgetProperties &p = add(c, WidgetType::LINEAR_SLIDER, 5);
+                         KvWidgetProperties &p =
+                             widgetConfigSectionAdd(c, WidgetType::LINEAR_SLIDER, 5);
                          set(p.iirFilter(), true);
                          set(p.iirFilterCoeff(), 128u);
                          set(p.jitterFilter(), true);
@@ -293,7 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
                      { { "posFilterConfig", "8389138u" }, { "centroidConfig", "1u" } } },
         PackedCase { "ScvTouchpad5x5",
                      [](KvConfiguration &c) {
-                         KvWidgetProperties &p = add(c, WidgetType::SCV_TOUCHPAD, 3, 4);
+                         KvWidgetProperties &p =
+                             widgetConfigSectionAdd(c, WidgetType::SCV_TOUCHPAD, 3, 4);
                          set(p.centroidType(), KvEnum::CentroidType::SCV5X5);
                          set(p.twoFingerDetection(), true);
                          set(p.edgeCorrection(), true);
@@ -308,16 +314,18 @@ INSTANTIATE_TEST_SUITE_P(
                        { "wdType", "KV_PALPIX_WD_TOUCHPAD_E" } } },
         PackedCase { "ScvTouchpad3x3TakesTheTouchpadMultiplier",
                      [](KvConfiguration &c) {
-                         KvWidgetProperties &p = add(c, WidgetType::SCV_TOUCHPAD, 3, 4);
+                         KvWidgetProperties &p =
+                             widgetConfigSectionAdd(c, WidgetType::SCV_TOUCHPAD, 3, 4);
                          set(p.twoFingerDetection(), true);
                          set(p.edgeCorrection(), true);
                      },
                      { { "centroidConfig", "161u" } } },
-        PackedCase { "RadialSliderAlwaysHasBit8",
-                     [](KvConfiguration &c) { add(c, WidgetType::RADIAL_SLIDER, 5); },
-                     { { "centroidConfig", "257u" },
-                       { "yResolution", "0u" },
-                       { "wdType", "KV_PALPIX_WD_RADIAL_SLIDER_E" } } },
+        PackedCase {
+            "RadialSliderAlwaysHasBit8",
+            [](KvConfiguration &c) { widgetConfigSectionAdd(c, WidgetType::RADIAL_SLIDER, 5); },
+            { { "centroidConfig", "257u" },
+              { "yResolution", "0u" },
+              { "wdType", "KV_PALPIX_WD_RADIAL_SLIDER_E" } } },
         PackedCase { "RegularRawCountFilters",
                      [](KvConfiguration &c) {
                          KvGeneralProperties *g = c.generalProperties();
@@ -325,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                          set(g->regularRcAverageFilterEn(), true);
                          set(g->regularRcAverageSampleSize(), KvEnum::AverageSampleSize::SAMPLE_4);
                          set(g->proxRcIirFilterEn(), true);
-                         add(c, WidgetType::SCV_BUTTON, 1);
+                         widgetConfigSectionAdd(c, WidgetType::SCV_BUTTON, 1);
                      },
                      { { "rawFilterConfig", "5141u" }, { "iirCoeff", "100u" } } },
         PackedCase { "ProximityRawCountFilters",
@@ -336,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                          set(g->proxRcAverageFilterEn(), true);
                          set(g->proxRcAverageSampleSize(), KvEnum::AverageSampleSize::SAMPLE_2);
                          set(g->regularRcMedianFilterEn(), true);
-                         add(c, WidgetType::PROXIMITY, 1);
+                         widgetConfigSectionAdd(c, WidgetType::PROXIMITY, 1);
                      },
                      // History 1 + 3, IIR 128 + performance 512, average 1024
                      // + two samples 2048.
@@ -350,7 +358,8 @@ INSTANTIATE_TEST_SUITE_P(
                          set(c.mcvProperties()->mcvMaxFingers(), 2u);
                          set(c.generalProperties()->touchpadMultiplier(),
                              KvEnum::CentroidMultiplier::SNS_NUM);
-                         KvWidgetProperties &p = add(c, WidgetType::MCV_TOUCHPAD, 3, 2);
+                         KvWidgetProperties &p =
+                             widgetConfigSectionAdd(c, WidgetType::MCV_TOUCHPAD, 3, 2);
                          set(p.ballisticMult(), true);
                      },
                      { { "centroidConfig", "266u" },
@@ -361,16 +370,19 @@ INSTANTIATE_TEST_SUITE_P(
                        { "numRows", "2u" },
                        { "senseMethod", "KV_PALPIX_SENSE_METHOD_MCV_E" },
                        { "wdType", "KV_PALPIX_WD_TOUCHPAD_E" } } },
-        PackedCase { "McvButtonHasColumnsAndRows",
-                     [](KvConfiguration &c) { add(c, WidgetType::MCV_BUTTON, 3, 1); },
-                     { { "centroidConfig", "0u" },
-                       { "numSns", "3u" },
-                       { "numCols", "3u" },
-                       { "numRows", "1u" },
-                       { "senseMethod", "KV_PALPIX_SENSE_METHOD_MCV_E" },
-                       { "wdType", "KV_PALPIX_WD_BUTTON_E" } } },
+        PackedCase {
+            "McvButtonHasColumnsAndRows",
+            [](KvConfiguration &c) { widgetConfigSectionAdd(c, WidgetType::MCV_BUTTON, 3, 1); },
+            { { "centroidConfig", "0u" },
+              { "numSns", "3u" },
+              { "numCols", "3u" },
+              { "numRows", "1u" },
+              { "senseMethod", "KV_PALPIX_SENSE_METHOD_MCV_E" },
+              { "wdType", "KV_PALPIX_WD_BUTTON_E" } } },
         PackedCase { "ScvMatrixButtons",
-                     [](KvConfiguration &c) { add(c, WidgetType::SCV_MATRIX_BUTTONS, 2, 3); },
+                     [](KvConfiguration &c) {
+                         widgetConfigSectionAdd(c, WidgetType::SCV_MATRIX_BUTTONS, 2, 3);
+                     },
                      { { "centroidConfig", "0u" },
                        { "xResolution", "0u" },
                        { "yResolution", "0u" },
@@ -379,7 +391,9 @@ INSTANTIATE_TEST_SUITE_P(
                        { "numRows", "3u" },
                        { "wdType", "KV_PALPIX_WD_MATRIX_BUTTON_E" } } },
         PackedCase { "McvMatrixButtons",
-                     [](KvConfiguration &c) { add(c, WidgetType::MCV_MATRIX_BUTTONS, 2, 3); },
+                     [](KvConfiguration &c) {
+                         widgetConfigSectionAdd(c, WidgetType::MCV_MATRIX_BUTTONS, 2, 3);
+                     },
                      { { "numSns", "6u" },
                        { "numCols", "2u" },
                        { "numRows", "3u" },

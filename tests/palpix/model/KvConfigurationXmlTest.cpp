@@ -3,9 +3,9 @@
 // (tests/app); here the reader's results on the model are.
 #include "common/KvTestUtil.h"
 #include "palpix/model/KvConfiguration.h"
-#include "palpix/properties/KvGeneralProperties.h"
 #include "palpix/model/KvScvProperties.h"
 #include "palpix/model/KvWidgetSet.h"
+#include "palpix/properties/KvGeneralProperties.h"
 
 #include <QMetaEnum>
 #include <QSignalSpy>
@@ -41,7 +41,7 @@ QStringList electrodesOf(const KvWidget *widget)
     return list;
 }
 
-QStringList sensorsOf(const KvWidget *widget)
+QStringList configurationXmlSensorsOf(const KvWidget *widget)
 {
     QStringList list;
     for (const KvSensor *s : widget->sensors().objects())
@@ -80,7 +80,7 @@ TEST_P(KvConfigurationXmlWidget, ReadsTypeNameElectrodesAndDerivesTheSensors)
     EXPECT_EQ(widget->type(), w.type);
     EXPECT_EQ(widget->name(), QString::fromLatin1(w.name));
     EXPECT_EQ(electrodesOf(widget), w.electrodes);
-    EXPECT_EQ(sensorsOf(widget), w.sensors);
+    EXPECT_EQ(configurationXmlSensorsOf(widget), w.sensors);
     const auto *property = widget->properties().findProperty(QString::fromLatin1(w.property));
     ASSERT_NE(property, nullptr);
     EXPECT_EQ(property->value().toString(), QString::fromLatin1(w.value));
@@ -266,12 +266,12 @@ TEST(KvConfigurationXml, WidgetWithoutElectrodesGetsTheDefaultOnes)
         KvConfiguration read(2, 0);
         ASSERT_FALSE(readBody(read,
                               QByteArray("<Configuration><Widgets><Widget id=\"W\" type=\"")
-                                      + types.key(i)
-                                      + "\"><WidgetProperties><Property id=\"FINGER_TH\" "
-                                        "value=\"77\"/></WidgetProperties></Widget></Widgets>"
-                                        "</Configuration>")
-                             .isError())
-                << types.key(i);
+                                  + types.key(i)
+                                  + "\"><WidgetProperties><Property id=\"FINGER_TH\" "
+                                    "value=\"77\"/></WidgetProperties></Widget></Widgets>"
+                                    "</Configuration>")
+                         .isError())
+            << types.key(i);
         KvConfiguration made(2, 0);
         made.widgetSet()->addWidget(type, QStringLiteral("W"));
         made.onConfigLoaded();
@@ -279,7 +279,9 @@ TEST(KvConfigurationXml, WidgetWithoutElectrodesGetsTheDefaultOnes)
         const KvWidget *widget = read.widgetSet()->at(0);
         EXPECT_FALSE(widget->electrodes().objects().empty()) << types.key(i);
         EXPECT_EQ(electrodesOf(widget), electrodesOf(made.widgetSet()->at(0))) << types.key(i);
-        EXPECT_EQ(sensorsOf(widget), sensorsOf(made.widgetSet()->at(0))) << types.key(i);
+        EXPECT_EQ(configurationXmlSensorsOf(widget),
+                  configurationXmlSensorsOf(made.widgetSet()->at(0)))
+            << types.key(i);
         const auto *threshold = widget->properties().findProperty(QStringLiteral("FINGER_TH"));
         if (threshold) {
             EXPECT_EQ(threshold->value().toString(), QStringLiteral("77")) << types.key(i);

@@ -1,9 +1,9 @@
 #include "palpix/model/KvWidget.h"
 #include "common/KvTestUtil.h"
 #include "palpix/model/KvConfiguration.h"
-#include "palpix/properties/KvGeneralProperties.h"
 #include "palpix/model/KvMcvProperties.h"
 #include "palpix/model/KvWidgetSet.h"
+#include "palpix/properties/KvGeneralProperties.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ QString layoutOf(const KvWidget &w)
     return parts.join(QLatin1Char(' '));
 }
 
-QString sensorsOf(const KvWidget &w)
+QString widgetSensorsOf(const KvWidget &w)
 {
     QStringList names;
     for (const KvSensor *s : w.sensors().objects())
@@ -82,7 +82,7 @@ TEST(KvWidgetLayout, DefaultElectrodesAndSensorsPerType)
     for (const Case &c : cases) {
         KvWidget w(c.type);
         EXPECT_EQ(layoutOf(w), QString::fromLatin1(c.electrodes)) << int(c.type);
-        EXPECT_EQ(sensorsOf(w), QString::fromLatin1(c.sensors)) << int(c.type);
+        EXPECT_EQ(widgetSensorsOf(w), QString::fromLatin1(c.sensors)) << int(c.type);
         EXPECT_EQ(w.columnCount(), c.columns) << int(c.type);
         EXPECT_EQ(w.rowCount(), c.rows) << int(c.type);
         for (const KvElectrode *e : w.electrodes().objects()) {
@@ -282,7 +282,7 @@ TEST(KvWidgetConversion, TwinsKeepNameAndCounts)
     const auto mcvButton = button.convertSensingMode(KvEnum::SensingMode::MCV);
     EXPECT_EQ(layoutOf(*mcvButton),
               QStringLiteral("Rx0:MUT_RX:1 Rx1:MUT_RX:1 Rx2:MUT_RX:1 Tx:MUT_TX:2"));
-    EXPECT_EQ(sensorsOf(*mcvButton), QStringLiteral("Rx0 Rx1 Rx2"));
+    EXPECT_EQ(widgetSensorsOf(*mcvButton), QStringLiteral("Rx0 Rx1 Rx2"));
     EXPECT_EQ(mcvButton->sensors().sensorAt(2, 0)->name(), QStringLiteral("Rx2"));
     const auto back = mcvButton->convertSensingMode(KvEnum::SensingMode::SCV);
     EXPECT_EQ(layoutOf(*back), QStringLiteral("Sns0:SELF:0 Sns1:SELF:0 Sns2:SELF:0"));
@@ -314,7 +314,7 @@ TEST(KvWidgetLayout, CountSettersAndRows)
     // The setters leave the sensors to the caller.
     EXPECT_EQ(slider.sensors().count(), 5);
     slider.sensors().rebuild();
-    EXPECT_EQ(sensorsOf(slider), QStringLiteral("Sns0 Sns1 Sns2"));
+    EXPECT_EQ(widgetSensorsOf(slider), QStringLiteral("Sns0 Sns1 Sns2"));
 }
 
 namespace {

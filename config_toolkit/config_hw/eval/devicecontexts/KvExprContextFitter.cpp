@@ -17,7 +17,7 @@ using fitter::fitlib::KvFitChipLocationParseException;
 
 namespace {
 
-QString translate(const char *text)
+QString trFitterContext(const char *text)
 {
     return QCoreApplication::translate("KvExprContextFitter", text);
 }
@@ -48,7 +48,7 @@ KvExprItem KvExprContextFitter::getInstFromLocation(const KvExprTypeMgr &typeMgr
                                                     const std::vector<KvExprItem> &args)
 {
     if (args.size() != 2)
-        return typeMgr.makeError(translate("%1: Expected 2 arguments but got %2")
+        return typeMgr.makeError(trFitterContext("%1: Expected 2 arguments but got %2")
                                      .arg(name, QString::number(args.size())));
     const KvExprItem locationText = args[0].asString();
     const KvExprItem levelName = args[1].asString();
@@ -74,7 +74,7 @@ KvExprItem KvExprContextFitter::getInstFromLocation(const KvExprTypeMgr &typeMgr
                               KvExprItem::Unchecked());
     }
     return typeMgr.makeError(
-        translate("%1: Cannot find hierarchy '%2' in '%3'").arg(name, level, text));
+        trFitterContext("%1: Cannot find hierarchy '%2' in '%3'").arg(name, level, text));
 }
 
 } // namespace eval

@@ -15,7 +15,7 @@ using expressions::KvExprTypeMgr;
 
 namespace {
 
-QString translate(const char *text)
+QString trIpBlockContext(const char *text)
 {
     return QCoreApplication::translate("KvExprContextIpBlock", text);
 }
@@ -54,7 +54,7 @@ KvExprItem KvExprContextIpBlock::getVersion(const KvExprTypeMgr &typeMgr, const 
                                             const std::vector<KvExprItem> &args) const
 {
     if (!args.empty())
-        return typeMgr.makeError(translate("%1: Expected 0 arguments but got %2")
+        return typeMgr.makeError(trIpBlockContext("%1: Expected 0 arguments but got %2")
                                      .arg(name, QString::number(args.size())));
     const qint64 version = m_ipBlock ? m_ipBlock->version : 0;
     return KvExprItem(typeMgr.int64Type(), version, KvExprItem::Unchecked());
@@ -64,7 +64,7 @@ KvExprItem KvExprContextIpBlock::lookupExpression(const KvExprTypeMgr &typeMgr, 
                                                   const std::vector<KvExprItem> &args)
 {
     if (args.size() != 1 && args.size() != 2)
-        return typeMgr.makeError(translate("%1: Expected 1 or 2 arguments but got %2")
+        return typeMgr.makeError(trIpBlockContext("%1: Expected 1 or 2 arguments but got %2")
                                      .arg(name, QString::number(args.size())));
     const KvExprItem parameter = args[0].asString();
     if (parameter.isError())
@@ -77,7 +77,8 @@ KvExprItem KvExprContextIpBlock::lookupExpression(const KvExprTypeMgr &typeMgr, 
         return *value;
     if (args.size() == 2)
         return args[1];
-    return typeMgr.makeError(translate("%1: Parameter \"%2\" not found").arg(name, parameterName));
+    return typeMgr.makeError(
+        trIpBlockContext("%1: Parameter \"%2\" not found").arg(name, parameterName));
 }
 
 } // namespace eval

@@ -16,7 +16,7 @@ using expressions::KvExprTypeMgr;
 
 namespace {
 
-QString translate(const char *text)
+QString trMpnContext(const char *text)
 {
     return QCoreApplication::translate("KvExprContextMpnCharacteristics", text);
 }
@@ -63,7 +63,7 @@ KvExprItem KvExprContextMpnCharacteristics::getDeviceAttr(const KvExprTypeMgr &t
                                                           const std::vector<KvExprItem> &args) const
 {
     if (args.size() != 1)
-        return typeMgr.makeError(translate("%1: Expected 1 argument but got %2")
+        return typeMgr.makeError(trMpnContext("%1: Expected 1 argument but got %2")
                                      .arg(name, QString::number(args.size())));
     const KvExprItem text = args[0].asString();
     if (text.isError())
@@ -71,7 +71,7 @@ KvExprItem KvExprContextMpnCharacteristics::getDeviceAttr(const KvExprTypeMgr &t
     const QString key = text.value().toString();
     const auto alias = attributeAliases().constFind(key);
     if (alias == attributeAliases().constEnd())
-        return typeMgr.makeError(translate("%1: Attribute not found: %2").arg(name, key));
+        return typeMgr.makeError(trMpnContext("%1: Attribute not found: %2").arg(name, key));
     QString value;
     if (m_device) {
         const auto found = m_device->attributes.find(alias.value());

@@ -25,20 +25,12 @@ using fitchipbuilder::KvFitChipBuilderException;
 
 namespace {
 
-QString translate(const char *text)
+QString trConnectivityText(const char *text)
 {
     return QCoreApplication::translate("KvConnectivityText", text);
 }
 
-template<typename T>
-T valueOrThrow(const KvResultOrError<T> &result)
-{
-    if (result.hasValue())
-        return result.value();
-    if (result.error().isError())
-        throw KvFitChipBuilderException(result.error());
-    throw std::runtime_error(result.error().message().toStdString());
-}
+using fitchipbuilder::valueOrThrow;
 
 const QRegularExpression &busRangePattern()
 {
@@ -100,7 +92,7 @@ int evaluateConnectivityCount(IKvExprContext &chain, const KvInstanceIndexList &
     const qint64 value = evaluateConnectivityInt(chain, indices, text);
     if (value > kMaxConnectivityRepeat)
         throw KvFitChipBuilderException(KvError(
-            translate("The count or width '%1' is %2, more than the limit of %3.")
+            trConnectivityText("The count or width '%1' is %2, more than the limit of %3.")
                 .arg(text, QString::number(value), QString::number(kMaxConnectivityRepeat))));
     return int(std::max<qint64>(value, std::numeric_limits<int>::min()));
 }
@@ -127,7 +119,7 @@ std::vector<QString> expandBusNames(IKvExprContext &chain, const KvInstanceIndex
         const qint64 high = std::max(a, b);
         if (high - low + 1 > kMaxConnectivityRepeat - qint64(names.size()))
             throw KvFitChipBuilderException(
-                KvError(translate("The bus range '%1' of '%2' expands to more than %3 names.")
+                KvError(trConnectivityText("The bus range '%1' of '%2' expands to more than %3 names.")
                             .arg(part, text, QString::number(kMaxConnectivityRepeat))));
         for (qint64 i = low; i <= high; ++i)
             names.push_back(QStringLiteral("%1[%2]").arg(name).arg(i));

@@ -20,7 +20,7 @@ using namespace zuv_orvo;
 
 namespace {
 
-QString tr(const char *text)
+QString trElement(const char *text)
 {
     return QCoreApplication::translate("KvElementFromConnectivity", text);
 }
@@ -258,7 +258,7 @@ void resolveWires(const std::vector<QString> &names, const KvFitChipWireTable &w
     for (const QString &name : names) {
         KvFitChipWire *wire = wires.find(name);
         if (!wire)
-            throw KvFitChipBuilderException(KvError(tr("Wire '%1' does not exist.").arg(name)));
+            throw KvFitChipBuilderException(KvError(trElement("Wire '%1' does not exist.").arg(name)));
         target.push_back(wire);
     }
 }
@@ -273,7 +273,7 @@ void createSwitches(KvFitChipBuildContext &context, const std::vector<KvIpSwitch
         const std::vector<QString> in = names(context, chain, list, sw.inputWire);
         const std::vector<QString> out = names(context, chain, list, sw.outputWire);
         if (in.size() != 1 || out.size() != 1)
-            throw KvFitChipBuilderException(KvError(tr("A switch has invalid number of wires")));
+            throw KvFitChipBuilderException(KvError(trElement("A switch has invalid number of wires")));
         const QString name = evaluateConnectivityText(chain, list, sw.name);
         KvFitChipWire *inputWire = element.wires.at(in.front());
         KvFitChipWire *outputWire = element.wires.at(out.front());
@@ -342,14 +342,14 @@ void connectIncludePorts(KvFitChipBuildContext &context, const KvIpInclude &incl
             const KvFitChipWire *wire = element.wires.find(wires[j]);
             if (!wire) {
                 throw KvFitChipBuilderException(
-                    KvError(tr("Wire '%1$s' does not exist for port conn.")
+                    KvError(trElement("Wire '%1$s' does not exist for port conn.")
                                 .replace(QStringLiteral("%1$s"), wires[j])));
             }
             const auto &bits = child.ports.at(portName);
             // Past the port's last bit there is no port to attach.
             if (j >= bits.size()) {
                 throw KvFitChipBuilderException(KvError(
-                    tr("The connection of '%1' names %2 wires, but the port '%3' of %4 has %5 "
+                    trElement("The connection of '%1' names %2 wires, but the port '%3' of %4 has %5 "
                        "bits.")
                         .arg(key, QString::number(wires.size()), portName, child.location.text(),
                              QString::number(bits.size()))));

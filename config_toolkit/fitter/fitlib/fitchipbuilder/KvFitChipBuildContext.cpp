@@ -27,17 +27,9 @@ using fitchipbuilder::KvFitChipBuilderException;
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("KvFitChipBuildContext", text); }
+QString trBuildContext(const char *text) { return QCoreApplication::translate("KvFitChipBuildContext", text); }
 
-template<typename T>
-T valueOrThrow(const KvResultOrError<T> &result)
-{
-    if (result.hasValue())
-        return result.value();
-    if (result.error().isError())
-        throw KvFitChipBuilderException(result.error());
-    throw std::runtime_error(result.error().message().toStdString());
-}
+using fitchipbuilder::valueOrThrow;
 
 // Counts one more level of includes for as long as it lives.
 class IncludeLevel
@@ -85,7 +77,7 @@ void KvFitChipBuildContext::chargeWork(std::int64_t amount)
     m_work += amount;
     if (m_work > m_workBudget)
         throw KvFitChipBuilderException(
-            KvError(tr("The chip needs more than %1 resources and repeats.").arg(m_workBudget)));
+            KvError(trBuildContext("The chip needs more than %1 resources and repeats.").arg(m_workBudget)));
 }
 
 void KvFitChipBuildContext::buildIpBlockElements()
@@ -100,7 +92,7 @@ void KvFitChipBuildContext::buildIpBlockElements()
                 valueOrThrow(m_loadConnectivity(type.first, record.version));
             if (!description)
                 throw KvFitChipBuilderException(
-                    KvError(tr("Connectivity '%1 %2' does not exist.")
+                    KvError(trBuildContext("Connectivity '%1 %2' does not exist.")
                                 .arg(type.first, QString::number(record.version))));
 
             const KvResultOrError<const devicedb::KvPinPackage *> package =
@@ -132,7 +124,7 @@ void KvFitChipBuildContext::buildIpBlockElements()
                 instances.try_emplace(built.index, std::move(element));
             } catch (const std::out_of_range &e) {
                 throw std::out_of_range(
-                    tr("Error while loading connectivity information for '%1' version %2. ")
+                    trBuildContext("Error while loading connectivity information for '%1' version %2. ")
                         .arg(type.first, QString::number(record.version))
                         .toStdString()
                     + e.what());
@@ -182,7 +174,7 @@ void KvFitChipBuildContext::applyIncludes(const std::vector<zuv_orvo::KvIpInclud
             throw std::runtime_error(loaded.error().message().toStdString());
         if (!loaded.hasValue() || !loaded.value())
             throw KvFitChipBuilderException(
-                KvError(tr("Connectivity '%1 %2' does not exist.")
+                KvError(trBuildContext("Connectivity '%1 %2' does not exist.")
                             .arg(include.refName, QString::number(include.refVer))));
         // A copy: the description in the cache is shared by every device.
         const zuv_orvo::KvIpConnectivity description = *loaded.value();
@@ -193,7 +185,7 @@ void KvFitChipBuildContext::applyIncludes(const std::vector<zuv_orvo::KvIpInclud
         const IncludeLevel level(m_includeDepth);
         if (m_includeDepth > kMaxIncludeDepth)
             throw KvFitChipBuilderException(
-                KvError(tr("The connectivity '%1 %2' is included more than %3 levels deep.")
+                KvError(trBuildContext("The connectivity '%1 %2' is included more than %3 levels deep.")
                             .arg(include.refName, QString::number(include.refVer),
                                  QString::number(kMaxIncludeDepth))));
         for (int i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config_toolkit/KvError.h"
+#include "config_toolkit/KvResultOrError.h"
 
 #include <stdexcept>
 
@@ -19,6 +20,18 @@ public:
     explicit KvFitChipBuilderException(const KvError &error);
     KvFitChipBuilderException(const KvFitChipBuilderException &other) = default;
 };
+
+// The value of a result; its error thrown as KvFitChipBuilderException, a
+// result with neither value nor error as std::runtime_error.
+template<typename T>
+T valueOrThrow(const KvResultOrError<T> &result)
+{
+    if (result.hasValue())
+        return result.value();
+    if (result.error().isError())
+        throw KvFitChipBuilderException(result.error());
+    throw std::runtime_error(result.error().message().toStdString());
+}
 
 } // namespace fitchipbuilder
 } // namespace fitlib
