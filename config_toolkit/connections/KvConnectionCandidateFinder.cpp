@@ -50,7 +50,7 @@ void KvConnectionCandidateFinder::collectTerminals(const KvChipElementSpec &node
                 m_terminals.insert(prefix + paramTemplate->id());
             } else if (const auto *mux = dynamic_cast<const parameters::KvParamTemplateMux *>(
                            paramTemplate.get())) {
-                for (const QString &common : mux->commons())
+                for (const QString &common : mux->ports())
                     m_terminals.insert(prefix + common);
             }
         }

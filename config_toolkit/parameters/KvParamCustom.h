@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KvParam.h"
+#include "KvParamTemplateCustom.h"
 
 #include <QStringList>
 
@@ -8,23 +9,22 @@ namespace orvo {
 namespace config_toolkit {
 namespace parameters {
 
-class KvParamTemplateCustom;
-
-// The value a custom configuration tool keeps for a personality. Stand-in:
-// literal path, modal flag and arguments; marked texts stay empty (path,
-// arguments) or false (modal) until the evaluator fills them.
+// The value a custom configuration tool keeps for a personality, with the
+// tool's path, whether it runs modal, and the arguments it is started with.
 class KvParamCustom : public KvParam
 {
     Q_OBJECT
 public:
     explicit KvParamCustom(const KvParamTemplateCustom &paramTemplate, QObject *parent = nullptr);
     KvParamType type() const override { return KvParamType::CUSTOM; }
+    const KvParamTemplateCustom &paramTemplate() const override { return *m_template; }
 
     const QString &path() const { return m_path; }
     bool isModal() const { return m_modal; }
     const QStringList &arguments() const { return m_arguments; }
 
 private:
+    const KvParamTemplateCustom *m_template;
     QString m_path;
     bool m_modal = false;
     QStringList m_arguments;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "config_toolkit/KvError.h"
+
 #include <QHashFunctions>
 #include <QString>
 
-#include <functional>
 #include <list>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace orvo {
 namespace config_toolkit {
@@ -42,6 +45,14 @@ struct KvParamOptions
     // (the first one stays); true when it was added.
     bool add(const KvParamOption &option);
     const KvParamOption *find(const QString &value) const;
+};
+
+// The outcome of checking a value against a choice's options: the failure,
+// and the (value item, display text) pairs it concerns where a kind names them.
+struct KvParamValueCheck
+{
+    KvError error = KvError::success();
+    std::vector<std::pair<QString, QString>> details;
 };
 
 // The display name of the option with that value, else the value itself.

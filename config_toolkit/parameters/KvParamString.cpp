@@ -1,13 +1,11 @@
 #include "KvParamString.h"
 
-#include "KvParamTemplateString.h"
-
 namespace orvo {
 namespace config_toolkit {
 namespace parameters {
 
 KvParamString::KvParamString(const KvParamTemplateString &paramTemplate, QObject *parent)
-    : KvParam(paramTemplate, parent)
+    : KvParam(paramTemplate, parent), m_template(&paramTemplate)
 { }
 
 } // namespace parameters

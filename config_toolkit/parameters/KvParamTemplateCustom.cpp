@@ -11,9 +11,9 @@ KvParamTemplateCustom::KvParamTemplateCustom(const QString &id, const QString &n
                                              const QString &defaultValue, const QString &visible,
                                              const QString &editable, const QString &inSummary,
                                              const QString &path, const QString &modal,
-                                             const QStringList &arguments)
+                                             std::vector<QString> &&args)
     : KvParamTemplate(id, name, group, desc, defaultValue, visible, editable, inSummary),
-      m_path(path), m_modal(modal), m_arguments(arguments)
+      m_path(path), m_modal(modal), m_args(std::move(args))
 { }
 
 std::unique_ptr<KvParam> KvParamTemplateCustom::createParam() const

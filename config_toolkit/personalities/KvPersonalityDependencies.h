@@ -28,21 +28,6 @@ struct KvPersonalityDependencies
     QStringList dependentResources;
 };
 
-// A fix-up a design-rule check offers.
-struct KvPersonalityFixIt
-{
-    int action = 0;
-    QString target;
-    QString value;
-    QString valid;
-};
-
-// The firmware items of a template. Stand-in: no template file the engine
-// reads yet declares any; the code generator's issue fills them.
-struct KvPersonalityFirmware
-{
-};
-
 } // namespace personalities
 } // namespace config_toolkit
 } // namespace orvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KvPersonalityDependencies.h"
+#include "KvPersonalityFirmware.h"
 
 #include "config_toolkit/KvVersion.h"
 #include "config_toolkit/parameters/KvParamTemplate.h"
@@ -16,7 +17,19 @@ namespace orvo {
 namespace config_toolkit {
 namespace personalities {
 
-// One design-rule check of a template.
+// A fix-up a design-rule check offers: enable a block (0) or set a
+// parameter (1) of the target to the value, offered while "valid" holds.
+struct KvPersonalityFixIt
+{
+    int action = 0;
+    QString target;
+    QString value;
+    QString valid;
+};
+
+// One design-rule check of a template: severity (0 error, 1 warning,
+// 2 info), the condition under which it reports, its message text, the
+// parameter and location it names, and its fix-ups.
 struct KvPersonalityDrc
 {
     int severity = 0;
@@ -27,49 +40,56 @@ struct KvPersonalityDrc
     std::vector<KvPersonalityFixIt> fixIts;
 };
 
-// A personality template. Stand-in: the fields the design file, the
-// template manager and the connection queries use; the firmware items are
-// an empty record.
+// A personality template as read from its file. It outlives every
+// personality made from it (they point at it and at its parameter
+// templates) and never changes once built.
 class KvPersonalityTemplateData
 {
 public:
+    KvPersonalityTemplateData(
+        const QString &id, const QString &name, const QString &path, const KvVersion &version,
+        const QString &documentation, QHash<QString, KvVersion> &&libraryRequirements,
+        KvPersonalityDependencies &&dependencies, QHash<QString, QString> &&exposedMembers,
+        std::vector<std::unique_ptr<parameters::KvParamTemplate>> &&paramTemplates,
+        std::vector<KvPersonalityDrc> &&drcs, KvPersonalityFirmware &&firmware,
+        const QFileInfo &file);
+    // A template with its identity only, filled in afterwards through the
+    // adders below: placeholders for missing templates and templates put
+    // together in code.
     KvPersonalityTemplateData(const QString &id, const QString &name, const QString &path,
                               const KvVersion &version);
+    KvPersonalityTemplateData(const KvPersonalityTemplateData &) = delete;
+    KvPersonalityTemplateData &operator=(const KvPersonalityTemplateData &) = delete;
 
     // "%1-%2": the id and the version in full.
     const QString &key() const { return m_key; }
     const QString &id() const { return m_id; }
     const QString &name() const { return m_name; }
+    // "missing" for a placeholder.
     const QString &path() const { return m_path; }
     const KvVersion &version() const { return m_version; }
     const QString &documentation() const { return m_documentation; }
+    // Library id -> the lowest version the template works with.
     const QHash<QString, KvVersion> &libraryRequirements() const { return m_libraryRequirements; }
     const KvPersonalityDependencies &dependencies() const { return m_dependencies; }
+    // Member key -> parameter id.
     const QHash<QString, QString> &exposedMembers() const { return m_exposedMembers; }
-    const KvPersonalityFirmware &firmware() const { return m_firmware; }
     const std::vector<std::unique_ptr<parameters::KvParamTemplate>> &paramTemplates() const
     {
         return m_paramTemplates;
     }
     const std::vector<KvPersonalityDrc> &drcs() const { return m_drcs; }
+    const KvPersonalityFirmware &firmware() const { return m_firmware; }
+    // The template's file; its directory is where the template's tools run.
     const QFileInfo &file() const { return m_file; }
 
     void addParamTemplate(std::unique_ptr<parameters::KvParamTemplate> paramTemplate);
     void addDrc(const KvPersonalityDrc &drc);
-    void setFile(const QFileInfo &file) { m_file = file; }
-    void setDocumentation(const QString &text) { m_documentation = text; }
-    void setLibraryRequirements(QHash<QString, KvVersion> &&requirements)
-    {
-        m_libraryRequirements = std::move(requirements);
-    }
     void setDependencies(KvPersonalityDependencies &&dependencies)
     {
         m_dependencies = std::move(dependencies);
     }
-    void setExposedMembers(QHash<QString, QString> &&members)
-    {
-        m_exposedMembers = std::move(members);
-    }
+    void setFile(const QFileInfo &file) { m_file = file; }
 
 private:
     QString m_key;

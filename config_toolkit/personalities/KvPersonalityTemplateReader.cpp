@@ -122,11 +122,11 @@ std::unique_ptr<parameters::KvParamTemplate> readMux(QXmlStreamReader &reader)
     const QString group = attribute(reader, "group");
     const QString allowedIp = attribute(reader, "allowedIp");
     const QString requirePreferred = attributeOrFalse(reader, "requirePreferred");
-    QStringList commons;
+    std::vector<QString> commons;
     std::vector<parameters::KvParamMuxArmTemplate> arms;
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("Common")) {
-            commons << attribute(reader, "port");
+            commons.push_back(attribute(reader, "port"));
         } else if (reader.name() == QLatin1String("Arm")) {
             arms.push_back({ attribute(reader, "name"), attribute(reader, "desc"),
                              attribute(reader, "group"), attribute(reader, "visible"),
@@ -136,7 +136,7 @@ std::unique_ptr<parameters::KvParamTemplate> readMux(QXmlStreamReader &reader)
         reader.skipCurrentElement();
     }
     return std::make_unique<parameters::KvParamTemplateMux>(
-        id, name, group, commons, std::move(arms), allowedIp, requirePreferred);
+        id, name, group, std::move(commons), std::move(arms), allowedIp, requirePreferred);
 }
 
 std::unique_ptr<parameters::KvParamTemplate> readCustom(QXmlStreamReader &reader)
@@ -151,14 +151,15 @@ std::unique_ptr<parameters::KvParamTemplate> readCustom(QXmlStreamReader &reader
     const QString inSummary = attributeOrFalse(reader, "inSummary");
     const QString path = attribute(reader, "path");
     const QString modal = attribute(reader, "modal");
-    QStringList arguments;
+    std::vector<QString> arguments;
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("Arg"))
-            arguments << attribute(reader, "value");
+            arguments.push_back(attribute(reader, "value"));
         reader.skipCurrentElement();
     }
-    return std::make_unique<parameters::KvParamTemplateCustom>(
-        id, name, group, desc, defaultValue, visible, editable, inSummary, path, modal, arguments);
+    return std::make_unique<parameters::KvParamTemplateCustom>(id, name, group, desc, defaultValue,
+                                                               visible, editable, inSummary, path,
+                                                               modal, std::move(arguments));
 }
 
 void readParameters(QXmlStreamReader &reader,
@@ -195,20 +196,23 @@ void readParameters(QXmlStreamReader &reader,
 
 std::unique_ptr<KvPersonalityTemplateData> readRoot(QXmlStreamReader &reader, const QFileInfo &file)
 {
-    auto data = std::make_unique<KvPersonalityTemplateData>(
-        attribute(reader, "id"), attribute(reader, "name"), attribute(reader, "path"),
-        versionOf(attribute(reader, "version"), QString()));
-    data->setDocumentation(attribute(reader, "documentation"));
+    const QString id = attribute(reader, "id");
+    const QString name = attribute(reader, "name");
+    const QString path = attribute(reader, "path");
+    const KvVersion version = versionOf(attribute(reader, "version"), QString());
+    const QString documentation = attribute(reader, "documentation");
     QHash<QString, KvVersion> requirements;
+    KvPersonalityDependencies dependencies;
+    QHash<QString, QString> exposedMembers;
     std::vector<std::unique_ptr<parameters::KvParamTemplate>> parameters;
     while (reader.readNextStartElement()) {
         const QStringRef element = reader.name();
         if (element == QLatin1String("LibraryRequirement")) {
             readLibraryRequirement(reader, requirements);
         } else if (element == QLatin1String("Dependencies")) {
-            data->setDependencies(readDependencies(reader));
+            dependencies = readDependencies(reader);
         } else if (element == QLatin1String("ExposedMembers")) {
-            data->setExposedMembers(readExposedMembers(reader));
+            exposedMembers = readExposedMembers(reader);
         } else if (element == QLatin1String("Parameters")) {
             parameters.clear();
             readParameters(reader, parameters);
@@ -216,11 +220,10 @@ std::unique_ptr<KvPersonalityTemplateData> readRoot(QXmlStreamReader &reader, co
             reader.skipCurrentElement();
         }
     }
-    data->setLibraryRequirements(std::move(requirements));
-    for (auto &parameter : parameters)
-        data->addParamTemplate(std::move(parameter));
-    data->setFile(QFileInfo(file.absoluteFilePath()));
-    return data;
+    return std::make_unique<KvPersonalityTemplateData>(
+        id, name, path, version, documentation, std::move(requirements), std::move(dependencies),
+        std::move(exposedMembers), std::move(parameters), std::vector<KvPersonalityDrc>(),
+        KvPersonalityFirmware(), QFileInfo(file.absoluteFilePath()));
 }
 
 } // namespace

@@ -37,7 +37,7 @@ public:
         m_mux = std::make_unique<KvPersonalityTemplateData>("amux", "Analog mux", "amux",
                                                             KvVersion(1, 0, -1, -1));
         m_mux->addParamTemplate(std::make_unique<parameters::KvParamTemplateMux>(
-            "mux", "Inputs", "g", QStringList { "com[0]", "com[1]" },
+            "mux", "Inputs", "g", std::vector<QString> { "com[0]", "com[1]" },
             std::vector<parameters::KvParamMuxArmTemplate>(), "sar", "false"));
     }
 

@@ -114,7 +114,7 @@ protected:
         auto dial = codeTemplate("dial", KvVersion(2, 0, -1, -1), { "pos", "extra" });
         dial->addParamTemplate(std::make_unique<parameters::KvParamTemplateCustom>(
             "tool", "Dial Tool", "g", "d", "", "true", "false", "false", "dial_tool", "false",
-            QStringList()));
+            std::vector<QString>()));
         templates.addTemplate(std::move(dial));
         caseFile = writeDescription("cases.kvmigration", kCaseDescriptions);
     }

@@ -74,8 +74,9 @@ private:
 class NumberParam : public ct::parameters::KvParam
 {
 public:
-    using KvParam::KvParam;
+    explicit NumberParam(const ct::parameters::KvParamTemplate &t) : KvParam(t), m_template(&t) { }
     ct::parameters::KvParamType type() const override { return ct::parameters::KvParamType::RANGE; }
+    const ct::parameters::KvParamTemplate &paramTemplate() const override { return *m_template; }
     ct::KvError setValue(const QString &text) override
     {
         bool ok = false;
@@ -84,6 +85,9 @@ public:
             return ct::KvError(-1, QStringLiteral("'%1' is not a valid number.").arg(text));
         return KvParam::setValue(text);
     }
+
+private:
+    const ct::parameters::KvParamTemplate *m_template;
 };
 
 class NumberParamTemplate : public ct::parameters::KvParamTemplate

@@ -2,6 +2,7 @@
 
 #include "config_toolkit/expressions/KvExprTypeMgr.h"
 #include "config_toolkit/parameters/IKvPersonalityDesignContext.h"
+#include "config_toolkit/parameters/IKvResourceChecker.h"
 #include "config_toolkit/parameters/KvExprCallback.h"
 
 #include <QHash>
@@ -133,6 +134,9 @@ public:
             if (kind == expressions::KvExprKind::BOOL)
                 return expressions::KvExprItem(m_types.boolType(),
                                                QVariant(found->second.value.toBool()));
+            if (kind == expressions::KvExprKind::FLOAT)
+                return expressions::KvExprItem(m_types.floatType(),
+                                               QVariant(found->second.value.toDouble()));
             return expressions::KvExprItem(m_types.stringType(),
                                            QVariant(found->second.value.toString()));
         };
@@ -143,6 +147,21 @@ public:
 private:
     expressions::KvExprTypeMgr m_types;
     std::map<std::pair<QString, expressions::KvExprKind>, Answer> m_script;
+};
+
+// A resource checker that records what it is asked (location, allowed-IP
+// filter) and gives one scripted answer.
+class KvRecordingChecker : public parameters::IKvResourceChecker
+{
+public:
+    bool answer = true;
+    mutable std::vector<std::pair<QString, QString>> asked;
+
+    bool isUsableResourceLocation(const QString &location, const QString &allowedIp) const override
+    {
+        asked.emplace_back(location, allowedIp);
+        return answer;
+    }
 };
 
 } // namespace kvtest

@@ -31,10 +31,13 @@ using orvo::config_toolkit::personalities::KvPersonalityTemplateData;
 class KindParam : public KvParam
 {
 public:
-    KindParam(const KvParamTemplate &t, KvParamType kind) : KvParam(t), m_kind(kind) { }
+    KindParam(const KvParamTemplate &t, KvParamType kind) : KvParam(t), m_template(&t), m_kind(kind)
+    { }
     KvParamType type() const override { return m_kind; }
+    const KvParamTemplate &paramTemplate() const override { return *m_template; }
 
 private:
+    const KvParamTemplate *m_template;
     KvParamType m_kind;
 };
 
