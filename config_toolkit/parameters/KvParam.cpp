@@ -143,7 +143,7 @@ KvError KvParam::evaluate(const KvExprCallback &callback)
 void KvParam::addEvaluation(KvParamEvaluation evaluation, bool atFront)
 {
     if (atFront)
-        m_pending.push_front(std::move(evaluation));
+        m_pending.insert(m_pending.begin(), std::move(evaluation));
     else
         m_pending.push_back(std::move(evaluation));
 }

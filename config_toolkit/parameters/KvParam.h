@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <functional>
-#include <list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -112,7 +111,10 @@ signals:
 private:
     IKvPersonalityDesignContext *m_designContext = nullptr;
     bool m_ownsDesignContext = false;
-    std::list<KvParamEvaluation> m_pending;
+    // A vector rather than a list: an evaluation pass walks every
+    // parameter's evaluations, and contiguous entries keep that walk out of
+    // the cache misses that dominate large designs.
+    std::vector<KvParamEvaluation> m_pending;
     QString m_displayName;
     QString m_group;
     QString m_description;
