@@ -1,5 +1,9 @@
 #pragma once
 
+#include "config_toolkit/KvResultOrError.h"
+#include "config_toolkit/parameters/KvPersonalityRef.h"
+
+#include <QCoreApplication>
 #include <QString>
 
 namespace orvo {
@@ -34,8 +38,26 @@ public:
 class KvDeviceDesignLookups
 {
 };
+// What expressions may ask of the whole design across its devices.
+// Stand-in: it answers as a design without devices until the design manager
+// implements it.
 class IKvGlobalDesignContext
 {
+public:
+    IKvGlobalDesignContext() = default;
+    IKvGlobalDesignContext(const IKvGlobalDesignContext &) = delete;
+    IKvGlobalDesignContext &operator=(const IKvGlobalDesignContext &) = delete;
+    virtual ~IKvGlobalDesignContext() = default;
+
+    // The first personality, across the devices, whose identifier name is
+    // the text.
+    virtual KvResultOrError<KvPersonalityRef> personalityByName(const QString &name) const
+    {
+        return KvError(-1,
+                       QCoreApplication::translate("KvDesignManager",
+                                                   "No personality with the name '%1' was found.")
+                           .arg(name));
+    }
 };
 
 } // namespace config_hw
