@@ -524,8 +524,9 @@ TEST_P(RangeDecimals, FollowTheLiteralTextOrTheEvaluatedResolution)
     param->assignValue("3.7");
     const bool usable =
         c.evaluated > 0 && std::isfinite(c.evaluated) && std::isfinite(3.7 / c.evaluated);
-    if (hasExpressionMark(c.resolutionText) && !usable)
+    if (hasExpressionMark(c.resolutionText) && !usable) {
         EXPECT_EQ(param->value(), "3.7");
+    }
 }
 
 const double kInf = std::numeric_limits<double>::infinity();

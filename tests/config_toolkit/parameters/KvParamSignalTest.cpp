@@ -144,8 +144,9 @@ TEST_P(SignalEvaluationOrder, RunsInOrderAndStopsAtTheFirstFailure)
         asked << call.first;
     EXPECT_EQ(asked, c.expected);
     EXPECT_EQ(result.code, c.failing ? -1 : 0);
-    if (c.failing)
+    if (c.failing) {
         EXPECT_EQ(result.message(), "failed here");
+    }
     // A failing flag keeps its value, and the flags after it are not asked.
     EXPECT_EQ(signal.canBeEmpty(),
               asked.contains("`${empty}`") && c.failing != QString("`${empty}`"));
