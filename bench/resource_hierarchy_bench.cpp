@@ -99,7 +99,7 @@ struct Device
     QHash<QString, const KvChipElementSpec *> bare;
 };
 
-std::vector<double> bares, finds, ratios;
+kvbench::PairTimes times; // bare look-ups first, findNode second
 
 void BM_FindNodeAgainstBareHashLookups(benchmark::State &state)
 {
@@ -107,13 +107,9 @@ void BM_FindNodeAgainstBareHashLookups(benchmark::State &state)
     device.timeBare(); // warm the caches
     device.timeFindNode();
     for (auto _ : state) {
-        for (int pair = 0; pair < kPairs; ++pair) {
-            const double b = device.timeBare();
-            const double f = device.timeFindNode();
-            bares.push_back(b);
-            finds.push_back(f);
-            ratios.push_back(f / b);
-        }
+        kvbench::timeInterleavedPairs(
+            kPairs, [&] { return device.timeBare(); }, [&] { return device.timeFindNode(); },
+            times);
     }
 }
 
@@ -128,14 +124,14 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
-    if (!ratios.empty()) {
-        const double ratio = kvbench::median(ratios);
+    if (!times.ratios.empty()) {
+        const double ratio = kvbench::median(times.ratios);
         std::printf("findNode of every location (%d) against bare QHash lookups of the texts, "
                     "%d interleaved pairs:\n",
                     kBlocks * (1 + kPorts * (1 + kPins)), kPairs);
         std::printf("| bare lookups us | findNode us | ratio (median of pairs) |\n");
-        std::printf("| %.1f | %.1f | %.2fx (%s) |\n", kvbench::median(bares) * 1e6,
-                    kvbench::median(finds) * 1e6, ratio,
+        std::printf("| %.1f | %.1f | %.2fx (%s) |\n", kvbench::median(times.first) * 1e6,
+                    kvbench::median(times.second) * 1e6, ratio,
                     ratio <= kTarget ? "within 2x" : "ABOVE the 2x target");
     }
     benchmark::Shutdown();

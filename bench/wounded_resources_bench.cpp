@@ -23,7 +23,6 @@
 #include <memory>
 #include <vector>
 
-
 using namespace orvo::config_toolkit;
 using namespace orvo::config_toolkit::devicedb;
 using orvo::config_toolkit::fitter::fitlib::KvFitChipLocation;
@@ -138,7 +137,7 @@ struct Die
     size_t expected = 0;
 };
 
-std::vector<double> smalls, larges, ratios;
+kvbench::PairTimes times; // 16 ports first, 160 second
 
 void BM_HundredSixtyAgainstSixteenPorts(benchmark::State &state)
 {
@@ -147,13 +146,8 @@ void BM_HundredSixtyAgainstSixteenPorts(benchmark::State &state)
     small.time(); // warm the allocator
     large.time();
     for (auto _ : state) {
-        for (int pair = 0; pair < kPairs; ++pair) {
-            const double s = small.time();
-            const double l = large.time();
-            smalls.push_back(s);
-            larges.push_back(l);
-            ratios.push_back(l / s);
-        }
+        kvbench::timeInterleavedPairs(
+            kPairs, [&] { return small.time(); }, [&] { return large.time(); }, times);
     }
 }
 
@@ -169,14 +163,14 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
-    if (!ratios.empty()) {
-        const double ratio = kvbench::median(ratios);
+    if (!times.ratios.empty()) {
+        const double ratio = kvbench::median(times.ratios);
         std::printf("wounded-resources index of 160 against 16 ports (8 pins each), %d "
                     "interleaved pairs:\n",
                     kPairs);
         std::printf("| 16 ports ms | 160 ports ms | ratio (median of pairs) |\n");
-        std::printf("| %.3f | %.3f | %.2fx (%s) |\n", kvbench::median(smalls) * 1e3,
-                    kvbench::median(larges) * 1e3, ratio,
+        std::printf("| %.3f | %.3f | %.2fx (%s) |\n", kvbench::median(times.first) * 1e3,
+                    kvbench::median(times.second) * 1e3, ratio,
                     ratio <= kTarget ? "within 11x" : "ABOVE the 11x target");
     }
     benchmark::Shutdown();
