@@ -31,8 +31,7 @@ KvFitChipBuildResult buildFitChip(const devicedb::KvDcDevice &device)
     KvFixedFunctionConnector(&context, &muxes, &wireTable, &attachments, &connections).connect();
     KvClockConnector(&context, &wireTable, &attachments, &connections).connect();
     KvInterruptConnector(&context, &wireTable, &attachments, &connections).connect();
-    KvTriggerConnector(&context, &muxes, &switches, &wireTable, &attachments, &connections)
-        .connect();
+    runTriggerConnector(&context, &muxes, &switches, &wireTable, &attachments, &connections);
     KvWoxConnector(&context, &wireTable, &attachments, &connections).connect();
     KvAmuxbusConnector(&context, &switches, &wireTable, &attachments, &connections).connect();
 

@@ -575,24 +575,19 @@ TEST(SyntheticDevice, ClockThenInterruptWiring)
                             "blk[0].an[0] [] -> blk[0].an[0]:0:INTERRUPTS" }));
 }
 
-// --- the connectors still to come -----------------------------------------------
+// --- a die view that names no interconnect or trigger layout ------------------
 
-TEST(StandInConnectors, TakeTheirTablesAndAddNothing)
+TEST(ConnectorsWithoutLayouts, TakeTheirTablesAndAddNothing)
 {
     ConnectorRig rig;
     rig.writeDie(clockLayout, interruptLayout);
     rig.addBlock("nimlo", 0, { { "interrupt", 4, false } });
     KvFitChipMuxList muxes;
     KvFitChipSwitchList switches;
-    KvFixedFunctionConnector(rig.context.get(), &muxes, &rig.wires, &rig.attachments,
-                             &rig.connections)
-        .connect();
     KvTriggerConnector(rig.context.get(), &muxes, &switches, &rig.wires, &rig.attachments,
                        &rig.connections)
         .connect();
     KvWoxConnector(rig.context.get(), &rig.wires, &rig.attachments, &rig.connections).connect();
-    KvAmuxbusConnector(rig.context.get(), &switches, &rig.wires, &rig.attachments, &rig.connections)
-        .connect();
     EXPECT_TRUE(rig.tablesAreEmpty());
     EXPECT_TRUE(muxes.empty());
     EXPECT_TRUE(switches.empty());
