@@ -62,13 +62,13 @@ struct Device
 
     devicedb::KvFindReachablePorts search() const
     {
-        return [this](const fitter::fitlib::KvRoutingGraph &, const KvFitChipPort *port,
+        return [this](const fitter::router::KvRoutingGraph &, const KvFitChipPort *port,
                       const QString &) {
             devicedb::KvReachablePorts reachable;
             const int i = port->blockLocation().indices().front();
             for (int step = 1; step <= 3; ++step) {
                 const size_t j = size_t(i + step) % inputs.size();
-                reachable.insert(port->portLocation().names().back() == QLatin1String("out")
+                reachable.emplace(port->portLocation().names().back() == QLatin1String("out")
                                      ? inputs[j]
                                      : outputs[j],
                                  step);
@@ -152,7 +152,7 @@ struct Setup
     KvDesignFileContext context;
     config_hw::KvDeviceDesignLookups lookups;
     config_hw::IKvGlobalDesignContext global;
-    fitter::fitlib::KvRoutingGraph graph;
+    fitter::router::KvRoutingGraph graph;
     int builds = 0;
 };
 

@@ -22,7 +22,7 @@ using fitter::fitlib::KvFitSignalType;
 KvConnectionCandidateFinder::KvConnectionCandidateFinder(
     const QString &deviceId, const QString &mpn, const KvDcDevice *device,
     const fitter::fitlib::KvResourceHierarchy *hierarchy,
-    const config_hw::KvDeviceDesignLookups &lookups, const fitter::fitlib::KvRoutingGraph *graph,
+    const config_hw::KvDeviceDesignLookups &lookups, const fitter::router::KvRoutingGraph *graph,
     const KvDesignFileContext *templates, const config_hw::IKvGlobalDesignContext &globalContext,
     const config_hw::IKvLockedResourcesManager *lockedResources,
     KvFindReachablePorts findReachablePorts)
@@ -64,7 +64,7 @@ bool KvConnectionCandidateFinder::hasReachablePort(const QString &location,
     const KvFitChipPort *port = m_hierarchy ? m_hierarchy->findNodeOfLocation(parsed) : nullptr;
     if (!port || !m_graph || !m_findReachablePorts)
         return false;
-    return !m_findReachablePorts(*m_graph, port, filter).isEmpty();
+    return !m_findReachablePorts(*m_graph, port, filter).empty();
 }
 
 bool KvConnectionCandidateFinder::isUsableResourceLocation(const QString &location,
@@ -96,11 +96,11 @@ const KvConnectionCandidates &KvConnectionCandidateFinder::candidatesFor(const Q
     const KvReachablePorts reachable = m_findReachablePorts(*m_graph, port, filter);
     int bestCost = std::numeric_limits<int>::max();
     for (auto it = reachable.cbegin(); it != reachable.cend(); ++it) {
-        if (it.key() && m_terminals.count(it.key()->portName()) && it.value() < bestCost)
-            bestCost = it.value();
+        if (it->first && m_terminals.count(it->first->portName()) && it->second < bestCost)
+            bestCost = it->second;
     }
     for (auto it = reachable.cbegin(); it != reachable.cend(); ++it) {
-        const KvFitChipPort *candidate = it.key();
+        const KvFitChipPort *candidate = it->first;
         if (!candidate || !m_terminals.count(candidate->portName()))
             continue;
         const KvChipElementSpec *block = m_hierarchy->findNode(candidate->blockLocation());
@@ -119,7 +119,7 @@ const KvConnectionCandidates &KvConnectionCandidateFinder::candidatesFor(const Q
             entry.displayName = candidate->portName();
         }
         entry.state =
-            port->signalType() != KvFitSignalType::DIGITAL && it.value() > bestCost ? 1 : 0;
+            port->signalType() != KvFitSignalType::DIGITAL && it->second > bestCost ? 1 : 0;
         if (m_lockedResources
             && m_lockedResources->isBlockReserved(m_deviceId, candidate->blockLocation()))
             entry.state = 2;

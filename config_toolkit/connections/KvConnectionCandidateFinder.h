@@ -4,7 +4,8 @@
 
 #include "config_toolkit/fitter/fitlib/KvFitChipPort.h"
 #include "config_toolkit/fitter/fitlib/KvResourceHierarchy.h"
-#include "config_toolkit/fitter/fitlib/KvRoutingGraph.h"
+#include "config_toolkit/fitter/router/KvRoutingGraph.h"
+#include "config_toolkit/fitter/router/KvRoutingSearch.h"
 #include "config_toolkit/parameters/IKvResourceChecker.h"
 #include "config_toolkit/parameters/KvConnectionOptions.h"
 
@@ -32,9 +33,9 @@ using KvConnectionCandidates = parameters::KvConnectionOptions;
 
 // Every port reachable from a port through the routing graph under a
 // filter, with its route cost.
-using KvReachablePorts = QHash<const fitter::fitlib::KvFitChipPort *, int>;
+using KvReachablePorts = fitter::router::KvReachablePortCosts;
 using KvFindReachablePorts =
-    std::function<KvReachablePorts(const fitter::fitlib::KvRoutingGraph &,
+    std::function<KvReachablePorts(const fitter::router::KvRoutingGraph &,
                                    const fitter::fitlib::KvFitChipPort *, const QString &)>;
 
 // The connectable ports of one device of a design: the ports the routing
@@ -52,7 +53,7 @@ public:
                                 const KvDcDevice *device,
                                 const fitter::fitlib::KvResourceHierarchy *hierarchy,
                                 const config_hw::KvDeviceDesignLookups &lookups,
-                                const fitter::fitlib::KvRoutingGraph *graph,
+                                const fitter::router::KvRoutingGraph *graph,
                                 const KvDesignFileContext *templates,
                                 const config_hw::IKvGlobalDesignContext &globalContext,
                                 const config_hw::IKvLockedResourcesManager *lockedResources,
@@ -97,7 +98,7 @@ private:
     std::unordered_map<std::pair<QString, QString>, KvConnectionCandidates, QueryHash> m_results;
     std::unordered_set<QString, QStringHash> m_terminals;
     [[maybe_unused]] const config_hw::KvDeviceDesignLookups &m_lookups;
-    const fitter::fitlib::KvRoutingGraph *m_graph;
+    const fitter::router::KvRoutingGraph *m_graph;
     const KvDesignFileContext *m_templates;
     [[maybe_unused]] const config_hw::IKvGlobalDesignContext &m_globalContext;
     const config_hw::IKvLockedResourcesManager *m_lockedResources;

@@ -150,7 +150,7 @@ protected:
     devicedb::KvDcDevice device;
     config_hw::KvDeviceDesignLookups lookups;
     config_hw::IKvGlobalDesignContext global;
-    fitter::fitlib::KvRoutingGraph graph;
+    fitter::router::KvRoutingGraph graph;
     std::unique_ptr<KvConnectionCandidateFinder> m_finder;
 };
 

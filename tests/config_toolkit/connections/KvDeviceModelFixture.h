@@ -22,7 +22,7 @@ using orvo::config_toolkit::fitter::fitlib::KvFitChipPort;
 using orvo::config_toolkit::fitter::fitlib::KvFitDirection;
 using orvo::config_toolkit::fitter::fitlib::KvFitSignalType;
 using orvo::config_toolkit::fitter::fitlib::KvResourceHierarchy;
-using orvo::config_toolkit::fitter::fitlib::KvRoutingGraph;
+using orvo::config_toolkit::fitter::router::KvRoutingGraph;
 
 // Ports reachable from (port, filter), each with its cost; every call is
 // counted.
@@ -43,7 +43,7 @@ struct FakeReachability
             KvReachablePorts reachable;
             for (const auto &entry : table.value(qMakePair(port->portName(), filter))) {
                 if (const KvFitChipPort *target = hierarchy->findNodeByText(entry.first))
-                    reachable.insert(target, entry.second);
+                    reachable.emplace(target, entry.second);
             }
             return reachable;
         };

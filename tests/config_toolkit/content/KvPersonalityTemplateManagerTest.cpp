@@ -132,7 +132,7 @@ protected:
     kvtest::FakeReachability search;
     config_hw::KvDeviceDesignLookups lookups;
     config_hw::IKvGlobalDesignContext global;
-    fitter::fitlib::KvRoutingGraph graph;
+    fitter::router::KvRoutingGraph graph;
 };
 
 // --- Scan ----------------------------------------------------------------------

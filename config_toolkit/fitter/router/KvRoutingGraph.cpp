@@ -1,0 +1,301 @@
+#include "KvRoutingGraph.h"
+
+#include <QSet>
+#include <QStringLiteral>
+
+#include <map>
+#include <stdexcept>
+
+namespace orvo {
+namespace config_toolkit {
+namespace fitter {
+namespace router {
+
+using fitlib::KvChipElementSpec;
+using fitlib::KvFitChipPort;
+using fitlib::KvFitChipRoutingResource;
+using fitlib::KvFitChipWire;
+
+namespace {
+
+KvRoutingNode *routingGraphNodeOf(
+    const std::unordered_map<const KvFitChipRoutingResource *, KvRoutingNode *> &nodeOf,
+    const KvFitChipRoutingResource *resource)
+{
+    return nodeOf.at(resource);
+}
+
+QString routingGraphNodeName(const char *prefix, const QString &element, const QString &name)
+{
+    return QLatin1String(prefix) + element + QLatin1Char('.') + name;
+}
+
+// "name[index]" of a port bit's last location part: the name of the inner
+// wire that carries the bit inside its element.
+QString routingGraphBitWireName(const KvFitChipPort &bit)
+{
+    const auto &location = bit.portLocation();
+    if (location.isEmpty())
+        return QString();
+    return QStringLiteral("%1[%2]").arg(location.names().back()).arg(location.indices().back());
+}
+
+bool routingGraphIsWire(const KvRoutingNode *node)
+{
+    return node->resource && dynamic_cast<const KvFitChipWire *>(node->resource);
+}
+
+int routingGraphPartCount(const QString &text)
+{
+    return text.isEmpty() ? 0 : text.count(QLatin1Char('.')) + 1;
+}
+
+// The order that picks a group's representative: wires first, then the
+// shorter location, then the name.
+bool routingGraphRepresentsBetter(const KvRoutingNode *a, const KvRoutingNode *b)
+{
+    const bool aWire = routingGraphIsWire(a);
+    if (!a->resource || !b->resource)
+        return aWire;
+    const bool bWire = routingGraphIsWire(b);
+    if (aWire != bWire)
+        return aWire;
+    const QString &aName = a->resource->fullName();
+    const QString &bName = b->resource->fullName();
+    const int aParts = routingGraphPartCount(aName);
+    const int bParts = routingGraphPartCount(bName);
+    if (aParts != bParts)
+        return aParts < bParts;
+    return aName < bName;
+}
+
+} // namespace
+
+KvRoutingGraph::KvRoutingGraph(const QString &name_) : name(name_) { }
+
+KvRoutingGraph::KvRoutingGraph(const KvChipElementSpec &root) : name(root.name)
+{
+    buildHierarchy(root);
+    mergeConnectedResources();
+}
+
+KvRoutingNode *KvRoutingGraph::addNode(const QString &nodeName,
+                                       const KvFitChipRoutingResource *resource, double baseCost,
+                                       int capacity)
+{
+    nodes.push_back(std::make_unique<KvRoutingNode>(nodeName, resource, baseCost, capacity));
+    KvRoutingNode *node = nodes.back().get();
+    nodeOf[resource] = node;
+    return node;
+}
+
+void KvRoutingGraph::addEdge(KvRoutingNode *a, KvRoutingNode *b, int kind,
+                             KvRoutingEdgeMap &edgeClass)
+{
+    KvRoutingEdge edge;
+    switch (kind) {
+    case 0:
+        edge = { b, a, true };
+        break;
+    case 1:
+        edge = { a, b, true };
+        break;
+    case 2:
+        edge = { a, b, false };
+        break;
+    default:
+        return;
+    }
+    edges.push_back(std::make_unique<KvRoutingEdge>(edge));
+    KvRoutingEdge *stored = edges.back().get();
+    edgeClass[stored->first].push_back(stored);
+    edgeClass[stored->second].push_back(stored);
+}
+
+void KvRoutingGraph::buildHierarchy(const KvChipElementSpec &element)
+{
+    for (const auto &child : element.children)
+        buildHierarchy(*child);
+
+    const QString &elementName = element.name;
+    std::map<QString, KvRoutingNode *> wireTable;
+    QSet<QString> attached;
+
+    for (const auto &wire : element.wires) {
+        KvRoutingNode *node =
+            addNode(routingGraphNodeName("w:", elementName, wire->name()), wire.get(), 1.0, 1);
+        wireTable[node->name] = node;
+    }
+
+    for (const auto &entry : element.attachments) {
+        KvRoutingNode *wireNode = routingGraphNodeOf(nodeOf, entry.first);
+        for (const KvFitChipPort *port : entry.second)
+            addEdge(routingGraphNodeOf(nodeOf, port), wireNode, int(port->direction()), fixedEdges);
+        attached.insert(entry.first->name());
+    }
+
+    for (const auto &sw : element.switches) {
+        KvRoutingNode *node =
+            addNode(routingGraphNodeName("s:", elementName, sw->name()), sw.get(), 50.0, 1);
+        addEdge(node, routingGraphNodeOf(nodeOf, sw->inputWire()), 2, fixedEdges);
+        addEdge(node, routingGraphNodeOf(nodeOf, sw->outputWire()), 2, fixedEdges);
+        attached.insert(sw->inputWire()->name());
+        attached.insert(sw->outputWire()->name());
+    }
+
+    for (const auto &mux : element.muxes) {
+        KvRoutingNode *node = addNode(routingGraphNodeName("m:", elementName, mux->name()),
+                                      mux.get(), 50.0, mux->capacity());
+        if (mux->directional()) {
+            for (const KvFitChipWire *input : mux->inputs())
+                addEdge(node, routingGraphNodeOf(nodeOf, input), 0, fixedEdges);
+            for (const KvFitChipWire *output : mux->outputs())
+                addEdge(node, routingGraphNodeOf(nodeOf, output), 1, fixedEdges);
+        } else {
+            // An input that is no wire of the element or of its children
+            // fails the build like a missing output does.
+            for (const KvFitChipWire *input : mux->inputs())
+                addEdge(node, routingGraphNodeOf(nodeOf, input), 2, muxInputEdges);
+            for (const KvFitChipWire *output : mux->outputs())
+                addEdge(node, routingGraphNodeOf(nodeOf, output), 2, muxOutputEdges);
+            twoWayMuxes.insert(node);
+        }
+        for (const KvFitChipWire *input : mux->inputs())
+            attached.insert(input->name());
+        for (const KvFitChipWire *output : mux->outputs())
+            attached.insert(output->name());
+    }
+
+    const bool leaf = element.wires.empty() && element.switches.empty() && element.muxes.empty()
+        && element.children.empty();
+    for (const auto &entry : element.ports) {
+        bool matches = false;
+        if (!leaf) {
+            for (const auto &bit : entry.second) {
+                if (attached.contains(routingGraphBitWireName(*bit))) {
+                    matches = true;
+                    break;
+                }
+            }
+        }
+        for (const auto &bit : entry.second) {
+            KvRoutingNode *node =
+                addNode(routingGraphNodeName("p:", QString(), bit->name()), bit.get(), 50.0, 1);
+            if (matches) {
+                // Inside its element an input port drives the inner wire of
+                // its name and an output port is driven by it.
+                KvRoutingNode *wireNode = wireTable.at(
+                    routingGraphNodeName("w:", elementName, routingGraphBitWireName(*bit)));
+                addEdge(wireNode, node, int(bit->direction()), fixedEdges);
+            } else {
+                terminalPorts.insert(bit.get());
+            }
+        }
+    }
+}
+
+void KvRoutingGraph::mergeConnectedResources()
+{
+    std::unordered_map<const KvRoutingNode *, size_t> indexOf;
+    for (size_t i = 0; i < nodes.size(); ++i)
+        indexOf[nodes[i].get()] = i;
+    std::vector<size_t> parent(nodes.size());
+    std::vector<int> rank(nodes.size(), 0);
+    for (size_t i = 0; i < nodes.size(); ++i)
+        parent[i] = i;
+    auto find = [&parent](size_t i) {
+        size_t root = i;
+        while (parent[root] != root)
+            root = parent[root];
+        while (parent[i] != root) {
+            const size_t next = parent[i];
+            parent[i] = root;
+            i = next;
+        }
+        return root;
+    };
+    auto fixed = [](const KvRoutingNode *node) {
+        return node->resource && !node->resource->isPhysical();
+    };
+
+    for (const auto &edge : edges) {
+        if (!fixed(edge->first) || !fixed(edge->second))
+            continue;
+        const size_t a = find(indexOf.at(edge->first));
+        const size_t b = find(indexOf.at(edge->second));
+        if (a == b)
+            continue;
+        if (rank[a] < rank[b]) {
+            parent[a] = b;
+        } else if (rank[b] < rank[a]) {
+            parent[b] = a;
+        } else {
+            parent[a] = b;
+            ++rank[b];
+        }
+    }
+
+    // Members in creation order, so that the scan below is deterministic.
+    std::vector<KvRoutingNode *> best(nodes.size(), nullptr);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        KvRoutingNode *node = nodes[i].get();
+        KvRoutingNode *&current = best[find(i)];
+        if (!current || routingGraphRepresentsBetter(node, current))
+            current = node;
+    }
+    for (size_t i = 0; i < nodes.size(); ++i)
+        nodes[i]->setRepresentative(best[find(i)]);
+}
+
+KvRoutingNode *KvRoutingGraph::findNode(const KvFitChipRoutingResource *resource) const
+{
+    const auto found = nodeOf.find(resource);
+    if (found == nodeOf.end())
+        throw std::out_of_range("invalid unordered_map<K, T> key");
+    return found->second;
+}
+
+void KvRoutingGraph::disableResource(const KvFitChipRoutingResource *resource)
+{
+    findNode(resource)->setAvailable(false);
+}
+
+const KvRoutingEdgeList &KvRoutingGraph::edgesOf(const KvRoutingEdgeMap &map,
+                                                 const KvRoutingNode *node) const
+{
+    const auto found = map.find(node);
+    return found == map.end() ? m_noEdges : found->second;
+}
+
+std::vector<const KvRoutingEdgeList *>
+KvRoutingGraph::neighbours(const KvRoutingNode *node, const KvRoutingNode *predecessor) const
+{
+    std::vector<const KvRoutingEdgeList *> lists { &edgesOf(fixedEdges, node) };
+    if (twoWayMuxes.count(node)) {
+        const KvRoutingEdgeList &inputs = edgesOf(muxInputEdges, node);
+        bool enteredByInput = false;
+        for (const KvRoutingEdge *edge : inputs) {
+            if ((edge->first == predecessor && edge->second == node)
+                || (edge->first == node && edge->second == predecessor)) {
+                enteredByInput = true;
+                break;
+            }
+        }
+        lists.push_back(enteredByInput ? &edgesOf(muxOutputEdges, node) : &inputs);
+    } else {
+        lists.push_back(&edgesOf(muxInputEdges, node));
+        lists.push_back(&edgesOf(muxOutputEdges, node));
+    }
+    return lists;
+}
+
+void KvRoutingGraph::reset()
+{
+    for (const auto &node : nodes)
+        node->reset();
+}
+
+} // namespace router
+} // namespace fitter
+} // namespace config_toolkit
+} // namespace orvo
