@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <vector>
+
 namespace orvo {
 namespace config_toolkit {
 namespace fitter {
@@ -48,6 +50,14 @@ public:
     IKvGlobalDesignContext(const IKvGlobalDesignContext &) = delete;
     IKvGlobalDesignContext &operator=(const IKvGlobalDesignContext &) = delete;
     virtual ~IKvGlobalDesignContext() = default;
+
+    // The personalities, across the devices, whose location the pattern
+    // matches.
+    virtual std::vector<KvPersonalityRef> findPersonalities(const QString &pattern) const
+    {
+        Q_UNUSED(pattern)
+        return {};
+    }
 
     // The first personality, across the devices, whose identifier name is
     // the text.
