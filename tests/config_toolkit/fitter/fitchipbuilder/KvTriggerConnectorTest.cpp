@@ -149,8 +149,9 @@ TEST_P(TriggerConnectorEdge, ResourcesAndOutcome)
         break;
     }
     EXPECT_EQ(rig.dumpResources(), c.resources);
-    if (c.resources.isEmpty())
+    if (c.resources.isEmpty()) {
         EXPECT_TRUE(rig.nothingAdded());
+    }
 }
 
 #define TRIGGER_IN(sig)                                                                            \
