@@ -4,11 +4,13 @@
 // attachment and side-table entry, so that a whole chip compares against a
 // hand-written expectation. Lists are written in their stored order;
 // tables without an order of their own (attachments, dependency maps, the
-// annotations) are written by location or wire name.
+// annotations with their pin tables and trigger-mux map) are written by
+// location, port or wire name.
 
 #include "config_toolkit/fitter/fitlib/KvChipElementSpec.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipAnnotations.h"
 #include "config_toolkit/fitter/fitlib/KvResourceHierarchy.h"
+#include "config_toolkit/zuv_arch/KvHwTriggers.h"
 
 #include <QStringList>
 
@@ -111,6 +113,52 @@ inline void dumpDependencies(const char *title, const KvChipElementDependencies 
                    .arg(QLatin1String(title), entry.first, entry.second.join(QLatin1Char(',')));
 }
 
+inline void dumpPinPortBits(const char *title, const KvPinPortBits &bits, QStringList &out)
+{
+    std::map<QString, QString> byPort;
+    for (const auto &entry : bits)
+        byPort[entry.first->name()] =
+            QStringLiteral("port=%1 pin=%2")
+                .arg(QString::number(entry.second.first), QString::number(entry.second.second));
+    for (const auto &entry : byPort)
+        out << QStringLiteral("%1 %2 %3").arg(QLatin1String(title), entry.first, entry.second);
+}
+
+// The pin tables by port bit name.
+inline void dumpPinTables(const KvFitChipAnnotations &annotations, QStringList &out)
+{
+    std::map<QString, QString> selections;
+    for (const auto &entry : annotations.pinMuxSelections)
+        selections[entry.first->name()] =
+            QStringLiteral("define=%1 pin=%2 type=%3")
+                .arg(quoted(entry.second.define), entry.second.pinLocation,
+                     QString::number(entry.second.functionType));
+    for (const auto &entry : selections)
+        out << QStringLiteral("pinMuxSelection %1 %2").arg(entry.first, entry.second);
+    dumpPinPortBits("pinInterfaceBit", annotations.pinInterfaceBits, out);
+    dumpPinPortBits("pinOutputEnableBit", annotations.pinOutputEnableBits, out);
+}
+
+// A side of the trigger-mux map by multiplexer, then wire name: the group
+// and the input or target record each wire stands for.
+inline void dumpTriggerMuxes(const char *title, const KvTriggerMuxMap::Table &table,
+                             QStringList &out)
+{
+    std::map<QString, QString> lines;
+    for (const auto &mux : table) {
+        for (const auto &wire : mux.second) {
+            const auto *group = wire.second.first;
+            const auto *record = wire.second.second;
+            lines[mux.first->fullName() + QLatin1Char(' ') + wire.first->fullName()] =
+                QStringLiteral("group=%1[%2] number=%3 define=%4")
+                    .arg(group->name, QString::number(group->number),
+                         QString::number(record->number), quoted(record->define));
+        }
+    }
+    for (const auto &line : lines)
+        out << QStringLiteral("%1 %2 %3").arg(QLatin1String(title), line.first, line.second);
+}
+
 inline void dumpAnnotations(const KvFitChipAnnotations &annotations, QStringList &out)
 {
     std::map<QString, QString> ipBlocks;
@@ -139,6 +187,9 @@ inline void dumpAnnotations(const KvFitChipAnnotations &annotations, QStringList
         out << QStringLiteral("muxSettings %1").arg(entry.first);
         out << entry.second;
     }
+    dumpPinTables(annotations, out);
+    dumpTriggerMuxes("triggerInput", annotations.triggerMuxes.inputs, out);
+    dumpTriggerMuxes("triggerOutput", annotations.triggerMuxes.outputs, out);
 }
 
 // The chip, then its dependency maps, then the annotations.
