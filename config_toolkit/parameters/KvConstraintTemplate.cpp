@@ -28,6 +28,16 @@ KvConstraintTemplate::KvConstraintTemplate(KvConstraintType type, const QString 
         m_targetPattern = anchored(m_targetLocation);
 }
 
+KvConstraintTemplate::KvConstraintTemplate(
+    KvConstraintType type, const QString &targetLocation, const QString &valid,
+    std::vector<std::unique_ptr<KvParamConstraintTemplate>> &&paramTemplates)
+    : KvConstraintTemplate(type, targetLocation, valid)
+{
+    m_paramTemplates = std::move(paramTemplates);
+    for (const auto &paramTemplate : m_paramTemplates)
+        m_paramIds << paramTemplate->paramId();
+}
+
 bool KvConstraintTemplate::isValid(const parameters::KvExprCallback &eval) const
 {
     if (m_literalValid)
@@ -73,6 +83,15 @@ KvConstraintTemplate::instantiate(const QString &deviceId, const QString &target
                                                                  std::nullopt, QString()));
     }
     return constraints;
+}
+
+KvConstraintType parseConstraintType(const QString &text)
+{
+    if (text == QLatin1String("ACCEPT"))
+        return KvConstraintType::ACCEPT;
+    if (text == QLatin1String("DENY"))
+        return KvConstraintType::DENY;
+    return KvConstraintType::REQUIRE;
 }
 
 } // namespace validation

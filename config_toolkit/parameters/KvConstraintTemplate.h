@@ -2,6 +2,7 @@
 
 #include "KvConstraintBase.h"
 #include "KvExprCallback.h"
+#include "KvParamConstraintTemplate.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -29,10 +30,24 @@ class KvConstraintTemplate
 public:
     KvConstraintTemplate(KvConstraintType type, const QString &targetLocation, const QString &valid,
                          const QStringList &paramIds = QStringList());
+    // The form the template reader builds: the constrained parameters with
+    // the values they may take, in file order.
+    KvConstraintTemplate(KvConstraintType type, const QString &targetLocation, const QString &valid,
+                         std::vector<std::unique_ptr<KvParamConstraintTemplate>> &&paramTemplates);
+    // Owns its parameter rules: moved, never copied (declared so that
+    // containers move it rather than try a copy).
+    KvConstraintTemplate(const KvConstraintTemplate &) = delete;
+    KvConstraintTemplate &operator=(const KvConstraintTemplate &) = delete;
+    KvConstraintTemplate(KvConstraintTemplate &&) = default;
+    KvConstraintTemplate &operator=(KvConstraintTemplate &&) = default;
 
     KvConstraintType type() const { return m_type; }
     const QString &targetLocation() const { return m_targetLocation; }
     const QString &valid() const { return m_valid; }
+    const std::vector<std::unique_ptr<KvParamConstraintTemplate>> &paramTemplates() const
+    {
+        return m_paramTemplates;
+    }
 
     bool isValid(const parameters::KvExprCallback &eval) const;
     std::optional<QRegularExpression>
@@ -51,9 +66,14 @@ private:
     QString m_targetLocation;
     QString m_valid;
     QStringList m_paramIds;
+    std::vector<std::unique_ptr<KvParamConstraintTemplate>> m_paramTemplates;
     std::optional<bool> m_literalValid;
     std::optional<QRegularExpression> m_targetPattern;
 };
+
+// The type a constraint's "type" text names: "ACCEPT", "DENY", and REQUIRE
+// for "REQUIRE" and every other text (exact comparison).
+KvConstraintType parseConstraintType(const QString &text);
 
 } // namespace validation
 } // namespace config_toolkit

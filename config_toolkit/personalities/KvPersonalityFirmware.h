@@ -76,8 +76,10 @@ struct KvPersonalityFwInstruction
     QString value;
 };
 
-// An external tool to run after generation ("ConfigTool"): the command and
-// its arguments. Never replicated for aliases.
+// An external tool to run after generation ("ConfigTool"): the program and
+// its arguments, kept apart and unevaluated. They are never joined into one
+// command line; whoever runs the tool starts it as an argument vector
+// without a shell. Never replicated for aliases.
 struct KvPersonalityFwTool
 {
     QString value;

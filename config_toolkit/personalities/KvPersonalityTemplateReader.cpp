@@ -1,11 +1,12 @@
 #include "KvPersonalityTemplateReader.h"
 
-#include "config_toolkit/parameters/KvParamTemplateCustom.h"
-#include "config_toolkit/parameters/KvParamTemplateMux.h"
-#include "config_toolkit/parameters/KvParamTemplateSignal.h"
-#include "config_toolkit/parameters/KvParamTemplateString.h"
+#include "KvPersonalityFirmwareReader.h"
+#include "KvPersonalityParamsReader.h"
+#include "KvRepeatExpansion.h"
+
+#include "config_toolkit/devicedb/KvDesignFileContext.h"
 #include "config_toolkit/xml_utils/KvXmlParseException.h"
-#include "config_toolkit/xml_utils/KvXmlUtils.h"
+#include "config_toolkit/xml_utils/KvXmlSchemaCache.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,240 +20,253 @@ using xml_utils::KvXmlParseException;
 
 namespace {
 
-QString tr(const char *text)
+QString templateReaderTr(const char *text)
 {
     return QCoreApplication::translate("KvPersonalityTemplateReader", text);
 }
 
-QString attribute(const QXmlStreamReader &reader, const char *name)
+QString templateReaderAttribute(const QXmlStreamReader &reader, const char *name)
 {
     return reader.attributes().value(QLatin1String(name)).toString();
 }
 
-// "false" wherever the file leaves the text empty.
-QString attributeOrFalse(const QXmlStreamReader &reader, const char *name)
+// A count attribute: its base-10 value, 0 when absent or not a number.
+int templateReaderCount(const QXmlStreamReader &reader, const char *name)
 {
-    const QString text = attribute(reader, name);
-    return text.isEmpty() ? QStringLiteral("false") : text;
+    return templateReaderAttribute(reader, name).toInt(nullptr, 10);
 }
 
-bool booleanAttribute(const QXmlStreamReader &reader, const char *name, bool fallback)
+// "ERROR" 0, "WARNING" 1, "INFO" 2, anything else 0.
+int templateReaderSeverity(const QString &text)
 {
-    const QString text = attribute(reader, name);
-    return text.isEmpty() ? fallback : xml_utils::isTrueText(text);
+    if (text == QLatin1String("WARNING"))
+        return 1;
+    if (text == QLatin1String("INFO"))
+        return 2;
+    return 0;
 }
 
-KvVersion versionOf(const QString &text, const QString &context)
+void templateReaderLibraryRequirement(QXmlStreamReader &reader,
+                                      QHash<QString, KvVersion> &requirements)
 {
-    KvResultOrError<KvVersion> version = KvVersion::fromString(text);
-    if (!version.hasValue()) {
-        throw KvXmlParseException(context.isEmpty() ? version.error().message()
-                                                    : context.arg(version.error().message()));
+    const QString id = templateReaderAttribute(reader, "id");
+    KvResultOrError<KvVersion> min = KvVersion::fromString(templateReaderAttribute(reader, "min"));
+    if (!min.hasValue()) {
+        throw KvXmlParseException(
+            templateReaderTr("Invalid version format for LibraryRequirement '%1': '%2'.")
+                .arg(id, min.error().message()));
     }
-    return version.value();
-}
-
-void readLibraryRequirement(QXmlStreamReader &reader, QHash<QString, KvVersion> &requirements)
-{
-    const QString id = attribute(reader, "id");
-    const KvVersion min =
-        versionOf(attribute(reader, "min"),
-                  tr("Invalid version format for LibraryRequirement '%1': '%2'.").arg(id));
+    // One requirement per library survives: the highest minimum.
     const auto held = requirements.constFind(id);
-    if (held == requirements.constEnd() || held.value() < min)
-        requirements.insert(id, min);
+    if (held == requirements.constEnd() || held.value() < min.value())
+        requirements.insert(id, min.value());
     reader.skipCurrentElement();
 }
 
-KvPersonalityDependencies readDependencies(QXmlStreamReader &reader)
+KvPersonalityIpBlockDependency templateReaderIpBlock(QXmlStreamReader &reader)
+{
+    KvPersonalityIpBlockDependency block;
+    const QString names = templateReaderAttribute(reader, "name");
+    block.names = names.split(QLatin1Char(','), Qt::KeepEmptyParts, Qt::CaseSensitive);
+    while (reader.readNextStartElement()) {
+        if (reader.name() == QLatin1String("Param")) {
+            const QString name = templateReaderAttribute(reader, "name");
+            bool ok = false;
+            const int value = templateReaderAttribute(reader, "value").toInt(&ok, 10);
+            if (!ok) {
+                throw KvXmlParseException(
+                    templateReaderTr("IP block '%1' parameter '%2' is not an integer")
+                        .arg(names, name));
+            }
+            if (!block.params.contains(name))
+                block.params.insert(name, value);
+        }
+        reader.skipCurrentElement();
+    }
+    return block;
+}
+
+KvPersonalityDependencies templateReaderDependencies(QXmlStreamReader &reader)
 {
     KvPersonalityDependencies dependencies;
     while (reader.readNextStartElement()) {
-        if (reader.name() == QLatin1String("IpBlock")) {
-            KvPersonalityIpBlockDependency block;
-            const QString names = attribute(reader, "name");
-            block.names = names.split(QLatin1Char(','));
-            while (reader.readNextStartElement()) {
-                if (reader.name() == QLatin1String("Param")) {
-                    const QString name = attribute(reader, "name");
-                    bool ok = false;
-                    const int value = attribute(reader, "value").toInt(&ok, 10);
-                    if (!ok) {
-                        throw KvXmlParseException(
-                            tr("IP block '%1' parameter '%2' is not an integer").arg(names, name));
-                    }
-                    if (!block.params.contains(name))
-                        block.params.insert(name, value);
-                }
-                reader.skipCurrentElement();
-            }
-            dependencies.ipBlocks.push_back(std::move(block));
-        } else if (reader.name() == QLatin1String("Resource")) {
-            dependencies.resource =
-                QRegularExpression(QStringLiteral("^%1$").arg(attribute(reader, "name")));
+        const QStringRef element = reader.name();
+        if (element == QLatin1String("IpBlock")) {
+            dependencies.ipBlocks.push_back(templateReaderIpBlock(reader));
+        } else if (element == QLatin1String("Resource")) {
+            dependencies.resource = QRegularExpression(
+                QStringLiteral("^%1$").arg(templateReaderAttribute(reader, "name")));
             reader.skipCurrentElement();
-        } else if (reader.name() == QLatin1String("DependentResource")) {
-            dependencies.dependentResources << attribute(reader, "name");
-            reader.skipCurrentElement();
-        } else {
+        } else if (element == QLatin1String("DependentResource")) {
+            dependencies.dependentResources << templateReaderAttribute(reader, "name");
             reader.skipCurrentElement();
         }
+        // Other names are passed over: their children are read as if they
+        // were children of the section (the schema excludes them).
     }
     return dependencies;
 }
 
-QHash<QString, QString> readExposedMembers(QXmlStreamReader &reader)
+QHash<QString, QString> templateReaderExposedMembers(QXmlStreamReader &reader)
 {
     QHash<QString, QString> members;
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("ExposedMember")) {
-            const QString key = attribute(reader, "key");
-            if (!members.contains(key))
-                members.insert(key, attribute(reader, "paramId"));
+            const KvExposedMemberPair pair { templateReaderAttribute(reader, "key"),
+                                             templateReaderAttribute(reader, "paramId") };
+            for (const KvExposedMemberPair &made :
+                 expandRepeat(pair, templateReaderCount(reader, "repeatCount"))) {
+                // The first pair of a key wins, also between indices.
+                if (!members.contains(made.key))
+                    members.insert(made.key, made.paramId);
+            }
         }
         reader.skipCurrentElement();
     }
     return members;
 }
 
-std::unique_ptr<parameters::KvParamTemplate> readMux(QXmlStreamReader &reader)
+KvPersonalityDrc templateReaderDrc(QXmlStreamReader &reader)
 {
-    const QString id = attribute(reader, "id");
-    const QString name = attribute(reader, "name");
-    const QString group = attribute(reader, "group");
-    const QString allowedIp = attribute(reader, "allowedIp");
-    const QString requirePreferred = attributeOrFalse(reader, "requirePreferred");
-    std::vector<QString> commons;
-    std::vector<parameters::KvParamMuxArmTemplate> arms;
+    KvPersonalityDrc drc;
+    drc.severity = templateReaderSeverity(templateReaderAttribute(reader, "type"));
+    drc.condition = templateReaderAttribute(reader, "condition");
+    drc.text = templateReaderAttribute(reader, "text");
+    drc.paramId = templateReaderAttribute(reader, "paramId");
+    drc.location = templateReaderAttribute(reader, "location");
     while (reader.readNextStartElement()) {
-        if (reader.name() == QLatin1String("Common")) {
-            commons.push_back(attribute(reader, "port"));
-        } else if (reader.name() == QLatin1String("Arm")) {
-            arms.push_back({ attribute(reader, "name"), attribute(reader, "desc"),
-                             attribute(reader, "group"), attribute(reader, "visible"),
-                             attributeOrFalse(reader, "inSummary"),
-                             attribute(reader, "canBeEmpty") });
+        if (reader.name() == QLatin1String("FixIt")) {
+            KvPersonalityFixIt fixIt;
+            fixIt.action =
+                templateReaderAttribute(reader, "action") == QLatin1String("SET_PARAM") ? 1 : 0;
+            fixIt.target = templateReaderAttribute(reader, "target");
+            fixIt.value = templateReaderAttribute(reader, "value");
+            fixIt.valid = templateReaderAttribute(reader, "valid");
+            drc.fixIts.push_back(std::move(fixIt));
         }
         reader.skipCurrentElement();
     }
-    return std::make_unique<parameters::KvParamTemplateMux>(
-        id, name, group, std::move(commons), std::move(arms), allowedIp, requirePreferred);
+    return drc;
 }
 
-std::unique_ptr<parameters::KvParamTemplate> readCustom(QXmlStreamReader &reader)
+std::vector<KvPersonalityDrc> templateReaderDrcs(QXmlStreamReader &reader)
 {
-    const QString id = attribute(reader, "id");
-    const QString name = attribute(reader, "name");
-    const QString group = attribute(reader, "group");
-    const QString desc = attribute(reader, "desc");
-    const QString defaultValue = attribute(reader, "default");
-    const QString visible = attribute(reader, "visible");
-    const QString editable = attribute(reader, "editable");
-    const QString inSummary = attributeOrFalse(reader, "inSummary");
-    const QString path = attribute(reader, "path");
-    const QString modal = attribute(reader, "modal");
-    std::vector<QString> arguments;
+    std::vector<KvPersonalityDrc> drcs;
     while (reader.readNextStartElement()) {
-        if (reader.name() == QLatin1String("Arg"))
-            arguments.push_back(attribute(reader, "value"));
-        reader.skipCurrentElement();
+        if (reader.name() != QLatin1String("DRC"))
+            continue; // passed over, its children seen at this level
+        const int count = templateReaderCount(reader, "repeatCount");
+        const KvPersonalityDrc drc = templateReaderDrc(reader);
+        for (KvPersonalityDrc &made : expandRepeat(drc, count))
+            drcs.push_back(std::move(made));
     }
-    return std::make_unique<parameters::KvParamTemplateCustom>(id, name, group, desc, defaultValue,
-                                                               visible, editable, inSummary, path,
-                                                               modal, std::move(arguments));
+    return drcs;
 }
 
-void readParameters(QXmlStreamReader &reader,
-                    std::vector<std::unique_ptr<parameters::KvParamTemplate>> &templates)
+std::unique_ptr<KvPersonalityTemplateData> templateReaderRoot(QXmlStreamReader &reader,
+                                                              const QFileInfo &file)
 {
-    while (reader.readNextStartElement()) {
-        const QStringRef element = reader.name();
-        if (element == QLatin1String("ParamString")) {
-            templates.push_back(std::make_unique<parameters::KvParamTemplateString>(
-                attribute(reader, "id"), attribute(reader, "name"), attribute(reader, "group"),
-                attribute(reader, "desc"), attribute(reader, "default"),
-                attribute(reader, "visible"), attribute(reader, "editable"),
-                attributeOrFalse(reader, "inSummary")));
-            reader.skipCurrentElement();
-        } else if (element == QLatin1String("ParamSignal")) {
-            templates.push_back(std::make_unique<parameters::KvParamTemplateSignal>(
-                attribute(reader, "port"), attribute(reader, "name"), attribute(reader, "group"),
-                attribute(reader, "desc"), attribute(reader, "visible"),
-                attributeOrFalse(reader, "inSummary"), attribute(reader, "canBeEmpty"),
-                attribute(reader, "allowedIp"), attributeOrFalse(reader, "requirePreferred"),
-                booleanAttribute(reader, "multiSelect", true),
-                booleanAttribute(reader, "isDependency", false)));
-            reader.skipCurrentElement();
-        } else if (element == QLatin1String("ParamMux")) {
-            templates.push_back(readMux(reader));
-        } else if (element == QLatin1String("ParamCustom")) {
-            templates.push_back(readCustom(reader));
-        } else {
-            // Kinds the engine does not build yet are left out.
-            reader.skipCurrentElement();
-        }
-    }
-}
+    const QString id = templateReaderAttribute(reader, "id");
+    const QString name = templateReaderAttribute(reader, "name");
+    const QString path = templateReaderAttribute(reader, "path");
+    const QString documentation = templateReaderAttribute(reader, "documentation");
+    KvResultOrError<KvVersion> version =
+        KvVersion::fromString(templateReaderAttribute(reader, "version"));
+    if (!version.hasValue())
+        throw KvXmlParseException(version.error().message());
 
-std::unique_ptr<KvPersonalityTemplateData> readRoot(QXmlStreamReader &reader, const QFileInfo &file)
-{
-    const QString id = attribute(reader, "id");
-    const QString name = attribute(reader, "name");
-    const QString path = attribute(reader, "path");
-    const KvVersion version = versionOf(attribute(reader, "version"), QString());
-    const QString documentation = attribute(reader, "documentation");
     QHash<QString, KvVersion> requirements;
     KvPersonalityDependencies dependencies;
     QHash<QString, QString> exposedMembers;
-    std::vector<std::unique_ptr<parameters::KvParamTemplate>> parameters;
+    std::vector<std::unique_ptr<parameters::KvParamTemplate>> paramTemplates;
+    std::vector<KvPersonalityDrc> drcs;
+    KvPersonalityFirmware firmware;
     while (reader.readNextStartElement()) {
         const QStringRef element = reader.name();
-        if (element == QLatin1String("LibraryRequirement")) {
-            readLibraryRequirement(reader, requirements);
-        } else if (element == QLatin1String("Dependencies")) {
-            dependencies = readDependencies(reader);
-        } else if (element == QLatin1String("ExposedMembers")) {
-            exposedMembers = readExposedMembers(reader);
-        } else if (element == QLatin1String("Parameters")) {
-            parameters.clear();
-            readParameters(reader, parameters);
-        } else {
-            reader.skipCurrentElement();
-        }
+        if (element == QLatin1String("LibraryRequirement"))
+            templateReaderLibraryRequirement(reader, requirements);
+        else if (element == QLatin1String("Dependencies"))
+            dependencies = templateReaderDependencies(reader);
+        else if (element == QLatin1String("ExposedMembers"))
+            exposedMembers = templateReaderExposedMembers(reader);
+        else if (element == QLatin1String("Parameters"))
+            paramTemplates = readPersonalityParameters(reader);
+        else if (element == QLatin1String("DRCs"))
+            drcs = templateReaderDrcs(reader);
+        else if (element == QLatin1String("ConfigFirmware"))
+            firmware = readPersonalityFirmware(reader);
+        // Unknown names are passed over without skipping their content.
     }
     return std::make_unique<KvPersonalityTemplateData>(
-        id, name, path, version, documentation, std::move(requirements), std::move(dependencies),
-        std::move(exposedMembers), std::move(parameters), std::vector<KvPersonalityDrc>(),
-        KvPersonalityFirmware(), QFileInfo(file.absoluteFilePath()));
+        id, name, path, version.value(), documentation, std::move(requirements),
+        std::move(dependencies), std::move(exposedMembers), std::move(paramTemplates),
+        std::move(drcs), std::move(firmware), QFileInfo(file.absoluteFilePath()));
+}
+
+// The namespace URI of the root's first unprefixed declaration; empty when
+// it has none. Fails when the first element is not the root.
+QString templateReaderDefaultNamespace(QFile &input)
+{
+    QXmlStreamReader probe(&input);
+    if (!probe.readNextStartElement() || probe.name() != QLatin1String("Personality")) {
+        throw KvXmlParseException(
+            templateReaderTr("Expected '%1' element").arg(QStringLiteral("Personality")));
+    }
+    for (const QXmlStreamNamespaceDeclaration &declaration : probe.namespaceDeclarations()) {
+        if (declaration.prefix().isEmpty())
+            return declaration.namespaceUri().toString();
+    }
+    return QString();
 }
 
 } // namespace
 
 KvResultOrError<std::unique_ptr<KvPersonalityTemplateData>>
-readPersonalityTemplate(const QFileInfo &file, const KvDesignFileContext &)
+readPersonalityTemplate(const QFileInfo &file, const KvDesignFileContext &context)
 {
     try {
         QFile input(file.filePath());
-        if (!input.open(QIODevice::ReadOnly))
-            throw KvXmlParseException(tr("Could not open file: %1").arg(file.absoluteFilePath()));
-        QXmlStreamReader reader(&input);
-        if (!reader.readNextStartElement() || reader.name() != QLatin1String("Personality"))
+        if (!input.open(QIODevice::ReadOnly)) {
             throw KvXmlParseException(
-                tr("Expected '%1' element").arg(QStringLiteral("Personality")));
-        std::unique_ptr<KvPersonalityTemplateData> data = readRoot(reader, file);
-        // Whatever follows the root at document level; a later root wins.
+                templateReaderTr("Could not open file: %1").arg(file.absoluteFilePath()));
+        }
+        const QString namespaceUri = templateReaderDefaultNamespace(input);
+        input.seek(0);
+
+        const xml_utils::KvXmlSchema *schema = context.hardwarePersonalitySchemas
+            ? context.hardwarePersonalitySchemas->schema(namespaceUri)
+            : nullptr;
+        if (!schema) {
+            throw KvXmlParseException(
+                templateReaderTr("Could not find schema to validate %1 against. Check the xmlns "
+                                 "version against the ../personalities/version.xml file "
+                                 "contents.")
+                    .arg(file.absoluteFilePath()));
+        }
+        // The guarded validator resolves nothing outside the program's
+        // resources and fetches nothing from the network.
+        const KvError valid = schema->validate(input, file.filePath());
+        if (valid.code != 0)
+            throw KvXmlParseException(valid.message());
+
+        input.seek(0);
+        QXmlStreamReader reader(&input);
+        // Repeats multiply; one budget bounds what the whole file may create.
+        KvRepeatBudget budget;
+        std::unique_ptr<KvPersonalityTemplateData> data;
         while (!reader.atEnd()) {
-            if (reader.readNext() != QXmlStreamReader::StartElement)
+            if (!reader.readNextStartElement())
                 continue;
             if (reader.name() == QLatin1String("Personality"))
-                data = readRoot(reader, file);
-            else
-                reader.skipCurrentElement();
+                data = templateReaderRoot(reader, file);
         }
-        // A truncated file fails too: nothing validates it before reading.
-        if (reader.hasError()) {
+        if (reader.hasError() && reader.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
             throw KvXmlParseException(
-                tr("Error encountered during parsing: %1").arg(reader.errorString()));
+                templateReaderTr("Error encountered during parsing: %1").arg(reader.errorString()));
+        }
+        if (!data) {
+            throw KvXmlParseException(
+                templateReaderTr("Expected '%1' element").arg(QStringLiteral("Personality")));
         }
         return data;
     } catch (const KvXmlParseException &e) {

@@ -15,12 +15,11 @@ struct KvDesignFileContext;
 
 namespace personalities {
 
-// Reads one personality template file. Stand-in: the root's attributes,
-// library requirements, dependencies, exposed members and the string, signal,
-// multiplexer and custom parameters; no validation yet (the template schema comes
-// with the full reader, which takes it from the context's schema cache).
-// A file that cannot be opened or parsed, or whose version does not parse,
-// gives code -1 with the message and no record.
+// Reads one personality template file. The file is validated first against
+// the schema the context's schema cache holds for the root's default
+// namespace (nothing the file names is fetched or opened: no schema
+// locations, no external entities), then read into the template record.
+// Every failure gives code -1 with its message and no record.
 KvResultOrError<std::unique_ptr<KvPersonalityTemplateData>>
 readPersonalityTemplate(const QFileInfo &file, const KvDesignFileContext &context);
 

@@ -145,7 +145,8 @@ TEST_F(TemplateManagerTest, ScanReadsEveryTemplateAndSkipsTheMalformedOneWithAWa
               (QStringList { "amux-1.0", "capture-1.0.0", "counter-1.0", "counter-2.0", "meter-1.0",
                              "meter-2.0", "sar-1.0", "tuner-1.0", "tuner-2.0" }));
     ASSERT_EQ(g_warnings.size(), 1) << g_warnings.join('\n').toStdString();
-    EXPECT_TRUE(g_warnings[0].startsWith("Error encountered during parsing: "))
+    // Malformed XML is refused by the schema validation before reading.
+    EXPECT_TRUE(g_warnings[0].startsWith("schema validation failed"))
         << g_warnings[0].toStdString();
     EXPECT_TRUE(manager.hasTemplate("counter-2.0"));
     EXPECT_FALSE(manager.hasTemplate("counter-2"));
@@ -221,15 +222,23 @@ INSTANTIATE_TEST_SUITE_P(
         ReadFailure { "<Other/>", "Expected 'Personality' element" },
         ReadFailure { "", "Expected 'Personality' element" },
         ReadFailure { "<Personality id=\"a\" version=\"x.y\"/>", "" },
+        // Templates are validated before they are read: without the
+        // template namespace there is no schema, and with it the schema
+        // refuses truncated files, malformed versions and non-numbers.
         ReadFailure { "<Personality id=\"a\" version=\"1.0\"><Dependencies>",
-                      "Error encountered during parsing: " },
-        ReadFailure { "<Personality id=\"a\" version=\"1.0\"><LibraryRequirement id=\"z\" "
+                      "Could not find schema to validate " },
+        ReadFailure { "<Personality xmlns=\"http://orvo.example/xsd/kvhwpersonality_v1\" "
+                      "id=\"a\" version=\"1.0\"><Dependencies>",
+                      "schema validation failed" },
+        ReadFailure { "<Personality xmlns=\"http://orvo.example/xsd/kvhwpersonality_v1\" "
+                      "id=\"a\" version=\"1.0\"><LibraryRequirement id=\"z\" "
                       "min=\"q\"/></Personality>",
-                      "Invalid version format for LibraryRequirement 'z': '" },
-        ReadFailure { "<Personality id=\"a\" version=\"1.0\"><Dependencies><IpBlock "
+                      "schema validation failed" },
+        ReadFailure { "<Personality xmlns=\"http://orvo.example/xsd/kvhwpersonality_v1\" "
+                      "id=\"a\" version=\"1.0\"><Dependencies><IpBlock "
                       "name=\"t\"><Param name=\"w\" value=\"x\"/></IpBlock></Dependencies>"
                       "</Personality>",
-                      "IP block 't' parameter 'w' is not an integer" }));
+                      "schema validation failed" }));
 
 // --- Availability ----------------------------------------------------------------
 
