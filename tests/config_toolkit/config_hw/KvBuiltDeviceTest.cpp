@@ -142,7 +142,7 @@ protected:
             builtDeviceMark("runTool(\"probe.sh\", \"--base\", \"48\")"), QStringLiteral("true"),
             QStringLiteral("false"), QStringLiteral("false")));
         params.push_back(std::make_unique<parameters::KvParamTemplateString>(
-            QStringLiteral("ticks"), QStringLiteral("Ticks"), QString(), QString(),
+            QStringLiteral("tickCount"), QStringLiteral("Ticks"), QString(), QString(),
             builtDeviceMark("ticks"), QStringLiteral("true"), QStringLiteral("false"),
             QStringLiteral("false")));
         clockTemplate = std::make_unique<KvPersonalityTemplateData>(
@@ -251,7 +251,7 @@ TEST_F(BuiltDeviceTest, EvaluatesInCategoryOrderAcrossExposedMembersAndTools)
     EXPECT_EQ(valueOf(timer0, "clock"), QStringLiteral("48"));
     EXPECT_EQ(valueOf(timer1, "clock"), QStringLiteral("48"));
     EXPECT_EQ(valueOf(clock, "probe"), QStringLiteral("0"));
-    EXPECT_EQ(valueOf(clock, "ticks"), QStringLiteral("48000"));
+    EXPECT_EQ(valueOf(clock, "tickCount"), QStringLiteral("48000"));
     EXPECT_EQ(probeRuns(), 1);
     EXPECT_EQ(kvtest::readAll(workDir.filePath(QStringLiteral("clock/runs.log"))),
               QByteArray("--base 48\n"));

@@ -201,7 +201,7 @@ TEST(Choice, SelectedValuesDropEmptyItemsAndAChangeSignals)
     EXPECT_EQ(spy.count(), 1);
 }
 
-TEST(Block, IsAnEditableChoiceWithoutOptionsOrConstraintsYet)
+TEST(Block, IsAnEditableChoiceWithoutEntries)
 {
     std::vector<validation::KvConstraintTemplate> constraints;
     constraints.emplace_back(validation::KvConstraintType::REQUIRE, "blk\\[0\\]", "true",
@@ -223,11 +223,8 @@ TEST(Block, IsAnEditableChoiceWithoutOptionsOrConstraintsYet)
     EXPECT_TRUE(block.isEditable());
     EXPECT_TRUE(block.options().table.empty());
     EXPECT_TRUE(block.constraints().empty());
-    const std::vector<KvParamValueError> errors = block.valueErrors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(
-        errors[0].error,
-        KvError(-1, "The 'Clock' parameter requires a value, but no valid value is available."));
+    // canBeEmpty "true": the empty value passes although nothing is offered.
+    EXPECT_TRUE(block.valueErrors().empty());
     EXPECT_EQ(block.setValue("blk[1]"), KvError::success());
     EXPECT_EQ(block.validateValue("blk[1]").error,
               KvError(-1, "'blk[1]' is not a valid choice for the 'Clock' parameter."));
