@@ -13,6 +13,8 @@
 #include "config_toolkit/devicedb/KvDcDevice.h"
 #include "config_toolkit/zuv_arch/KvHwClocks.h"
 
+#include "KvTestBlocks.h"
+
 #include "common/KvTestUtil.h"
 
 #include <QDir>
@@ -27,6 +29,7 @@
 using namespace orvo::config_toolkit;
 using namespace orvo::config_toolkit::fitter::fitlib;
 using namespace orvo::config_toolkit::fitter::fitlib::fitchipbuilder;
+using kvtest::makeInputBlock;
 using orvo::config_toolkit::zuv_arch::KvHwLocationName;
 
 namespace {
@@ -115,19 +118,7 @@ public:
     // build context enters the elements it builds.
     KvChipElementSpec *addBlock(const char *type, int inst, std::initializer_list<PortSpec> ports)
     {
-        const KvFitChipLocation location(QLatin1String(type), inst);
-        KvFitChipPortGroups groups;
-        for (const PortSpec &p : ports) {
-            auto &bits = groups[QLatin1String(p.name)];
-            for (int bit = 0; bit < p.width; ++bit)
-                bits.push_back(std::make_unique<KvFitChipPort>(
-                    location, QLatin1String(p.name), bit, QLatin1String(p.name),
-                    int(KvFitSignalType::DIGITAL), int(KvFitDirection::INPUT), p.routable));
-        }
-        auto element = std::make_unique<KvChipElementSpec>(
-            location, QString(), QString(), std::move(groups), KvChipElementList(),
-            KvFitChipMuxList(), KvFitChipSwitchList(), KvFitChipWireList(), KvFitChipAttachments(),
-            std::vector<KvFitChipRegister>());
+        auto element = makeInputBlock(type, inst, ports);
         KvChipElementSpec *made = element.get();
         context->ipBlockElements[QLatin1String(type)].try_emplace(inst, std::move(element));
         return made;

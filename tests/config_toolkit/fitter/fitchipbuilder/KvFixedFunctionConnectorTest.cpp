@@ -144,28 +144,7 @@ class FixedFunctionFault : public ::testing::TestWithParam<PinsAmuxCase>
 
 TEST_P(FixedFunctionFault, EndsAsTheDeviceDataDemands)
 {
-    const PinsAmuxCase &c = GetParam();
-    PinsAmuxRig rig;
-    for (const PinsAmuxEdit &edit : c.before)
-        rig.apply(edit);
-    rig.build();
-    for (const PinsAmuxEdit &edit : c.after)
-        rig.apply(edit);
-    rig.reopen();
-    const PinsAmuxOutcome outcome = rig.outcomeOf([&] { rig.runFixedFunction(); });
-    EXPECT_EQ(outcome, c.outcome) << pinsAmuxOutcomeName(outcome) << ": "
-                                  << rig.message.toStdString();
-    if (c.messagePart) {
-        EXPECT_TRUE(rig.message.contains(QLatin1String(c.messagePart)))
-            << rig.message.toStdString();
-    }
-    if (c.absentWire) {
-        EXPECT_FALSE(rig.wires.contains(QLatin1String(c.absentWire)));
-    }
-    if (c.outcome == PinsAmuxOutcome::Completes) {
-        EXPECT_TRUE(rig.tablesAreEmpty());
-    }
-    EXPECT_EQ(rig.danglingReferences(), std::vector<std::string>());
+    checkPinsAmuxCase(GetParam(), [](PinsAmuxRig &rig) { rig.runFixedFunction(); });
 }
 
 const char *const fixedFunctionP00Analog =

@@ -320,4 +320,33 @@ struct PinsAmuxCase
 
 inline void PrintTo(const PinsAmuxCase &c, std::ostream *os) { *os << c.label; }
 
+// Runs one failure row against a fresh rig: the connector `run` starts
+// must end as the row says and leave nothing pointing at a wire the table
+// does not hold.
+template<typename Run>
+void checkPinsAmuxCase(const PinsAmuxCase &c, Run run)
+{
+    PinsAmuxRig rig;
+    for (const PinsAmuxEdit &edit : c.before)
+        rig.apply(edit);
+    rig.build();
+    for (const PinsAmuxEdit &edit : c.after)
+        rig.apply(edit);
+    rig.reopen();
+    const PinsAmuxOutcome outcome = rig.outcomeOf([&] { run(rig); });
+    EXPECT_EQ(outcome, c.outcome) << pinsAmuxOutcomeName(outcome) << ": "
+                                  << rig.message.toStdString();
+    if (c.messagePart) {
+        EXPECT_TRUE(rig.message.contains(QLatin1String(c.messagePart)))
+            << rig.message.toStdString();
+    }
+    if (c.absentWire) {
+        EXPECT_FALSE(rig.wires.contains(QLatin1String(c.absentWire)));
+    }
+    if (c.outcome == PinsAmuxOutcome::Completes) {
+        EXPECT_TRUE(rig.tablesAreEmpty());
+    }
+    EXPECT_EQ(rig.danglingReferences(), std::vector<std::string>());
+}
+
 } // namespace kvtest

@@ -14,6 +14,8 @@
 #include "config_toolkit/fitter/fitlib/fitchipbuilder/KvWoxConnector.h"
 #include "config_toolkit/zuv_arch/KvHwTriggers.h"
 
+#include "KvTestBlocks.h"
+
 #include "common/KvTestUtil.h"
 
 #include <QDir>
@@ -112,20 +114,8 @@ public:
 
     void addBlock(const char *type, int inst, std::initializer_list<WoxTriggerPort> ports)
     {
-        const KvFitChipLocation location(QLatin1String(type), inst);
-        KvFitChipPortGroups groups;
-        for (const WoxTriggerPort &p : ports) {
-            auto &bits = groups[QLatin1String(p.name)];
-            for (int bit = 0; bit < p.width; ++bit)
-                bits.push_back(std::make_unique<KvFitChipPort>(
-                    location, QLatin1String(p.name), bit, QLatin1String(p.name),
-                    int(KvFitSignalType::DIGITAL), int(KvFitDirection::INPUT), p.routable));
-        }
-        auto element = std::make_unique<KvChipElementSpec>(
-            location, QString(), QString(), std::move(groups), KvChipElementList(),
-            KvFitChipMuxList(), KvFitChipSwitchList(), KvFitChipWireList(), KvFitChipAttachments(),
-            std::vector<KvFitChipRegister>());
-        context->ipBlockElements[QLatin1String(type)].try_emplace(inst, std::move(element));
+        context->ipBlockElements[QLatin1String(type)].try_emplace(
+            inst, makeInputBlock(type, inst, ports));
     }
 
     // The port bit of a hand-made element, by location text of its block.
