@@ -10,6 +10,8 @@
 
 #include "config_toolkit/parameters/KvConstraintBase.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -80,6 +82,15 @@ struct BlockTestRule
 class BlockTest : public ::testing::Test
 {
 protected:
+    // The collator follows the default locale: fix it, so the order does
+    // not depend on the machine's language settings.
+    void SetUp() override
+    {
+        m_locale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override { QLocale::setDefault(m_locale); }
+
     KvParamBlock &make(const QString &canBeEmpty, const std::vector<BlockTestRule> &rules = {})
     {
         std::vector<KvConstraintTemplate> constraints;
@@ -109,6 +120,7 @@ protected:
     kvtest::KvRecordingCallback recorder;
 
 private:
+    QLocale m_locale;
     std::unique_ptr<KvParamTemplateBlock> m_template;
     std::unique_ptr<parameters::KvParam> m_param;
 };
