@@ -43,8 +43,10 @@ void personalityExprEvalCollectLocations(const KvChipElementSpec &element, QSet<
     }
 }
 
-QSet<QString>
-personalityExprEvalResourceLocations(const fitter::fitlib::KvResourceHierarchy *hierarchy)
+} // namespace
+
+QSet<QString> KvPersonalityExprEval::collectResourceLocations(
+    const fitter::fitlib::KvResourceHierarchy *hierarchy)
 {
     QSet<QString> texts;
     if (hierarchy)
@@ -52,7 +54,16 @@ personalityExprEvalResourceLocations(const fitter::fitlib::KvResourceHierarchy *
     return texts;
 }
 
-} // namespace
+KvError
+KvPersonalityExprEval::joinIssueMessages(const std::vector<parameters::KvParamValueError> &issues)
+{
+    if (issues.empty())
+        return KvError::success();
+    QString message;
+    for (const parameters::KvParamValueError &issue : issues)
+        message += issue.error.message() + QLatin1Char('\n');
+    return KvError(-1, message.trimmed());
+}
 
 KvPersonalityExprEval::KvPersonalityExprEval(
     const fitter::fitlib::KvResourceHierarchy *hierarchy, const devicedb::KvDcDevice *device,
@@ -66,7 +77,7 @@ KvPersonalityExprEval::KvPersonalityExprEval(
       m_mpnContext(std::make_unique<config_hw::eval::KvExprContextMpnCharacteristics>(
           m_deviceId, m_mpn, device)),
       m_exposedMembers(std::make_unique<config_hw::eval::KvExprContextPersonalityExposedMembers>(
-          personalityExprEvalResourceLocations(hierarchy), personalities, m_deviceId)),
+          collectResourceLocations(hierarchy), personalities, m_deviceId)),
       m_globalContext(global)
 {
     // The global context drops this device's context by itself when it is
@@ -245,7 +256,10 @@ KvPersonalityExprEval::evaluatePersonality(KvPersonality *personality)
     IKvExprContext *chain = contextChain(personality, true);
 
     // One personality's texts repeat (shared conditions, option names): each
-    // distinct (text, kind) is evaluated once per evaluation.
+    // distinct (text, kind) is evaluated once per evaluation. A failed answer
+    // is not kept: it may be the ordering error of a parameter asked too
+    // early, and a later parameter asking the same text, after the one it
+    // names has been evaluated, must get the real answer.
     std::map<std::pair<QString, int>, KvExprItem> memo;
     const parameters::KvExprCallback callback = [&memo, chain](const QString &text,
                                                                expressions::KvExprKind kind) {
@@ -254,7 +268,8 @@ KvPersonalityExprEval::evaluatePersonality(KvPersonality *personality)
         if (found != memo.end())
             return found->second;
         KvExprItem item = expressions::KvExprEval::evaluateAs(*chain, text, kind);
-        memo.emplace(key, item);
+        if (!item.isError())
+            memo.emplace(key, item);
         return item;
     };
 
@@ -263,21 +278,14 @@ KvPersonalityExprEval::evaluatePersonality(KvPersonality *personality)
         if (failure.isError()) {
             results.emplace(parameter, KvParamEvaluationResultObj(failure));
             notices.push_back(
-                parameterNotice(*personality, *parameter, failure, parameter->id(), {}));
+                makeParameterNotice(*personality, *parameter, failure, parameter->id(), {}));
             continue;
         }
-        const std::vector<parameters::KvParamValueError> problems = parameter->valueErrors();
-        if (problems.empty()) {
-            results.emplace(parameter, KvParamEvaluationResultObj(KvError::success()));
-            continue;
-        }
-        QString message;
-        for (const parameters::KvParamValueError &problem : problems)
-            message += problem.error.message() + QLatin1Char('\n');
-        results.emplace(parameter, KvParamEvaluationResultObj(KvError(-1, message.trimmed())));
-        for (const parameters::KvParamValueError &problem : problems)
-            notices.push_back(parameterNotice(*personality, *parameter, problem.error,
-                                              problem.reference, problem.details));
+        const std::vector<parameters::KvParamValueError> issues = parameter->valueErrors();
+        results.emplace(parameter, KvParamEvaluationResultObj(joinIssueMessages(issues)));
+        for (const parameters::KvParamValueError &issue : issues)
+            notices.push_back(makeParameterNotice(*personality, *parameter, issue.error,
+                                                  issue.reference, issue.details));
     }
     return notices;
 }
@@ -295,19 +303,19 @@ KvPersonalityExprEval::lookupParameterResult(const KvPersonality *personality,
     return result->second;
 }
 
-KvDesignNotice KvPersonalityExprEval::parameterNotice(
+KvDesignNotice KvPersonalityExprEval::makeParameterNotice(
     const KvPersonality &personality, const parameters::KvParam &parameter, const KvError &error,
-    const QString &paramId, const std::vector<std::pair<QString, QString>> &details) const
+    const QString &paramId, const std::vector<std::pair<QString, QString>> &suggestions) const
 {
     const QStringList path = personality.ownerPath(m_deviceId) << paramId;
     std::vector<validation::KvFixupSpec> fixups;
-    fixups.reserve(details.size());
-    for (const auto &detail : details) {
+    fixups.reserve(suggestions.size());
+    for (const auto &suggestion : suggestions) {
         fixups.push_back(validation::makeSetParamFixup(
             m_deviceId, personality.location(), personality.displayName(), parameter.id(),
-            detail.first, parameter.displayName(),
+            suggestion.first, parameter.displayName(),
             QCoreApplication::translate("KvPersonalityExprEval", "Set parameter value to '%1'")
-                .arg(detail.second)));
+                .arg(suggestion.second)));
     }
     return KvDesignNotice(std::vector<QString>(path.begin(), path.end()),
                           formatPersonalityItemOwnerDisplay(m_mpn, personality, &parameter), 0,

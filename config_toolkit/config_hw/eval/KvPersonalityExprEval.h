@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <boost/functional/hash.hpp>
@@ -34,7 +35,8 @@ class KvResourceHierarchy;
 } // namespace fitter
 namespace parameters {
 class KvParam;
-}
+struct KvParamValueError;
+} // namespace parameters
 namespace zuv_arch {
 struct KvHwIpBlockInstance;
 }
@@ -97,6 +99,14 @@ public:
     lookupParameterResult(const KvPersonality *personality,
                           const parameters::KvParam *parameter) const;
 
+    // The location text of every element below the hierarchy's root,
+    // children before their parent; the root itself is not included.
+    static QSet<QString>
+    collectResourceLocations(const fitter::fitlib::KvResourceHierarchy *hierarchy);
+    // Success for no problems; otherwise code -1 with the problems' messages
+    // one per line (the whole trimmed).
+    static KvError joinIssueMessages(const std::vector<parameters::KvParamValueError> &issues);
+
 private:
     using ChainKey = std::pair<bool, const KvPersonality *>;
     // A chain and the contexts it lists that belong to it (the shared ones
@@ -110,10 +120,10 @@ private:
         std::unordered_map<const parameters::KvParam *, config_hw::KvParamEvaluationResultObj>;
 
     expressions::IKvExprContext *buildOwnChain(const KvPersonality *personality);
-    KvDesignNotice parameterNotice(const KvPersonality &personality,
-                                   const parameters::KvParam &parameter, const KvError &error,
-                                   const QString &paramId,
-                                   const std::vector<std::pair<QString, QString>> &details) const;
+    KvDesignNotice
+    makeParameterNotice(const KvPersonality &personality, const parameters::KvParam &parameter,
+                        const KvError &error, const QString &paramId,
+                        const std::vector<std::pair<QString, QString>> &suggestions) const;
 
     const fitter::fitlib::KvResourceHierarchy *m_hierarchy;
     const devicedb::KvDcDevice *m_device;
