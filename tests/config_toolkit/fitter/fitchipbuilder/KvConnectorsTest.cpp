@@ -40,27 +40,14 @@ namespace {
 QStringList dumpTables(KvFitChipWireTable &wires, const KvFitChipAttachments &attachments,
                        const KvFitChipConnectionTable &connections)
 {
-    QStringList lines;
     const KvFitChipWireList taken = wires.takeWires();
-    for (const auto &wire : taken) {
-        QStringList ports;
-        const auto on = attachments.find(wire.get());
-        if (on != attachments.end()) {
-            for (const KvFitChipPort *port : on->second)
-                ports << port->name();
-        }
-        lines << wire->name() + QStringLiteral(": ") + ports.join(QLatin1Char(' '));
-    }
-    for (const auto &entry : connections.entries()) {
-        for (const auto &group : entry.groups) {
-            QStringList continuations;
-            for (const KvFitChipWire *w : group.wires)
-                continuations << w->name();
-            lines << entry.source->name() + QStringLiteral(" [") + group.group
-                    + QStringLiteral("] -> ") + continuations.join(QLatin1Char(' '));
-        }
-    }
-    return lines;
+    return kvtest::dumpWiresAndContinuations(taken, attachments, connections,
+                                             [](const std::vector<KvFitChipWire *> &list) {
+                                                 QStringList names;
+                                                 for (const KvFitChipWire *w : list)
+                                                     names << w->name();
+                                                 return names.join(QLatin1Char(' '));
+                                             });
 }
 
 struct PortSpec

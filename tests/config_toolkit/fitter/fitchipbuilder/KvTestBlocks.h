@@ -4,8 +4,10 @@
 #include "config_toolkit/fitter/fitlib/KvFitChipLocation.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipPort.h"
 #include "config_toolkit/fitter/fitlib/KvFitEnums.h"
+#include "config_toolkit/fitter/fitlib/fitchipbuilder/KvFitChipConnectionTable.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 #include <memory>
@@ -34,6 +36,36 @@ makeInputBlock(const char *type, int inst, std::initializer_list<Port> ports)
         location, QString(), QString(), std::move(groups), KvChipElementList(), KvFitChipMuxList(),
         KvFitChipSwitchList(), KvFitChipWireList(), KvFitChipAttachments(),
         std::vector<KvFitChipRegister>());
+}
+
+// The tables as text: the wires in the order they were made, each with the
+// ports on it, then every (source, group) continuation, its wires written
+// by `listWires`. The wires are the ones taken out of the table; they must
+// outlive the call, as the connection entries point at them.
+template<typename ListWires>
+QStringList dumpWiresAndContinuations(
+    const orvo::config_toolkit::fitter::fitlib::KvFitChipWireList &taken,
+    const orvo::config_toolkit::fitter::fitlib::KvFitChipAttachments &attachments,
+    const orvo::config_toolkit::fitter::fitlib::fitchipbuilder::KvFitChipConnectionTable
+        &connections,
+    ListWires listWires)
+{
+    QStringList lines;
+    for (const auto &wire : taken) {
+        QStringList ports;
+        const auto on = attachments.find(wire.get());
+        if (on != attachments.end()) {
+            for (const auto *port : on->second)
+                ports << port->name();
+        }
+        lines << wire->name() + QStringLiteral(": ") + ports.join(QLatin1Char(' '));
+    }
+    for (const auto &entry : connections.entries()) {
+        for (const auto &group : entry.groups)
+            lines << entry.source->name() + QStringLiteral(" [") + group.group
+                    + QStringLiteral("] -> ") + listWires(group.wires);
+    }
+    return lines;
 }
 
 } // namespace kvtest

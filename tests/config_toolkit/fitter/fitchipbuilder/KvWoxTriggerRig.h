@@ -142,23 +142,8 @@ public:
     // so call it last.
     QStringList dumpWires()
     {
-        QStringList lines;
         taken = wires.takeWires();
-        for (const auto &wire : taken) {
-            QStringList ports;
-            const auto on = attachments.find(wire.get());
-            if (on != attachments.end()) {
-                for (const KvFitChipPort *p : on->second)
-                    ports << p->name();
-            }
-            lines << wire->name() + QStringLiteral(": ") + ports.join(QLatin1Char(' '));
-        }
-        for (const auto &entry : connections.entries()) {
-            for (const auto &group : entry.groups)
-                lines << entry.source->name() + QStringLiteral(" [") + group.group
-                        + QStringLiteral("] -> ") + woxTriggerWireList(group.wires);
-        }
-        return lines;
+        return dumpWiresAndContinuations(taken, attachments, connections, woxTriggerWireList);
     }
 
     QStringList dumpResources() const
