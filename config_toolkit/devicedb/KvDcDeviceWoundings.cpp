@@ -96,8 +96,7 @@ KvDiePortExtent computeDiePortExtent(const KvHwPins &pins)
 // packages together bond many more pads than one device's package.
 KvDiePortExtent diePortExtent(const KvDcDevice &device, const KvHwPins &pins)
 {
-    const auto dieView =
-        device.getOrLoad<KvHwZuvNabroDieView>(device.nabroDieViewPath, false, readNabroDieView);
+    const auto dieView = getOrLoadNabroDieView(device);
     if (!dieView.hasValue() || dieView.value()->pinsPath.isEmpty())
         return computeDiePortExtent(pins);
     // NUL is in no file path: the key cannot be taken for a file's.

@@ -51,8 +51,10 @@ public:
                                                        "Incorrect file type while parsing '%1'.")
                                .arg(path));
         }
-        if (!stored->hasValue())
+        if (stored->error().isError())
             return stored->error();
+        // A success without a record is a reader's fault: value() throws
+        // rather than hand out a success nobody can use.
         return static_cast<const T *>(stored->value().get());
     }
 

@@ -143,6 +143,16 @@ KvResultOrError<std::shared_ptr<KvZuvVantryDieView>> readVantryDieView(const QSt
         });
 }
 
+KvResultOrError<const KvHwZuvNabroDieView *> getOrLoadNabroDieView(const KvDcDevice &device)
+{
+    return device.getOrLoad<KvHwZuvNabroDieView>(device.nabroDieViewPath, false, readNabroDieView);
+}
+
+KvResultOrError<const KvZuvVantryDieView *> getOrLoadVantryDieView(const KvDcDevice &device)
+{
+    return device.getOrLoad<KvZuvVantryDieView>(device.vantryDieViewPath, false, readVantryDieView);
+}
+
 KvResultOrError<const KvHwPins *> getOrLoadPins(const KvDcDevice &device)
 {
     static const KvHwPins noPins;

@@ -26,6 +26,12 @@ readNabroDieView(const QString &path, bool validate);
 KvResultOrError<std::shared_ptr<KvZuvVantryDieView>> readVantryDieView(const QString &path,
                                                                        bool validate);
 
+// The die views of the device through the catalogue's cache: read once per
+// die (devices of one die share the files) and never validated here.
+KvResultOrError<const zuv_arch::KvHwZuvNabroDieView *>
+getOrLoadNabroDieView(const KvDcDevice &device);
+KvResultOrError<const KvZuvVantryDieView *> getOrLoadVantryDieView(const KvDcDevice &device);
+
 // The pins of the device's die, through its nabro die view and the cache. A
 // die view that names no pins file gives an empty record shared by all
 // devices.

@@ -162,8 +162,7 @@ KvResultOrError<const KvPinPackage *> loadPinPackage(const KvDcDevice &device)
     const KvHwPins *pins = pinsResult.value();
 
     if (pins->pads.empty() && pins->packages.empty()) {
-        const auto dieView =
-            device.getOrLoad<KvHwZuvNabroDieView>(device.nabroDieViewPath, false, readNabroDieView);
+        const auto dieView = getOrLoadNabroDieView(device);
         if (dieView.hasValue() && dieView.value()->pinsPath.isEmpty())
             return &emptyPinPackage();
     }
@@ -192,8 +191,7 @@ KvResultOrError<const KvPinPackage *> loadPinPackage(const KvDcDevice &device)
             });
     }
 
-    const auto dieView =
-        device.getOrLoad<KvZuvVantryDieView>(device.vantryDieViewPath, false, readVantryDieView);
+    const auto dieView = getOrLoadVantryDieView(device);
     if (!dieView.hasValue())
         return dieView.error();
     const auto modulePath = dieView.value()->modules.find(packageName);

@@ -143,6 +143,21 @@ TEST(DeviceDataCache, EmptyLoaderThrowsOnAMiss)
                  std::bad_function_call);
 }
 
+TEST(DeviceDataCache, StoredSuccessWithoutRecordThrowsOnEveryRequest)
+{
+    KvDeviceDataCache cache;
+    int calls = 0;
+    const KvDeviceDataLoader<Child> loader = [&calls](const QString &, bool) {
+        ++calls;
+        return KvResultOrError<std::shared_ptr<Child>>(KvError::success());
+    };
+    EXPECT_THROW(cache.getOrLoad<Child>(QStringLiteral("a.xml"), false, loader),
+                 std::runtime_error);
+    EXPECT_THROW(cache.getOrLoad<Child>(QStringLiteral("a.xml"), false, loader),
+                 std::runtime_error);
+    EXPECT_EQ(calls, 1);
+}
+
 // --- referenced records through a device -------------------------------------
 
 struct ReferencedCase

@@ -1,9 +1,12 @@
 #include "config_toolkit/devicedb/KvDieViews.h"
+#include "config_toolkit/devicedb/KvDcDevice.h"
+#include "config_toolkit/devicedb/KvDeviceDataCache.h"
 #include "config_toolkit/xml_utils/KvXmlSchema.h"
 
 #include "common/KvTestUtil.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -362,6 +365,62 @@ TEST(VantryDieView, VersionZeroPasses)
     const auto view = readVantryDieView(file.path, false);
     ASSERT_TRUE(view.hasValue()) << view.error().message().toStdString();
     EXPECT_EQ(view.value()->svdPath, QStringLiteral("s"));
+}
+
+// --- the die views through the catalogue's cache -----------------------------
+
+// Two devices of one die: their directories share a parent, which holds the
+// die's "nabro" and "vantry" views.
+struct DieViewsTwoDevices
+{
+    DieViewsTwoDevices()
+    {
+        const QDir die(dir.path());
+        for (KvDcDevice *device : { &one, &two }) {
+            const QDir deviceDir(die.filePath(device == &one ? "dev1" : "dev2"));
+            device->cache = &cache;
+            device->nabroDieViewPath = nabroDieViewPathOf(deviceDir);
+            device->vantryDieViewPath = vantryDieViewPathOf(deviceDir);
+        }
+        nabro = die.filePath(QStringLiteral("nabro/view.xml"));
+        vantry = die.filePath(QStringLiteral("vantry/view.xml"));
+        QDir().mkpath(QFileInfo(nabro).path());
+        QDir().mkpath(QFileInfo(vantry).path());
+    }
+    QTemporaryDir dir;
+    KvDeviceDataCache cache;
+    KvDcDevice one, two;
+    QString nabro, vantry;
+};
+
+TEST(DieViewsCache, DevicesOfOneDieShareEachViewReadOnce)
+{
+    DieViewsTwoDevices die;
+    ASSERT_TRUE(
+        kvtest::writeAll(die.nabro, "<Files xml_version=\"1\"><Pins file=\"../pins\"/></Files>"));
+    ASSERT_TRUE(kvtest::writeAll(die.vantry, "<View xml_version=\"1\"/>"));
+    const auto nabroOne = getOrLoadNabroDieView(die.one);
+    ASSERT_TRUE(nabroOne.hasValue()) << nabroOne.error().message().toStdString();
+    const auto vantryOne = getOrLoadVantryDieView(die.one);
+    ASSERT_TRUE(vantryOne.hasValue()) << vantryOne.error().message().toStdString();
+    // Gone from disk: the second device still gets the records read before.
+    QFile::remove(die.nabro);
+    QFile::remove(die.vantry);
+    EXPECT_EQ(getOrLoadNabroDieView(die.two).value(), nabroOne.value());
+    EXPECT_EQ(getOrLoadVantryDieView(die.two).value(), vantryOne.value());
+    EXPECT_TRUE(nabroOne.value()->pinsPath.endsWith(QLatin1String("pins.kvdata")));
+}
+
+TEST(DieViewsCache, AMissingViewStaysMissingWhenRestored)
+{
+    DieViewsTwoDevices die;
+    const auto first = getOrLoadNabroDieView(die.one);
+    ASSERT_FALSE(first.hasValue());
+    ASSERT_TRUE(kvtest::writeAll(die.nabro, "<Files xml_version=\"1\"/>"));
+    const auto again = getOrLoadNabroDieView(die.two);
+    ASSERT_FALSE(again.hasValue());
+    EXPECT_EQ(again.error().code, first.error().code);
+    EXPECT_EQ(again.error().message(), first.error().message());
 }
 
 } // namespace
