@@ -423,4 +423,19 @@ TEST(DieViewsCache, AMissingViewStaysMissingWhenRestored)
     EXPECT_EQ(again.error().message(), first.error().message());
 }
 
+TEST(DieViewsCache, AValidatingRequestOnAHitValidatesNothing)
+{
+    // The second fixture die fails its schema but reads unvalidated.
+    KvDeviceDataCache cache;
+    KvDcDevice device;
+    device.cache = &cache;
+    device.nabroDieViewPath = dieViewsFixture("die2/nabro/view.xml");
+    const auto unvalidated = getOrLoadNabroDieView(device);
+    ASSERT_TRUE(unvalidated.hasValue()) << unvalidated.error().message().toStdString();
+    const auto validating =
+        cache.getOrLoad<KvHwZuvNabroDieView>(device.nabroDieViewPath, true, readNabroDieView);
+    ASSERT_TRUE(validating.hasValue()) << validating.error().message().toStdString();
+    EXPECT_EQ(validating.value(), unvalidated.value());
+}
+
 } // namespace
