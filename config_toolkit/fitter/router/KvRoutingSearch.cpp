@@ -267,7 +267,9 @@ KvRoutingTree findRoute(const KvRoutingGraph &graph, KvRoutingNode *source, int 
 bool acceptsResource(const KvRoutingGraph &graph, const std::vector<QRegularExpression> &patterns,
                      const KvRoutingNode *node)
 {
-    if (!node->resource)
+    // Without patterns every resource passes whatever its name, so the name
+    // is not read: this runs for every node a search reaches.
+    if (!node->resource || patterns.empty())
         return true;
     const QString &text = node->resource->fullName();
     // The chip's own resources (their location begins with the chip name)
