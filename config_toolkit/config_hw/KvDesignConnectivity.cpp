@@ -1,6 +1,18 @@
 #include "KvDesignConnectivity.h"
 
+#include "config_toolkit/config_hw/eval/IKvPersonalityEvaluator.h"
+#include "config_toolkit/fitter/fitlib/KvFitChipPort.h"
+#include "config_toolkit/fitter/fitlib/KvResourceHierarchy.h"
+#include "config_toolkit/parameters/KvParamMux.h"
+#include "config_toolkit/parameters/KvParamSignal.h"
+#include "config_toolkit/parameters/KvParamTemplateMux.h"
+#include "config_toolkit/parameters/KvParamTemplateSignal.h"
+#include "config_toolkit/personalities/KvPersonality.h"
+
+#include <QStringList>
+
 #include <algorithm>
+#include <stdexcept>
 
 namespace orvo {
 namespace config_toolkit {
@@ -12,200 +24,291 @@ using projmgmt::KvDesignFileMuxArmData;
 using projmgmt::KvDesignFileMuxData;
 using projmgmt::KvDesignFileNetData;
 
-namespace {
-
-// Folds the second route into the first: the names and switches joined, and
-// a dynamic switch group of an alias the first route lacks taken over (an
-// alias in both keeps the first route's switches).
-void designConnectivityMergeRoute(KvDesignFileLockedRouteData &into,
-                                  const KvDesignFileLockedRouteData &from)
+KvDesignConnectivity::KvDesignConnectivity(
+    const fitter::fitlib::KvResourceHierarchy *resourceHierarchy,
+    personalities::IKvPersonalityEvaluator *evaluator,
+    projmgmt::KvDesignFileElementNetlist *netlist)
+    : m_resourceHierarchy(resourceHierarchy), m_evaluator(evaluator), m_netlist(netlist)
 {
-    into.names.insert(from.names.begin(), from.names.end());
-    into.switches.insert(from.switches.begin(), from.switches.end());
-    for (const auto &group : from.dynamicSwitchGroups)
-        into.dynamicSwitchGroups.emplace(group.first, group.second);
+    if (!m_netlist) {
+        m_ownNetlist = std::make_unique<projmgmt::KvDesignFileElementNetlist>();
+        m_netlist = m_ownNetlist.get();
+    }
 }
 
-} // namespace
+KvDesignConnectivity::KvDesignConnectivity() : KvDesignConnectivity(nullptr, nullptr, nullptr) { }
 
 KvDesignConnectivity::~KvDesignConnectivity() = default;
 
-KvLocationSet KvDesignConnectivity::connectionsOf(const KvFitChipLocation &port) const
+std::unique_ptr<KvDesignFileLockedRouteData>
+KvDesignConnectivity::mergeLockedRoutes(const KvDesignFileLockedRouteData *first,
+                                        const KvDesignFileLockedRouteData *second)
 {
-    const auto net = m_netByPort.find(port);
-    if (net == m_netByPort.end())
-        return KvLocationSet();
-    return net->second->ports;
+    auto merged = std::make_unique<KvDesignFileLockedRouteData>();
+    for (const KvDesignFileLockedRouteData *route : { first, second }) {
+        if (!route)
+            continue;
+        merged->names.insert(route->names.begin(), route->names.end());
+        merged->switches.insert(route->switches.begin(), route->switches.end());
+        // emplace keeps a group already taken from the first route.
+        for (const auto &group : route->dynamicSwitchGroups)
+            merged->dynamicSwitchGroups.emplace(group.first, group.second);
+    }
+    return merged;
 }
 
-void KvDesignConnectivity::connectPorts(const KvFitChipLocation &port,
-                                        const KvLocationSet &connections)
-{
-    KvLocationSet others = connectionsOf(port);
-    others.erase(port);
-    for (const KvFitChipLocation &connection : connections)
-        others.erase(connection);
+// ---- lookups -------------------------------------------------------------
 
-    if (connections.empty())
-        disconnectPort(port);
-    for (const KvFitChipLocation &connection : connections) {
-        if (connection != port)
-            joinIntoNet(port, connection);
-    }
-    // The ports no longer linked to the port fall apart; the real
-    // connectivity may re-form them as a net of their own.
-    for (const KvFitChipLocation &other : others)
-        disconnectPort(other);
-}
-
-void KvDesignConnectivity::joinIntoNet(const KvFitChipLocation &a, const KvFitChipLocation &b)
-{
-    const auto netA = m_netByPort.find(a);
-    const auto netB = m_netByPort.find(b);
-    if (netA == m_netByPort.end() && netB == m_netByPort.end()) {
-        auto net = std::make_shared<KvDesignFileNetData>();
-        net->ports = KvLocationSet { a, b };
-        m_netByPort[a] = net;
-        m_netByPort[b] = net;
-        return;
-    }
-    if (netA == m_netByPort.end() || netB == m_netByPort.end()) {
-        const bool aHasNet = netA != m_netByPort.end();
-        const NetPtr net = aHasNet ? netA->second : netB->second;
-        const KvFitChipLocation &joining = aHasNet ? b : a;
-        net->ports.insert(joining);
-        m_netByPort[joining] = net;
-        return;
-    }
-    const NetPtr kept = netA->second;
-    const NetPtr merged = netB->second;
-    if (kept == merged)
-        return;
-    // The joined net keeps what either side had locked.
-    if (merged->lockedRoute) {
-        if (!kept->lockedRoute)
-            kept->lockedRoute = std::make_unique<KvDesignFileLockedRouteData>();
-        designConnectivityMergeRoute(*kept->lockedRoute, *merged->lockedRoute);
-    }
-    for (const KvFitChipLocation &moved : merged->ports) {
-        kept->ports.insert(moved);
-        m_netByPort[moved] = kept;
-    }
-    merged->ports.clear();
-}
-
-void KvDesignConnectivity::disconnectPort(const KvFitChipLocation &port)
+KvDesignConnectivity::NetPtr KvDesignConnectivity::netOf(const Location &port) const
 {
     const auto found = m_netByPort.find(port);
-    if (found == m_netByPort.end())
-        return;
-    const NetPtr net = found->second;
-    if (net->ports.size() > 2) {
-        net->ports.erase(port);
-        m_netByPort.erase(found);
-        return;
-    }
-    // A net of two dissolves: a single port is connected to nothing.
-    for (const KvFitChipLocation &member : net->ports)
-        m_netByPort.erase(member);
-    net->ports.clear();
+    return found == m_netByPort.end() ? nullptr : found->second;
 }
 
-const KvLocationSet &KvDesignConnectivity::muxArmPorts(const QString &muxKey, int arm) const
+KvDesignConnectivity::MuxPtr KvDesignConnectivity::muxOf(const Location &port) const
 {
-    static const KvLocationSet none;
-    const auto mux = m_muxByName.find(muxKey);
-    if (mux == m_muxByName.end())
-        return none;
-    const auto found = mux->second->arms.find(arm);
-    return found == mux->second->arms.end() ? none : found->second->ports;
+    const auto found = m_muxByPort.find(port);
+    return found == m_muxByPort.end() ? nullptr : found->second;
 }
 
-void KvDesignConnectivity::setMuxArmPorts(const QString &muxKey, int arm,
-                                          const KvLocationSet &ports)
+KvDesignConnectivity::MuxPtr KvDesignConnectivity::muxNamed(const QString &name) const
 {
-    auto found = m_muxByName.find(muxKey);
-    if (ports.empty() && found == m_muxByName.end())
-        return;
-    if (found == m_muxByName.end()) {
-        auto mux = std::make_shared<KvDesignFileMuxData>();
-        mux->key = muxKey;
-        const auto commons = m_commonPortsByMux.find(muxKey);
-        if (commons != m_commonPortsByMux.end())
-            mux->commonPorts = commons->second;
-        indexCommonPorts(mux);
-        found = m_muxByName.emplace(muxKey, mux).first;
-    }
-    const MuxPtr mux = found->second;
+    return m_muxByName.value(name);
+}
 
-    KvLocationSet previous;
-    const auto armEntry = mux->arms.find(arm);
-    if (armEntry != mux->arms.end())
-        previous = armEntry->second->ports;
-    if (ports.empty()) {
-        if (armEntry == mux->arms.end())
-            return;
-        mux->arms.erase(armEntry);
-        for (auto route = mux->lockedRoutes.begin(); route != mux->lockedRoutes.end();) {
-            if (route->first.second == arm)
-                route = mux->lockedRoutes.erase(route);
-            else
-                ++route;
+KvDesignConnectivity::ArmPtr KvDesignConnectivity::armContaining(const KvDesignFileMuxData &mux,
+                                                                 const Location &port)
+{
+    // The sets order by parts; the arm must hold a port of the same text.
+    for (const auto &arm : mux.arms) {
+        const auto held = arm.second->ports.find(port);
+        if (held != arm.second->ports.end() && held->text() == port.text())
+            return arm.second;
+    }
+    return nullptr;
+}
+
+const KvDesignFileLockedRouteData *
+KvDesignConnectivity::armLockedRouteFor(const KvDesignFileMuxData &mux, int arm,
+                                        const Location &port)
+{
+    if (!port.isEmpty()) {
+        const auto found = mux.lockedRoutes.find({ port, arm });
+        if (found != mux.lockedRoutes.end())
+            return found->second.get();
+    }
+    const auto generic = mux.lockedRoutes.find({ KvFitChipLocation(), arm });
+    return generic == mux.lockedRoutes.end() ? nullptr : generic->second.get();
+}
+
+KvDesignConnectivity::NetPtr KvDesignConnectivity::firstNetOf(const KvLocationSet &terminals) const
+{
+    for (const Location &terminal : terminals) {
+        if (NetPtr net = netOf(terminal))
+            return net;
+    }
+    return nullptr;
+}
+
+QString KvDesignConnectivity::findClaimingParamId(const Location &port) const
+{
+    if (!m_evaluator || port.isEmpty())
+        return QString();
+    const personalities::KvPersonality *personality =
+        m_evaluator->personalityAt(port.parent().text());
+    if (!personality)
+        return QString();
+    const QString portName =
+        QStringLiteral("%1[%2]").arg(port.names().back()).arg(port.indices().back());
+    for (parameters::KvParam *param : personality->orderedParams()) {
+        if (const auto *signal = dynamic_cast<const parameters::KvParamSignal *>(param)) {
+            const auto location = signal->signalLocation();
+            if (!location.hasValue())
+                throw std::runtime_error(location.error().message().toStdString());
+            if (location.value().text() == port.text())
+                return param->id();
+        } else if (const auto *mux = dynamic_cast<const parameters::KvParamMux *>(param)) {
+            const std::vector<QString> &commons = mux->paramTemplate().ports();
+            if (std::find(commons.begin(), commons.end(), portName) != commons.end())
+                return param->id();
         }
-    } else {
-        std::shared_ptr<KvDesignFileMuxArmData> &record = mux->arms[arm];
-        if (!record) {
-            record = std::make_shared<KvDesignFileMuxArmData>();
-            record->index = arm;
+    }
+    return QString();
+}
+
+KvLocationHashSet KvDesignConnectivity::commonPortsOf(const QString &muxName) const
+{
+    const QStringList parts = muxName.split(QLatin1Char(':'));
+    if (parts.size() < 2)
+        return KvLocationHashSet();
+    const KvFitChipLocation location = KvFitChipLocation::fromString(parts.at(0));
+    if (!m_evaluator)
+        return KvLocationHashSet();
+    const personalities::KvPersonality *personality = m_evaluator->personalityAt(location.text());
+    if (!personality)
+        return KvLocationHashSet();
+    const auto *mux = dynamic_cast<const parameters::KvParamMux *>(personality->param(parts.at(1)));
+    if (!mux)
+        return KvLocationHashSet();
+    return mux->possibleConnections();
+}
+
+// ---- build ---------------------------------------------------------------
+
+void KvDesignConnectivity::build()
+{
+    m_netByPort.clear();
+    m_muxByPort.clear();
+    m_muxByName.clear();
+    m_paramIdByPort.clear();
+
+    for (const auto &held : m_netlist->nets()) {
+        // The section made every record it holds changeable.
+        const NetPtr net = std::const_pointer_cast<KvDesignFileNetData>(held);
+        for (const Location &port : net->ports) {
+            m_netByPort[port] = net;
+            m_paramIdByPort.insert(port.text(), findClaimingParamId(port));
         }
-        record->ports = ports;
-        for (const KvFitChipLocation &port : ports)
-            m_muxByPort[port] = mux;
     }
 
-    for (const KvFitChipLocation &port : previous) {
-        const auto indexed = m_muxByPort.find(port);
-        if (indexed != m_muxByPort.end() && indexed->second == mux && !muxHoldsPort(*mux, port))
-            m_muxByPort.erase(indexed);
+    // Copied: dropping nets leaves the muxes, but keep the walk independent.
+    const std::vector<MuxPtr> muxes(m_netlist->muxes().begin(), m_netlist->muxes().end());
+    for (const MuxPtr &mux : muxes) {
+        m_muxByName.insert(mux->key, mux);
+        for (const auto &arm : mux->arms) {
+            for (const Location &port : arm.second->ports) {
+                m_muxByPort[port] = mux;
+                m_paramIdByPort.insert(port.text(), findClaimingParamId(port));
+                // An arm port is in no net: a net of the file holding one
+                // goes as a whole.
+                const NetPtr net = netOf(port);
+                if (!net)
+                    continue;
+                for (const Location &member : net->ports) {
+                    const auto entry = m_netByPort.find(member);
+                    if (entry != m_netByPort.end() && entry->second == net)
+                        m_netByPort.erase(entry);
+                }
+                m_netlist->takeNet(net.get());
+            }
+        }
+        for (const Location &common : commonPortsOf(mux->key)) {
+            mux->commonPorts.insert(common);
+            m_muxByPort[common] = mux;
+            m_paramIdByPort.insert(common.text(), findClaimingParamId(common));
+        }
+        for (const auto &arm : mux->arms) {
+            const int index = arm.first;
+            const KvFitChipLocation none;
+            const auto genericEntry = mux->lockedRoutes.find({ none, index });
+            const KvDesignFileLockedRouteData *generic =
+                genericEntry == mux->lockedRoutes.end() ? nullptr : genericEntry->second.get();
+            for (const Location &common : mux->commonPorts) {
+                auto merged = mergeLockedRoutes(generic, armLockedRouteFor(*mux, index, common));
+                mux->lockedRoutes[{ common, index }] = std::move(merged);
+            }
+            mux->lockedRoutes.erase({ none, index });
+        }
+    }
+}
+
+// ---- queries -------------------------------------------------------------
+
+KvLocationSet KvDesignConnectivity::connectionsOf(const Location &port) const
+{
+    if (const NetPtr net = netOf(port))
+        return net->ports;
+    const MuxPtr mux = muxOf(port);
+    if (!mux)
+        return KvLocationSet();
+    if (!mux->commonPorts.count(port)) {
+        KvLocationSet result = mux->commonPorts;
+        if (const ArmPtr arm = armContaining(*mux, port))
+            result.insert(arm->ports.begin(), arm->ports.end());
+        return result;
     }
     if (mux->arms.empty())
-        removeMux(muxKey);
+        return KvLocationSet();
+    return mux->arms.begin()->second->ports;
 }
 
-bool KvDesignConnectivity::muxHoldsPort(const KvDesignFileMuxData &mux,
-                                        const KvFitChipLocation &port) const
+const KvLocationSet &KvDesignConnectivity::muxArmPorts(const QString &muxName, int arm) const
 {
-    if (mux.commonPorts.count(port))
-        return true;
-    for (const auto &arm : mux.arms) {
-        if (arm.second->ports.count(port))
-            return true;
+    // Callers only read it; one set for every miss.
+    static const KvLocationSet none;
+    const MuxPtr mux = muxNamed(muxName);
+    if (!mux)
+        return none;
+    const auto found = mux->arms.find(arm);
+    return found == mux->arms.end() ? none : found->second->ports;
+}
+
+KvMuxSelection KvDesignConnectivity::muxSelectionOf(const KvLocationSet &terminals) const
+{
+    KvMuxSelection selection;
+    for (const Location &terminal : terminals) {
+        const MuxPtr mux = muxOf(terminal);
+        if (!mux)
+            continue;
+        const ArmPtr arm = armContaining(*mux, terminal);
+        if (!arm) {
+            selection.hasCommonPort = true;
+            selection.commonPort = terminal;
+            continue;
+        }
+        selection.hasArm = true;
+        selection.arm = arm->index;
+        // With a single common port the arm alone says which route it is.
+        if (mux->commonPorts.size() == 1) {
+            selection.hasCommonPort = true;
+            selection.commonPort = *mux->commonPorts.begin();
+            break;
+        }
     }
-    return false;
+    return selection;
 }
 
-void KvDesignConnectivity::indexCommonPorts(const MuxPtr &mux)
+const KvDesignFileLockedRouteData *
+KvDesignConnectivity::lockedRouteFor(const KvLocationSet &terminals) const
 {
-    for (const KvFitChipLocation &port : mux->commonPorts)
-        m_muxByPort[port] = mux;
+    const KvMuxSelection selection = muxSelectionOf(terminals);
+    if (selection.hasCommonPort && selection.hasArm) {
+        const MuxPtr mux = muxOf(selection.commonPort);
+        return mux ? armLockedRouteFor(*mux, selection.arm, selection.commonPort) : nullptr;
+    }
+    if (selection.hasCommonPort || selection.hasArm)
+        return nullptr;
+    const NetPtr net = firstNetOf(terminals);
+    return net ? net->lockedRoute.get() : nullptr;
 }
 
-void KvDesignConnectivity::removeMux(const QString &muxKey)
+void KvDesignConnectivity::setLockedRoute(const KvLocationSet &terminals,
+                                          std::unique_ptr<KvDesignFileLockedRouteData> route)
 {
-    const auto found = m_muxByName.find(muxKey);
-    if (found == m_muxByName.end())
+    const KvMuxSelection selection = muxSelectionOf(terminals);
+    if (selection.hasCommonPort && selection.hasArm) {
+        const MuxPtr mux = muxOf(selection.commonPort);
+        if (!mux)
+            return;
+        mux->lockedRoutes[{ selection.commonPort, selection.arm }] = std::move(route);
+        m_netlist->markModified();
         return;
-    const MuxPtr mux = found->second;
-    for (auto indexed = m_muxByPort.begin(); indexed != m_muxByPort.end();) {
-        if (indexed->second == mux)
-            indexed = m_muxByPort.erase(indexed);
-        else
-            ++indexed;
     }
-    m_muxByName.erase(found);
+    if (selection.hasCommonPort || selection.hasArm)
+        return;
+    // The locked route is not part of a net's place in the section.
+    if (const NetPtr net = firstNetOf(terminals)) {
+        net->lockedRoute = std::move(route);
+        m_netlist->markModified();
+    }
 }
 
-std::unordered_set<const KvDesignFileNetData *> KvDesignConnectivity::nets() const
+QString KvDesignConnectivity::paramIdOf(const Location &port) const
+{
+    return m_paramIdByPort.value(port.text());
+}
+
+std::unordered_set<const KvDesignFileNetData *> KvDesignConnectivity::allNets() const
 {
     std::unordered_set<const KvDesignFileNetData *> result;
     for (const auto &entry : m_netByPort)
@@ -213,7 +316,7 @@ std::unordered_set<const KvDesignFileNetData *> KvDesignConnectivity::nets() con
     return result;
 }
 
-std::unordered_set<const KvDesignFileMuxData *> KvDesignConnectivity::muxSelections() const
+std::unordered_set<const KvDesignFileMuxData *> KvDesignConnectivity::allMuxes() const
 {
     std::unordered_set<const KvDesignFileMuxData *> result;
     for (const auto &entry : m_muxByPort)
@@ -223,113 +326,20 @@ std::unordered_set<const KvDesignFileMuxData *> KvDesignConnectivity::muxSelecti
 
 QString KvDesignConnectivity::allowedIpOf(const QString &terminal) const
 {
-    return m_allowedIpByPort.value(terminal);
-}
-
-void KvDesignConnectivity::setAllowedIp(const KvFitChipLocation &terminal, const QString &allowedIp)
-{
-    m_allowedIpByPort.insert(terminal.text(), allowedIp);
-}
-
-KvDesignConnectivity::MuxSelection
-KvDesignConnectivity::muxSelectionOf(const KvLocationSet &terminals) const
-{
-    MuxSelection selection;
-    for (const KvFitChipLocation &terminal : terminals) {
-        const auto indexed = m_muxByPort.find(terminal);
-        if (indexed == m_muxByPort.end())
-            continue;
-        const MuxPtr &mux = indexed->second;
-        const auto arm = std::find_if(mux->arms.begin(), mux->arms.end(), [&](const auto &entry) {
-            return entry.second->ports.count(terminal) > 0;
-        });
-        if (arm == mux->arms.end()) {
-            selection.commonPort = terminal;
-            continue;
-        }
-        selection.mux = mux;
-        selection.arm = arm->first;
-        // With a single common port the arm alone says which route it is.
-        if (mux->commonPorts.size() == 1) {
-            selection.commonPort = *mux->commonPorts.begin();
-            break;
-        }
-    }
-    return selection;
-}
-
-const KvDesignFileNetData *KvDesignConnectivity::firstNetOf(const KvLocationSet &terminals) const
-{
-    for (const KvFitChipLocation &terminal : terminals) {
-        const auto net = m_netByPort.find(terminal);
-        if (net != m_netByPort.end())
-            return net->second.get();
-    }
-    return nullptr;
-}
-
-const KvDesignFileLockedRouteData *
-KvDesignConnectivity::lockedRouteFor(const KvLocationSet &terminals) const
-{
-    const MuxSelection selection = muxSelectionOf(terminals);
-    if (selection.mux) {
-        const auto &routes = selection.mux->lockedRoutes;
-        if (!selection.commonPort.isEmpty()) {
-            const auto route = routes.find({ selection.commonPort, selection.arm });
-            if (route != routes.end())
-                return route->second.get();
-        }
-        const auto generic = routes.find({ KvFitChipLocation(), selection.arm });
-        return generic == routes.end() ? nullptr : generic->second.get();
-    }
-    const KvDesignFileNetData *net = firstNetOf(terminals);
-    return net ? net->lockedRoute.get() : nullptr;
-}
-
-void KvDesignConnectivity::setLockedRoute(const KvLocationSet &terminals,
-                                          std::unique_ptr<KvDesignFileLockedRouteData> route)
-{
-    const MuxSelection selection = muxSelectionOf(terminals);
-    if (selection.mux) {
-        // An arm without a common port has no entry to take the route.
-        if (!selection.commonPort.isEmpty())
-            selection.mux->lockedRoutes[{ selection.commonPort, selection.arm }] = std::move(route);
-        return;
-    }
-    const auto firstInNet =
-        std::find_if(terminals.begin(), terminals.end(), [this](const KvFitChipLocation &terminal) {
-            return m_netByPort.count(terminal) > 0;
-        });
-    if (firstInNet != terminals.end())
-        m_netByPort.at(*firstInNet)->lockedRoute = std::move(route);
-}
-
-void KvDesignConnectivity::setMuxCommonPorts(const QString &muxKey,
-                                             const KvLocationSet &commonPorts)
-{
-    m_commonPortsByMux[muxKey] = commonPorts;
-    const auto found = m_muxByName.find(muxKey);
-    if (found == m_muxByName.end())
-        return;
-    const MuxPtr mux = found->second;
-    const KvLocationSet previous = mux->commonPorts;
-    mux->commonPorts = commonPorts;
-    for (const KvFitChipLocation &port : previous) {
-        const auto indexed = m_muxByPort.find(port);
-        if (indexed != m_muxByPort.end() && indexed->second == mux && !muxHoldsPort(*mux, port))
-            m_muxByPort.erase(indexed);
-    }
-    indexCommonPorts(mux);
-}
-
-void KvDesignConnectivity::setMuxLockedRoute(const QString &muxKey, int arm,
-                                             const KvFitChipLocation &commonPort,
-                                             std::unique_ptr<KvDesignFileLockedRouteData> route)
-{
-    const auto found = m_muxByName.find(muxKey);
-    if (found == m_muxByName.end() || !found->second->arms.count(arm))
-        return;
-    found->second->lockedRoutes[{ commonPort, arm }] = std::move(route);
+    const QString paramId = m_paramIdByPort.value(terminal);
+    if (paramId.isEmpty() || !m_evaluator)
+        return QString();
+    const auto location = KvFitChipLocation::parse(terminal);
+    if (!location.hasValue())
+        return QString();
+    const personalities::KvPersonality *personality =
+        m_evaluator->personalityAt(location.value().parent().text());
+    const parameters::KvParam *param = personality ? personality->param(paramId) : nullptr;
+    if (const auto *signal = dynamic_cast<const parameters::KvParamSignal *>(param))
+        return signal->paramTemplate().allowedIp();
+    if (const auto *mux = dynamic_cast<const parameters::KvParamMux *>(param))
+        return mux->paramTemplate().allowedIp();
+    return QString();
 }
 
 } // namespace config_hw

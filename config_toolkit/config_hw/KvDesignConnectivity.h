@@ -2,122 +2,176 @@
 
 #include "config_toolkit/fitter/IKvFitterConnectivity.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipLocation.h"
+#include "config_toolkit/projmgmt/KvDesignFileElementNetlist.h"
 #include "config_toolkit/projmgmt/KvDesignFileNetlistData.h"
 
 #include <QHash>
 #include <QString>
 
-#include <map>
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace orvo {
 namespace config_toolkit {
+namespace fitter {
+namespace fitlib {
+class KvResourceHierarchy;
+}
+} // namespace fitter
+namespace personalities {
+class IKvPersonalityEvaluator;
+}
 namespace config_hw {
 
 using KvLocationSet = std::set<fitter::fitlib::KvFitChipLocation>;
+using KvLocationHashSet =
+    std::unordered_set<fitter::fitlib::KvFitChipLocation, fitter::fitlib::KvFitChipLocationHash>;
 
-// The nets and mux selections of one device's design, in memory, held as the
-// design file's Netlist records so that what an edit forms is what the fitter
-// reads.
+// Which mux arm and which of its common ports a set of route terminals
+// names; either may be missing.
+struct KvMuxSelection
+{
+    bool hasCommonPort = false;
+    fitter::fitlib::KvFitChipLocation commonPort;
+    bool hasArm = false;
+    int arm = 0;
+};
+
+// The netlist of one device of a design, in memory: indexes over the records
+// of the device's Netlist section (nets, muxes with their arms and common
+// ports, locked routes). The records stay the section's: what an edit
+// changes is what the next save writes.
 //
-// Stand-in until the design-connectivity issue replaces it with the records
-// of the design file's Netlist section. Nets and mux arms are edited here
-// directly; a mux's common ports, the "allowedIp" texts and the locked
-// routes that the real connectivity takes from the personalities and the
-// design file are filled by hand (setMuxCommonPorts, setAllowedIp,
-// setLockedRoute, setMuxLockedRoute). The re-forming of a group of ports
-// that loses its link to an edited port is not modelled: such ports simply
-// fall out of the net. Mux arms and nets are kept apart by the caller (an
-// arm port is put in no net).
+// A net record's place in the section follows its ports, so its ports are
+// only ever changed while the record is out of the section (take out,
+// change, put back).
 class KvDesignConnectivity : public fitter::IKvFitterConnectivity
 {
 public:
-    KvDesignConnectivity() = default;
+    // None of the three is owned. The evaluator gives the personalities
+    // that claim ports and resolve mux common ports; without one no port is
+    // claimed and no mux has common ports. Without a hierarchy no port has
+    // a direction.
+    KvDesignConnectivity(const fitter::fitlib::KvResourceHierarchy *resourceHierarchy,
+                         personalities::IKvPersonalityEvaluator *evaluator,
+                         projmgmt::KvDesignFileElementNetlist *netlist);
+    // Over a Netlist section of its own, with no chip and no personalities:
+    // for holders of a device's design that have no design file yet.
+    KvDesignConnectivity();
     ~KvDesignConnectivity() override;
     KvDesignConnectivity(const KvDesignConnectivity &) = delete;
     KvDesignConnectivity &operator=(const KvDesignConnectivity &) = delete;
 
-    // The ports in the port's net, the port itself included; empty when the
-    // port is in no net.
+    // Fills the indexes from the section and normalises its mux records: a
+    // net of the file holding an arm port is dropped, each arm's locked
+    // routes are stored per common port. Does not mark the section
+    // modified. Throws std::runtime_error when a signal parameter's location
+    // does not resolve, KvFitChipLocationParseException for a mux name with
+    // a malformed location.
+    void build();
+
+    // For a port in a net: the net's ports (the port among them). For an arm
+    // port: the mux's common ports and the ports of its arm. For a common
+    // port: the ports of the mux's lowest arm. Otherwise empty.
     KvLocationSet connectionsOf(const fitter::fitlib::KvFitChipLocation &port) const;
+    // The ports of the mux's arm; a shared empty set when there is none.
+    const KvLocationSet &muxArmPorts(const QString &muxName, int arm) const;
 
-    // Gives the port a new set of connections: it joins each of them, nets
-    // merging as they meet (with their locked routes); the ports it was
-    // linked to and that are not in the set leave its net. An empty set
-    // disconnects the port.
-    void connectPorts(const fitter::fitlib::KvFitChipLocation &port,
-                      const KvLocationSet &connections);
-
-    // The ports chosen for an arm of the mux named by the key ("<location>:
-    // <mux id>"); a shared empty set when none.
-    const KvLocationSet &muxArmPorts(const QString &muxKey, int arm) const;
-    // Replaces the ports of that arm; an empty set removes the arm with its
-    // locked routes, and a mux left without arms goes.
-    void setMuxArmPorts(const QString &muxKey, int arm, const KvLocationSet &ports);
-
-    // What the fitter reads.
-    std::unordered_set<const projmgmt::KvDesignFileNetData *> nets() const override;
-    std::unordered_set<const projmgmt::KvDesignFileMuxData *> muxSelections() const override;
-    QString allowedIpOf(const QString &terminal) const override;
-    // The route of the mux arm the terminals name, for the common port among
-    // them (the mux's only common port when it has one), else the arm's
-    // route kept without a common port; when they name no arm, the route of
-    // the net of the first terminal in a net; null when there is none.
     const projmgmt::KvDesignFileLockedRouteData *
     lockedRouteFor(const KvLocationSet &terminals) const override;
-
-    // Gives the terminals' locked route: the arm's entry for the common port
-    // when they name both, else the net's of the first terminal in a net;
-    // otherwise the route is dropped.
+    // Gives the terminals' mux arm (for the common port among them) or net
+    // the route; terminals that name only one of common port and arm, or
+    // nothing connected, discard it.
     void setLockedRoute(const KvLocationSet &terminals,
                         std::unique_ptr<projmgmt::KvDesignFileLockedRouteData> route);
+    KvMuxSelection muxSelectionOf(const KvLocationSet &terminals) const;
 
-    // Stand-in fills. The common ports a mux's parameter resolves to: set on
-    // the mux now when it exists, and on the mux whenever setMuxArmPorts
-    // makes it.
-    void setMuxCommonPorts(const QString &muxKey, const KvLocationSet &commonPorts);
-    // The arm's locked route for a common port; an empty port gives the
-    // arm's route kept without one. Ignored when the mux has no such arm.
-    void setMuxLockedRoute(const QString &muxKey, int arm,
-                           const fitter::fitlib::KvFitChipLocation &commonPort,
-                           std::unique_ptr<projmgmt::KvDesignFileLockedRouteData> route);
-    // The "allowedIp" text of the parameter owning the terminal.
-    void setAllowedIp(const fitter::fitlib::KvFitChipLocation &terminal, const QString &allowedIp);
+    // The id of the parameter that claimed the port when the indexes were
+    // built; empty when none.
+    QString paramIdOf(const fitter::fitlib::KvFitChipLocation &port) const;
+
+    std::unordered_set<const projmgmt::KvDesignFileNetData *> allNets() const;
+    std::unordered_set<const projmgmt::KvDesignFileMuxData *> allMuxes() const;
+
+    // Edits. The port gets a new set of connections (empty: disconnected);
+    // ports that lose their link to it form a net of their own when they
+    // still have a driver and a receiver, and fall apart otherwise.
+    void connectPorts(const fitter::fitlib::KvFitChipLocation &port,
+                      const KvLocationSet &connections);
+    // The arm gets a new set of ports (empty: the arm goes, and the mux with
+    // its last arm); removed ports are regrouped as by connectPorts.
+    void setMuxArmPorts(const QString &muxName, int arm, const KvLocationSet &ports);
+
+    // What the fitter reads.
+    std::unordered_set<const projmgmt::KvDesignFileNetData *> nets() const override
+    {
+        return allNets();
+    }
+    std::unordered_set<const projmgmt::KvDesignFileMuxData *> muxSelections() const override
+    {
+        return allMuxes();
+    }
+    // The "allowedIp" text of the signal or mux parameter that claims the
+    // terminal; empty when none does.
+    QString allowedIpOf(const QString &terminal) const override;
+
+    projmgmt::KvDesignFileElementNetlist &netlist() { return *m_netlist; }
+
+    // A new record holding both routes: wires and switches joined, the
+    // dynamic switch groups of the first and those of the second whose alias
+    // the first lacks. A missing input counts as empty.
+    static std::unique_ptr<projmgmt::KvDesignFileLockedRouteData>
+    mergeLockedRoutes(const projmgmt::KvDesignFileLockedRouteData *first,
+                      const projmgmt::KvDesignFileLockedRouteData *second);
 
 private:
+    using Location = fitter::fitlib::KvFitChipLocation;
     using NetPtr = std::shared_ptr<projmgmt::KvDesignFileNetData>;
     using MuxPtr = std::shared_ptr<projmgmt::KvDesignFileMuxData>;
+    using ArmPtr = std::shared_ptr<projmgmt::KvDesignFileMuxArmData>;
+    template<typename T>
+    using PortIndex = std::unordered_map<Location, T, fitter::fitlib::KvFitChipLocationHash>;
 
-    // The mux arm a set of terminals names (arm -1: none) and the common port
-    // among them (empty: none).
-    struct MuxSelection
-    {
-        MuxPtr mux;
-        fitter::fitlib::KvFitChipLocation commonPort;
-        int arm = -1;
-    };
-    MuxSelection muxSelectionOf(const KvLocationSet &terminals) const;
-    const projmgmt::KvDesignFileNetData *firstNetOf(const KvLocationSet &terminals) const;
+    QString findClaimingParamId(const Location &port) const;
+    KvLocationHashSet commonPortsOf(const QString &muxName) const;
+    static const projmgmt::KvDesignFileLockedRouteData *
+    armLockedRouteFor(const projmgmt::KvDesignFileMuxData &mux, int arm, const Location &port);
+    static ArmPtr armContaining(const projmgmt::KvDesignFileMuxData &mux, const Location &port);
+    NetPtr netOf(const Location &port) const;
+    MuxPtr muxOf(const Location &port) const;
+    MuxPtr muxNamed(const QString &name) const;
+    NetPtr firstNetOf(const KvLocationSet &terminals) const;
 
-    void joinIntoNet(const fitter::fitlib::KvFitChipLocation &a,
-                     const fitter::fitlib::KvFitChipLocation &b);
-    void disconnectPort(const fitter::fitlib::KvFitChipLocation &port);
-    void indexCommonPorts(const MuxPtr &mux);
-    void removeMux(const QString &muxKey);
-    bool muxHoldsPort(const projmgmt::KvDesignFileMuxData &mux,
-                      const fitter::fitlib::KvFitChipLocation &port) const;
+    // Changes the net's ports with the record out of the section.
+    template<typename Change>
+    void changeNetPorts(const NetPtr &net, Change change);
+    void removeNet(const NetPtr &net);
 
-    std::unordered_map<fitter::fitlib::KvFitChipLocation, NetPtr,
-                       fitter::fitlib::KvFitChipLocationHash>
-        m_netByPort;
-    std::unordered_map<fitter::fitlib::KvFitChipLocation, MuxPtr,
-                       fitter::fitlib::KvFitChipLocationHash>
-        m_muxByPort;
-    std::map<QString, MuxPtr> m_muxByName;
-    std::map<QString, KvLocationSet> m_commonPortsByMux;
-    QHash<QString, QString> m_allowedIpByPort;
+    // The steps of the edits.
+    void connectPair(const Location &a, const Location &b);
+    void joinIntoNet(const Location &a, const Location &b);
+    void addToArm(const QString &muxName, int arm, const Location &port);
+    MuxPtr getOrCreateMuxArm(const QString &muxName, int arm);
+    void attachNetToArm(const QString &muxName, int arm, const NetPtr &net);
+    void disconnectPort(const Location &port);
+    void removeFromNet(const Location &port, const NetPtr &net);
+    void removeFromArm(const QString &muxName, int arm, const Location &port);
+    void removeMuxIfUnused(const MuxPtr &mux);
+    void regroup(const KvLocationSet &ports, const QString *armMux, int arm);
+    bool canStillFormNet(const KvLocationSet &ports) const;
+    bool isFreeCommonPort(const Location &port) const;
+
+    const fitter::fitlib::KvResourceHierarchy *m_resourceHierarchy = nullptr;
+    personalities::IKvPersonalityEvaluator *m_evaluator = nullptr;
+    std::unique_ptr<projmgmt::KvDesignFileElementNetlist> m_ownNetlist;
+    projmgmt::KvDesignFileElementNetlist *m_netlist = nullptr;
+
+    PortIndex<NetPtr> m_netByPort;
+    PortIndex<MuxPtr> m_muxByPort;
+    QHash<QString, MuxPtr> m_muxByName;
+    QHash<QString, QString> m_paramIdByPort;
 };
 
 } // namespace config_hw

@@ -11,7 +11,7 @@ KvDeviceDesign::KvDeviceDesign(std::string deviceId, const QString &partNumber,
                                std::unique_ptr<fitter::fitlib::KvResourceHierarchy> hierarchy,
                                std::unique_ptr<personalities::IKvPersonalityEvaluator> evaluator,
                                std::unique_ptr<validation::IKvDesignValidator> validator)
-    : m_deviceId(std::move(deviceId)), m_connectivity(std::make_unique<KvDesignConnectivity>()),
+    : m_deviceId(std::move(deviceId)),
       m_hierarchy(hierarchy ? std::move(hierarchy)
                             : std::make_unique<fitter::fitlib::KvResourceHierarchy>(
                                 QStringLiteral("empty"))),
@@ -20,6 +20,10 @@ KvDeviceDesign::KvDeviceDesign(std::string deviceId, const QString &partNumber,
 {
     if (!m_evaluator || !m_validator)
         throw std::invalid_argument("a device design needs an evaluator and a validator");
+    // Over the chip and the personalities, with a Netlist section of its own
+    // until the design file hands the device's section in.
+    m_connectivity =
+        std::make_unique<KvDesignConnectivity>(m_hierarchy.get(), m_evaluator.get(), nullptr);
     m_chipData.deviceId = QString::fromStdString(m_deviceId);
     m_chipData.partNumber = partNumber;
     m_chipData.chip = m_hierarchy.get();

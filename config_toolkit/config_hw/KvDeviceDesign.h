@@ -25,8 +25,9 @@ namespace config_hw {
 // design builds the chip from the device record, the evaluator, the
 // validator and the other per-device engines itself. Here the caller hands
 // in the chip model (none: an empty chip named "empty"), the evaluator and
-// the validator; the connectivity starts empty and is filled through
-// designConnectivity().
+// the validator; the connectivity, over the chip and the evaluator, starts
+// with an empty Netlist section of its own, filled through
+// designConnectivity() (its section read in and built, or edited).
 class KvDeviceDesign : public fitter::IKvFitterDevice
 {
 public:

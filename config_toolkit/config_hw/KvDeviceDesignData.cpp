@@ -4,6 +4,9 @@ namespace orvo {
 namespace config_toolkit {
 namespace config_hw {
 
+KvDeviceDesignData::KvDeviceDesignData()
+    : connectivity(std::make_unique<KvDesignConnectivity>()) { }
+
 void KvDeviceDesignData::setConnectionOptions(const QString &location, const QString &filter,
                                               const parameters::KvConnectionOptions &options)
 {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace orvo {
@@ -31,13 +32,15 @@ class IKvGlobalDesignContext;
 // (setConnectionOptions) until the routing graph answers them.
 struct KvDeviceDesignData
 {
-    KvDeviceDesignData() = default;
+    KvDeviceDesignData();
     KvDeviceDesignData(const KvDeviceDesignData &) = delete;
     KvDeviceDesignData &operator=(const KvDeviceDesignData &) = delete;
 
     QString deviceId;
     const fitter::fitlib::KvResourceHierarchy *resourceHierarchy = nullptr;
-    KvDesignConnectivity connectivity;
+    // Starts as a connectivity over a Netlist section of its own, without
+    // chip or personalities; a holder that has them puts its own in place.
+    std::unique_ptr<KvDesignConnectivity> connectivity;
     IKvGlobalDesignContext *globalDesignContext = nullptr;
     devicedb::KvDeviceDataCache deviceDataCache;
 

@@ -135,7 +135,7 @@ KvPersonalityDesignContext::connectionOptions(const QString &reference, const QS
 
 QStringList KvPersonalityDesignContext::connectionsOf(const KvFitChipLocation &location) const
 {
-    const config_hw::KvLocationSet net = m_designData->connectivity.connectionsOf(location);
+    const config_hw::KvLocationSet net = m_designData->connectivity->connectionsOf(location);
     const fitter::fitlib::KvResourceHierarchy *hierarchy = m_designData->resourceHierarchy;
     const auto directionOf = [hierarchy](const KvFitChipLocation &port) {
         const fitter::fitlib::KvFitChipPort *node =
@@ -163,7 +163,7 @@ void KvPersonalityDesignContext::setConnectionsOf(const QString &reference,
         return;
     }
     const config_hw::KvLocationSet parsed = designContextParsePorts(ports);
-    m_designData->connectivity.connectPorts(resolved.value(), parsed);
+    m_designData->connectivity->connectPorts(resolved.value(), parsed);
     afterPortsChanged(parsed);
 }
 
@@ -174,14 +174,14 @@ QString KvPersonalityDesignContext::muxKey(const QString &muxId) const
 
 QStringList KvPersonalityDesignContext::muxArmPorts(const QString &muxId, int arm) const
 {
-    return designContextTexts(m_designData->connectivity.muxArmPorts(muxKey(muxId), arm));
+    return designContextTexts(m_designData->connectivity->muxArmPorts(muxKey(muxId), arm));
 }
 
 void KvPersonalityDesignContext::setMuxArmPorts(const QString &muxId, int arm,
                                                 const QStringList &ports)
 {
     const config_hw::KvLocationSet parsed = designContextParsePorts(ports);
-    m_designData->connectivity.setMuxArmPorts(muxKey(muxId), arm, parsed);
+    m_designData->connectivity->setMuxArmPorts(muxKey(muxId), arm, parsed);
     afterPortsChanged(parsed);
 }
 

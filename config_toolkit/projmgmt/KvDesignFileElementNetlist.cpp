@@ -139,6 +139,17 @@ bool KvDesignFileElementNetlist::addNet(std::shared_ptr<KvDesignFileNetData> net
 std::shared_ptr<KvDesignFileNetData>
 KvDesignFileElementNetlist::takeNet(const KvDesignFileNetData *net)
 {
+    if (!net)
+        return nullptr;
+    // A record whose ports did not change since it was added sits where its
+    // ports say: found without a walk. Otherwise it is found by identity.
+    const auto placed = m_nets.find(std::shared_ptr<const KvDesignFileNetData>(
+        std::shared_ptr<const KvDesignFileNetData>(), net));
+    if (placed != m_nets.end() && placed->get() == net) {
+        auto taken = std::const_pointer_cast<KvDesignFileNetData>(*placed);
+        m_nets.erase(placed);
+        return taken;
+    }
     for (auto it = m_nets.begin(); it != m_nets.end(); ++it) {
         if (it->get() == net) {
             // Every net in the set was made changeable and added by us.
@@ -153,6 +164,21 @@ KvDesignFileElementNetlist::takeNet(const KvDesignFileNetData *net)
 bool KvDesignFileElementNetlist::addMux(std::shared_ptr<KvDesignFileMuxData> mux)
 {
     return m_muxes.insert(std::move(mux)).second;
+}
+
+std::shared_ptr<KvDesignFileMuxData>
+KvDesignFileElementNetlist::takeMux(const KvDesignFileMuxData *mux)
+{
+    if (!mux)
+        return nullptr;
+    // Muxes are ordered by their key, which never changes while held.
+    const auto found = m_muxes.find(std::shared_ptr<KvDesignFileMuxData>(
+        std::shared_ptr<KvDesignFileMuxData>(), const_cast<KvDesignFileMuxData *>(mux)));
+    if (found == m_muxes.end() || found->get() != mux)
+        return nullptr;
+    auto taken = *found;
+    m_muxes.erase(found);
+    return taken;
 }
 
 void KvDesignFileElementNetlist::readXml(QXmlStreamReader &reader, int fileVersion)

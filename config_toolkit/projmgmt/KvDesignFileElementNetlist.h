@@ -32,6 +32,8 @@ public:
     const Muxes &muxes() const { return m_muxes; }
     // Adds the mux unless one with the same key is present (then false).
     bool addMux(std::shared_ptr<KvDesignFileMuxData> mux);
+    // Removes the mux (found by identity) and hands it back; null when absent.
+    std::shared_ptr<KvDesignFileMuxData> takeMux(const KvDesignFileMuxData *mux);
 
 private:
     Nets m_nets;

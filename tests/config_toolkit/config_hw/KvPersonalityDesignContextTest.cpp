@@ -54,6 +54,9 @@ protected:
 
         data.deviceId = QStringLiteral("dev1");
         data.resourceHierarchy = &hierarchy;
+        // The connectivity sees the same chip and personalities.
+        data.connectivity =
+            std::make_unique<config_hw::KvDesignConnectivity>(&hierarchy, &evaluator, nullptr);
         evaluator.section = &section;
         personality = std::make_unique<personalities::KvPersonality>(
             tmpl, designContextLoc(QStringLiteral("ovak[0].port[3]")));
@@ -170,10 +173,10 @@ class PersonalityDesignContextDirectionTest
 // One net: two outputs, an input and a port the hierarchy does not know.
 TEST_P(PersonalityDesignContextDirectionTest, ListsThePortsThatCanDriveOrReceiveIt)
 {
-    data.connectivity.connectPorts(designContextLoc(QStringLiteral("blk[0].out[0]")),
-                                   { designContextLoc(QStringLiteral("blk[0].out[1]")),
-                                     designContextLoc(QStringLiteral("blk[0].in[0]")),
-                                     designContextLoc(QStringLiteral("blk[0].zz[0]")) });
+    data.connectivity->connectPorts(designContextLoc(QStringLiteral("blk[0].out[0]")),
+                                    { designContextLoc(QStringLiteral("blk[0].out[1]")),
+                                      designContextLoc(QStringLiteral("blk[0].in[0]")),
+                                      designContextLoc(QStringLiteral("blk[0].zz[0]")) });
     EXPECT_EQ(context->connectionsOf(designContextLoc(QString::fromUtf8(GetParam().port))),
               GetParam().expected);
 }
@@ -191,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PersonalityDesignContextTest, LocationWithoutPartsHasNoConnections)
 {
-    data.connectivity.connectPorts(designContextLoc(QStringLiteral("blk[0].out[0]")),
-                                   { designContextLoc(QStringLiteral("blk[0].in[0]")) });
+    data.connectivity->connectPorts(designContextLoc(QStringLiteral("blk[0].out[0]")),
+                                    { designContextLoc(QStringLiteral("blk[0].in[0]")) });
     EXPECT_TRUE(context->connectionsOf(KvFitChipLocation()).isEmpty());
 }
 
@@ -203,8 +206,8 @@ TEST_F(PersonalityDesignContextTest, SetConnectionsCollapsesRepeatsAndSkipsUnpar
         QStringLiteral("pin[2]"),
         { QStringLiteral("b[0].p[1]"), QStringLiteral("not a port"), QStringLiteral("b[0].p[1]") });
 
-    const KvLocationSet net =
-        data.connectivity.connectionsOf(designContextLoc(QStringLiteral("ovak[0].port[3].pin[2]")));
+    const KvLocationSet net = data.connectivity->connectionsOf(
+        designContextLoc(QStringLiteral("ovak[0].port[3].pin[2]")));
     EXPECT_EQ(net,
               KvLocationSet({ designContextLoc(QStringLiteral("b[0].p[1]")),
                               designContextLoc(QStringLiteral("ovak[0].port[3].pin[2]")) }));
@@ -230,17 +233,17 @@ TEST_F(PersonalityDesignContextTest, SetConnectionsOffersEachPortsBlockAndMarksD
 TEST_F(PersonalityDesignContextTest, UnresolvableReferenceChangesNothing)
 {
     const KvFitChipLocation pin = designContextLoc(QStringLiteral("ovak[0].port[3].pin[2]"));
-    data.connectivity.connectPorts(pin, { designContextLoc(QStringLiteral("b[0].p[1]")) });
-    const KvLocationSet before = data.connectivity.connectionsOf(pin);
+    data.connectivity->connectPorts(pin, { designContextLoc(QStringLiteral("b[0].p[1]")) });
+    const KvLocationSet before = data.connectivity->connectionsOf(pin);
 
     kvtest::KvDebugLineCatcher catcher;
     context->setConnectionsOf(QStringLiteral("pin"), { QStringLiteral("c[0].p[0]") });
     const parameters::KvConnectionOptions &options =
         context->connectionOptions(QStringLiteral("pin"), QString());
 
-    EXPECT_EQ(data.connectivity.connectionsOf(pin), before);
+    EXPECT_EQ(data.connectivity->connectionsOf(pin), before);
     EXPECT_TRUE(
-        data.connectivity.connectionsOf(designContextLoc(QStringLiteral("c[0].p[0]"))).empty());
+        data.connectivity->connectionsOf(designContextLoc(QStringLiteral("c[0].p[0]"))).empty());
     EXPECT_EQ(evaluator.markDirtyCount, 0);
     EXPECT_TRUE(instantiator.autoInstantiateRequests().isEmpty());
     EXPECT_TRUE(options.candidates.empty());
@@ -282,7 +285,7 @@ TEST_F(PersonalityDesignContextTest, MuxArmPortsAreKeyedByLocationAndMuxId)
                             { QStringLiteral("b[0].p[2]"), QStringLiteral("a[0].p[1]"),
                               QStringLiteral("bad"), QStringLiteral("a[0].p[1]") });
 
-    EXPECT_EQ(data.connectivity.muxArmPorts(QStringLiteral("ovak[0].port[3]:m"), 1),
+    EXPECT_EQ(data.connectivity->muxArmPorts(QStringLiteral("ovak[0].port[3]:m"), 1),
               KvLocationSet({ designContextLoc(QStringLiteral("a[0].p[1]")),
                               designContextLoc(QStringLiteral("b[0].p[2]")) }));
     EXPECT_EQ(context->muxArmPorts(QStringLiteral("m"), 1),
@@ -338,17 +341,20 @@ TEST_F(PersonalityDesignContextTest, InstantiatorConnectsSingleOptionSignalsOfPl
     personalities::KvPersonality attached(withSignal,
                                           designContextLoc(QStringLiteral("ovak[0].port[3]")));
     instantiator.attachDesignContext(attached);
-    EXPECT_TRUE(data.connectivity.connectionsOf(pin).empty());
-    EXPECT_TRUE(data.connectivity.muxArmPorts(QStringLiteral("ovak[0].port[3]:amux"), 0).empty());
+    EXPECT_TRUE(data.connectivity->connectionsOf(pin).empty());
+    EXPECT_TRUE(data.connectivity->muxArmPorts(QStringLiteral("ovak[0].port[3]:amux"), 0).empty());
 
     personalities::KvPersonality placed(withSignal,
                                         designContextLoc(QStringLiteral("ovak[0].port[3]")));
+    evaluator.placed.insert(QStringLiteral("ovak[0].port[3]"), &placed);
     instantiator.placePersonality(placed);
-    EXPECT_EQ(data.connectivity.connectionsOf(pin),
-              KvLocationSet({ designContextLoc(QStringLiteral("blk[0].in[0]")), pin }));
+    // The pin is the mux's common port: once the arm took the pin's net, the
+    // pin's connections are that arm's ports.
+    EXPECT_EQ(data.connectivity->connectionsOf(pin),
+              KvLocationSet({ designContextLoc(QStringLiteral("blk[0].in[0]")) }));
     EXPECT_EQ(placed.param(QStringLiteral("pin[2]"))->value(), QStringLiteral("blk[0].in[0]"));
     // The mux's single arm took the one port all its common ports reach.
-    EXPECT_EQ(data.connectivity.muxArmPorts(QStringLiteral("ovak[0].port[3]:amux"), 0),
+    EXPECT_EQ(data.connectivity->muxArmPorts(QStringLiteral("ovak[0].port[3]:amux"), 0),
               KvLocationSet({ designContextLoc(QStringLiteral("blk[0].in[0]")) }));
     EXPECT_EQ(instantiator.autoInstantiateRequests(),
               QStringList({ QStringLiteral("blk[0]"), QStringLiteral("blk[0]") }));

@@ -9,6 +9,8 @@
 #include "KvFitterTestFakes.h"
 
 #include "config_toolkit/config_hw/KvDeviceDesign.h"
+#include "config_toolkit/config_hw/KvDeviceDesignData.h"
+#include "config_toolkit/config_hw/KvPersonalityInstantiator.h"
 #include "config_toolkit/config_hw/eval/KvPersonalityExprEval.h"
 #include "config_toolkit/devicedb/KvDcDevice.h"
 #include "config_toolkit/devicedb/KvDesignFileContext.h"
@@ -241,10 +243,15 @@ protected:
             fitterSyntheticDeviceId, QStringLiteral("SYN-1"), std::move(build.chip),
             std::move(evaluator), std::make_unique<fittertest::FitterFakeValidator>());
 
+        // Each personality resolves its signals under its own location
+        // through a design context over this device; the connectivity's
+        // build then finds the parameter (and its "allowedIp") that claims
+        // each terminal.
+        instantiator =
+            std::make_unique<config_hw::KvPersonalityInstantiator>(&designData, evaluatorRef);
+        for (personalities::KvPersonality *personality : section.personalityList())
+            instantiator->attachDesignContext(*personality);
         ASSERT_NO_FATAL_FAILURE(fillConnectivity(netlistFile));
-        for (const auto &terminal : allowedIp)
-            design->designConnectivity().setAllowedIp(KvFitChipLocation(terminal.first),
-                                                      terminal.second);
 
         auto generator = std::make_unique<fittertest::FitterRecordingCodeGen>();
         codeGen = generator.get();
@@ -252,9 +259,7 @@ protected:
             std::vector<fitter::IKvFitterDevice *> { design.get() }, std::move(generator));
     }
 
-    // Reads the template and places it; every signal parameter's "allowedIp"
-    // is kept for its terminal, the location extended by the port, which is
-    // what the design connectivity answers for that terminal.
+    // Reads the template and places it.
     void placePersonality(const QString &file, const QString &location)
     {
         auto read =
@@ -262,19 +267,13 @@ protected:
         ASSERT_TRUE(read.hasValue()) << read.error().message().toStdString();
         templates.push_back(std::move(read.value()));
         const personalities::KvPersonalityTemplateData &data = *templates.back();
-        for (const auto &param : data.paramTemplates()) {
-            const auto *signal =
-                dynamic_cast<const parameters::KvParamTemplateSignal *>(param.get());
-            if (signal && !signal->allowedIp().isEmpty())
-                allowedIp[location + QLatin1Char('.') + signal->id()] = signal->allowedIp();
-        }
         auto personality =
             std::make_shared<personalities::KvPersonality>(data, KvFitChipLocation(location));
         ASSERT_FALSE(section.addPersonality(personality).isError());
     }
 
-    // The Netlist section read by the design file's reader; each net becomes
-    // a net of the connectivity, with its locked route.
+    // The Netlist section read by the design file's reader into the device's
+    // section, and the connectivity built over it.
     void fillConnectivity(const QString &file)
     {
         QFile xml(fitterSyntheticData(file));
@@ -282,17 +281,11 @@ protected:
         QXmlStreamReader reader(&xml);
         ASSERT_TRUE(reader.readNextStartElement());
         ASSERT_EQ(reader.name(), QLatin1String("Netlist"));
-        projmgmt::KvDesignFileElementNetlist netlist;
+        projmgmt::KvDesignFileElementNetlist &netlist = design->designConnectivity().netlist();
         netlist.readXml(reader, 12);
         ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
         ASSERT_FALSE(netlist.nets().empty());
-        for (const auto &net : netlist.nets()) {
-            design->designConnectivity().connectPorts(*net->ports.begin(), net->ports);
-            if (net->lockedRoute)
-                design->designConnectivity().setLockedRoute(
-                    net->ports,
-                    std::make_unique<projmgmt::KvDesignFileLockedRouteData>(*net->lockedRoute));
-        }
+        design->designConnectivity().build();
     }
 
     const fitter::router::KvRoutingGraph &graph() { return design->routingGraph(); }
@@ -303,8 +296,10 @@ protected:
     xml_utils::KvXmlSchemaCache schemas { KvVersion(1, 0, -1, -1) };
     KvDesignFileContext context { nullptr, nullptr, nullptr, nullptr, &schemas };
     std::vector<std::unique_ptr<personalities::KvPersonalityTemplateData>> templates;
+    // Before the section: the personalities' design contexts point here.
+    config_hw::KvDeviceDesignData designData;
+    std::unique_ptr<config_hw::KvPersonalityInstantiator> instantiator;
     projmgmt::KvDesignFileElementPersonalities section { nullptr };
-    std::map<QString, QString> allowedIp;
     std::unique_ptr<config_hw::KvDeviceDesign> design;
     personalities::IKvPersonalityEvaluator *evaluatorRef = nullptr;
     fittertest::FitterRecordingCodeGen *codeGen = nullptr;
