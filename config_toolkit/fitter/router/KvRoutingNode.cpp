@@ -1,5 +1,7 @@
 #include "KvRoutingNode.h"
 
+#include <algorithm>
+
 namespace orvo {
 namespace config_toolkit {
 namespace fitter {
@@ -8,7 +10,9 @@ namespace router {
 KvRoutingNode::KvRoutingNode(const QString &name_,
                              const fitlib::KvFitChipRoutingResource *resource_, double baseCost_,
                              int capacity_)
-    : name(name_), baseCost(baseCost_), currentCost(baseCost_), capacity(capacity_),
+    // Device data may give a mux a capacity below zero; it carries no group,
+    // like capacity 0, and must not count as overused while nobody uses it.
+    : name(name_), baseCost(baseCost_), currentCost(baseCost_), capacity(std::max(capacity_, 0)),
       resource(resource_), representative(this)
 { }
 
@@ -34,8 +38,11 @@ void KvRoutingNode::removeUser(KvNetGroupId group)
 
 void KvRoutingNode::updateCost(double historyWeight, double presentFactor)
 {
-    currentCost = (baseCost + history * historyWeight)
-        * (1.0 + presentFactor * double(userCount()) / double(capacity));
+    // Without users there is no present cost, also at capacity 0, where the
+    // quotient would be 0/0 and a NaN cost would break the search's order.
+    const int users = userCount();
+    const double present = users == 0 ? 0.0 : presentFactor * double(users) / double(capacity);
+    currentCost = (baseCost + history * historyWeight) * (1.0 + present);
 }
 
 } // namespace router

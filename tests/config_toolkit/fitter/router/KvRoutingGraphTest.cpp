@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <stdexcept>
 
 using namespace routertest;
@@ -355,7 +357,22 @@ INSTANTIATE_TEST_SUITE_P(
         // (1 + 2 x 0.5) x (1 + 0.8 x 1 / 2)
         RoutingNodeCostCase { 1, 2, 2, 1, 0.5, 0.8, 2.8 },
         // Users over capacity, divided in double precision: 50 x (1 + 1.1 x 2 / 3)
-        RoutingNodeCostCase { 50, 0, 3, 2, 0.23, 1.1, 50 * (1 + 2.2 / 3) }));
+        RoutingNodeCostCase { 50, 0, 3, 2, 0.23, 1.1, 50 * (1 + 2.2 / 3) },
+        // Capacity 0 (or below, read as 0) and unused: the base cost, not 0/0.
+        RoutingNodeCostCase { 50, 1, 0, 0, 0.5, 0.8, 50.5 },
+        RoutingNodeCostCase { 50, 0, -2, 0, 0.23, 0.8, 50 },
+        // Used at capacity 0: no finite cost.
+        RoutingNodeCostCase { 50, 0, 0, 1, 0.23, 0.8, std::numeric_limits<double>::infinity() }));
+
+TEST(RoutingNodeTest, ANodeWithoutCapacityIsOverusedOnlyOnceUsed)
+{
+    KvRoutingNode node("m:x", nullptr, 50, -1);
+    EXPECT_EQ(node.capacity, 0);
+    EXPECT_FALSE(node.isOverused());
+    int group = 0;
+    node.addUser(&group);
+    EXPECT_TRUE(node.isOverused());
+}
 
 TEST(RoutingNodeTest, OveruseCountsDistinctGroupsBeyondCapacity)
 {
