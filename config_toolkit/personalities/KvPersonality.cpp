@@ -170,12 +170,14 @@ QStringList makeOwnerPath(const QString &prefix, const QString &location, const 
 
 QString formatOwnerDisplay(const QString &owner, const QString &name, const QString &detail)
 {
+    // One arg() call per pattern: chained calls would fill a "%1" that a
+    // display name itself holds.
     if (!owner.isEmpty() && !detail.isEmpty())
-        return globalTr("%1: %2 [%3]").arg(owner).arg(name).arg(detail);
+        return globalTr("%1: %2 [%3]").arg(owner, name, detail);
     if (!owner.isEmpty())
-        return globalTr("%1: %2").arg(owner).arg(name);
+        return globalTr("%1: %2").arg(owner, name);
     if (!detail.isEmpty())
-        return globalTr("%1 [%2]").arg(name).arg(detail);
+        return globalTr("%1 [%2]").arg(name, detail);
     return globalTr("%1").arg(name);
 }
 

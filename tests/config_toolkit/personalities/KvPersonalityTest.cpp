@@ -475,12 +475,15 @@ TEST_P(OwnerDisplay, LeavesOutEmptyParts)
     EXPECT_EQ(personalities::formatOwnerDisplay(c.owner, c.name, c.detail), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OwnerDisplay,
-                         ::testing::Values(OwnerDisplayCase { "Device", "Pin", "Drive",
-                                                              "Device: Pin [Drive]" },
-                                           OwnerDisplayCase { "Device", "Pin", "", "Device: Pin" },
-                                           OwnerDisplayCase { "", "Pin", "Drive", "Pin [Drive]" },
-                                           OwnerDisplayCase { "", "Pin", "", "Pin" }));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OwnerDisplay,
+    ::testing::Values(OwnerDisplayCase { "Device", "Pin", "Drive", "Device: Pin [Drive]" },
+                      OwnerDisplayCase { "Device", "Pin", "", "Device: Pin" },
+                      OwnerDisplayCase { "", "Pin", "Drive", "Pin [Drive]" },
+                      OwnerDisplayCase { "", "Pin", "", "Pin" },
+                      // Placeholders in the texts stay as they are.
+                      OwnerDisplayCase { "Dev %2", "Pin %1", "%3", "Dev %2: Pin %1 [%3]" },
+                      OwnerDisplayCase { "", "Pin %2", "%1", "Pin %2 [%1]" }));
 
 TEST_F(PersonalityTest, OwnerDisplayOfPersonalityAndParameter)
 {
