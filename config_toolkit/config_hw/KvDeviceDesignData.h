@@ -13,6 +13,10 @@
 
 namespace orvo {
 namespace config_toolkit {
+namespace devicedb {
+class KvConnectionCandidateFinder;
+struct KvDcDevice;
+} // namespace devicedb
 namespace fitter {
 namespace fitlib {
 class KvResourceHierarchy;
@@ -42,6 +46,11 @@ struct KvDeviceDesignData
     // chip or personalities; a holder that has them puts its own in place.
     std::unique_ptr<KvDesignConnectivity> connectivity;
     IKvGlobalDesignContext *globalDesignContext = nullptr;
+    // The device's catalogue record and its connection candidates: what the
+    // template manager asks which templates apply at a location. Null until
+    // the holder has a device library.
+    const devicedb::KvDcDevice *device = nullptr;
+    devicedb::KvConnectionCandidateFinder *candidateFinder = nullptr;
     devicedb::KvDeviceDataCache deviceDataCache;
 
     // The record connectionOptionsOf answers for a (location text, filter

@@ -112,8 +112,8 @@ protected:
             nullptr, QFileInfo(workDir.filePath(QStringLiteral("design.orvo"))), &section,
             &globalMembers);
         generator = std::make_unique<personalities::KvCodeGenerator>(evaluator.get());
-        instantiator =
-            std::make_unique<config_hw::KvPersonalityInstantiator>(&data, evaluator.get());
+        instantiator = std::make_unique<config_hw::KvPersonalityInstantiator>(
+            nullptr, &data, &section, evaluator.get());
 
         section.setAliases(QStringLiteral("tmr[1]"), { QStringLiteral("pwm") });
         clock = place(*clockTemplate, "clk[0]", {});
@@ -199,7 +199,8 @@ protected:
                     .isError());
         }
         EXPECT_FALSE(section.addPersonality(made).isError());
-        instantiator->placePersonality(*made);
+        instantiator->attachDesignContext(*made);
+        instantiator->autoConnect(*made);
         return made.get();
     }
 

@@ -147,7 +147,7 @@ public:
                       KvVersion(1, 0, -1, -1)),
           mxTemplate(QStringLiteral("mx"), QStringLiteral("Mx"), QStringLiteral("mx"),
                      KvVersion(1, 0, -1, -1)),
-          instantiator(&data, &evaluator)
+          instantiator(nullptr, &data, nullptr, &evaluator)
     {
         addBlock("src", { "out[0]", "out[1]" }, KvFitDirection::OUTPUT);
         addBlock("dst", { "in[0]", "in[1]", "in[2]" }, KvFitDirection::INPUT);

@@ -1,10 +1,13 @@
 #include "KvDesignContextTestSupport.h"
+#include "KvInstantiatorTestSupport.h"
 
 #include "common/KvTestUtil.h"
 
 #include "config_toolkit/config_hw/KvDeviceDesignData.h"
 #include "config_toolkit/config_hw/KvPersonalityDesignContext.h"
 #include "config_toolkit/config_hw/KvPersonalityInstantiator.h"
+#include "config_toolkit/connections/KvConnectionCandidateFinder.h"
+#include "config_toolkit/devicedb/KvDcDevice.h"
 #include "config_toolkit/fitter/fitlib/KvResourceHierarchy.h"
 #include "config_toolkit/parameters/KvParamTemplateMux.h"
 #include "config_toolkit/parameters/KvParamTemplateSignal.h"
@@ -35,7 +38,7 @@ protected:
     PersonalityDesignContextTest()
         : tmpl(QStringLiteral("gpio"), QStringLiteral("GPIO"), QStringLiteral("gpio"),
                KvVersion(1, 0, -1, -1)),
-          section(nullptr), instantiator(&data, &evaluator)
+          section(nullptr), instantiator(&templates, &data, nullptr, &evaluator)
     {
         fitter::fitlib::KvChipElementSpec *ovak =
             hierarchy.addElement(nullptr, QStringLiteral("ovak"), 0, QStringLiteral("OVAK0"));
@@ -54,6 +57,13 @@ protected:
 
         data.deviceId = QStringLiteral("dev1");
         data.resourceHierarchy = &hierarchy;
+        // No template applies anywhere: every block offered to the
+        // instantiator shows as a question to the template manager.
+        finder = std::make_unique<devicedb::KvConnectionCandidateFinder>(
+            data.deviceId, QStringLiteral("MPN-1"), &device, nullptr, lookups, nullptr, nullptr,
+            designWide, nullptr, devicedb::KvFindReachablePorts());
+        data.device = &device;
+        data.candidateFinder = finder.get();
         // The connectivity sees the same chip and personalities.
         data.connectivity =
             std::make_unique<config_hw::KvDesignConnectivity>(&hierarchy, &evaluator, nullptr);
@@ -69,6 +79,11 @@ protected:
     projmgmt::KvDesignFileElementPersonalities section;
     kvtest::KvRecordingEvaluator evaluator;
     config_hw::KvDeviceDesignData data;
+    kvtest::KvCannedTemplateManager templates;
+    devicedb::KvDcDevice device;
+    config_hw::KvDeviceDesignLookups lookups;
+    config_hw::IKvGlobalDesignContext designWide;
+    std::unique_ptr<devicedb::KvConnectionCandidateFinder> finder;
     config_hw::KvPersonalityInstantiator instantiator;
     std::unique_ptr<personalities::KvPersonality> personality;
     std::unique_ptr<parameters::KvPersonalityDesignContext> context;
@@ -214,7 +229,7 @@ TEST_F(PersonalityDesignContextTest, SetConnectionsCollapsesRepeatsAndSkipsUnpar
     EXPECT_EQ(catcher.lines(),
               QStringList { QStringLiteral("Unable to parse connected port: not a port") });
     EXPECT_EQ(evaluator.markDirtyCount, 1);
-    EXPECT_EQ(instantiator.autoInstantiateRequests(), QStringList { QStringLiteral("b[0]") });
+    EXPECT_EQ(templates.newestAsked, QStringList { QStringLiteral("b[0]") });
     // The connected pin is bidirectional: it lists the other port.
     EXPECT_EQ(context->connectionsOf(designContextLoc(QStringLiteral("ovak[0].port[3].pin[2]"))),
               QStringList { QStringLiteral("b[0].p[1]") });
@@ -226,7 +241,7 @@ TEST_F(PersonalityDesignContextTest, SetConnectionsOffersEachPortsBlockAndMarksD
                               { QStringLiteral("c[1].p[0]"), QStringLiteral("a[0].x[2].p[1]") });
     EXPECT_EQ(evaluator.markDirtyCount, 2);
     // In location order, each port's parent.
-    EXPECT_EQ(instantiator.autoInstantiateRequests(),
+    EXPECT_EQ(templates.newestAsked,
               QStringList({ QStringLiteral("a[0].x[2]"), QStringLiteral("c[1]") }));
 }
 
@@ -245,7 +260,7 @@ TEST_F(PersonalityDesignContextTest, UnresolvableReferenceChangesNothing)
     EXPECT_TRUE(
         data.connectivity->connectionsOf(designContextLoc(QStringLiteral("c[0].p[0]"))).empty());
     EXPECT_EQ(evaluator.markDirtyCount, 0);
-    EXPECT_TRUE(instantiator.autoInstantiateRequests().isEmpty());
+    EXPECT_TRUE(templates.newestAsked.isEmpty());
     EXPECT_TRUE(options.candidates.empty());
     EXPECT_FALSE(options.multipleAllowed);
     ASSERT_EQ(catcher.lines().size(), 2);
@@ -294,7 +309,7 @@ TEST_F(PersonalityDesignContextTest, MuxArmPortsAreKeyedByLocationAndMuxId)
     EXPECT_TRUE(context->muxArmPorts(QStringLiteral("other"), 1).isEmpty());
     EXPECT_EQ(catcher.lines(),
               QStringList { QStringLiteral("Unable to parse connected port: bad") });
-    EXPECT_EQ(instantiator.autoInstantiateRequests(),
+    EXPECT_EQ(templates.newestAsked,
               QStringList({ QStringLiteral("a[0]"), QStringLiteral("b[0]") }));
     EXPECT_EQ(evaluator.markDirtyCount, 2);
 
@@ -347,7 +362,8 @@ TEST_F(PersonalityDesignContextTest, InstantiatorConnectsSingleOptionSignalsOfPl
     personalities::KvPersonality placed(withSignal,
                                         designContextLoc(QStringLiteral("ovak[0].port[3]")));
     evaluator.placed.insert(QStringLiteral("ovak[0].port[3]"), &placed);
-    instantiator.placePersonality(placed);
+    instantiator.attachDesignContext(placed);
+    instantiator.autoConnect(placed);
     // The pin is the mux's common port: once the arm took the pin's net, the
     // pin's connections are that arm's ports.
     EXPECT_EQ(data.connectivity->connectionsOf(pin),
@@ -356,7 +372,7 @@ TEST_F(PersonalityDesignContextTest, InstantiatorConnectsSingleOptionSignalsOfPl
     // The mux's single arm took the one port all its common ports reach.
     EXPECT_EQ(data.connectivity->muxArmPorts(QStringLiteral("ovak[0].port[3]:amux"), 0),
               KvLocationSet({ designContextLoc(QStringLiteral("blk[0].in[0]")) }));
-    EXPECT_EQ(instantiator.autoInstantiateRequests(),
+    EXPECT_EQ(templates.newestAsked,
               QStringList({ QStringLiteral("blk[0]"), QStringLiteral("blk[0]") }));
     // The accepted value reached the evaluator through the placed context.
     ASSERT_FALSE(evaluator.modified.empty());

@@ -53,9 +53,35 @@ struct FakeReachability
 struct FakeReservations : orvo::config_toolkit::config_hw::IKvLockedResourcesManager
 {
     QSet<QString> reserved; // "device:block"
-    bool isBlockReserved(const QString &deviceId, const KvFitChipLocation &block) const override
+    QString blockReservationReason(const QString &deviceId,
+                                   const KvFitChipLocation &block) const override
     {
-        return reserved.contains(deviceId.toLower() + QLatin1Char(':') + block.text());
+        return reserved.contains(deviceId.toLower() + QLatin1Char(':') + block.text())
+            ? QStringLiteral("reserved")
+            : QString();
+    }
+    boost::optional<bool> blockAvailability(const QString &deviceId,
+                                            const KvFitChipLocation &block) const override
+    {
+        if (blockReservationReason(deviceId, block).isEmpty())
+            return boost::none;
+        return false;
+    }
+    void addNotices(
+        std::vector<orvo::config_toolkit::KvDesignNotice> &,
+        const std::vector<orvo::config_toolkit::config_hw::KvDeviceDesign *> &) const override
+    { }
+    std::pair<QString, QString> routingResourceReservation(
+        const QString &,
+        const orvo::config_toolkit::config_hw::KvRoutingResourceId &) const override
+    {
+        return {};
+    }
+    const std::set<orvo::config_toolkit::config_hw::KvRoutingResourceId> &
+    reservedRoutingResources(const QString &) const override
+    {
+        static const std::set<orvo::config_toolkit::config_hw::KvRoutingResourceId> none;
+        return none;
     }
 };
 

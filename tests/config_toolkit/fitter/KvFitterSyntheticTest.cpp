@@ -18,7 +18,6 @@
 #include "config_toolkit/devicedb/KvZuvVantryArchView.h"
 #include "config_toolkit/fitter/KvPreplacedFitter.h"
 #include "config_toolkit/fitter/fitlib/fitchipbuilder/KvFitChipBuilder.h"
-#include "config_toolkit/parameters/KvParamTemplateSignal.h"
 #include "config_toolkit/personalities/KvPersonality.h"
 #include "config_toolkit/personalities/KvPersonalityTemplateReader.h"
 #include "config_toolkit/projmgmt/KvDesignFileElementNetlist.h"
@@ -247,8 +246,8 @@ protected:
         // through a design context over this device; the connectivity's
         // build then finds the parameter (and its "allowedIp") that claims
         // each terminal.
-        instantiator =
-            std::make_unique<config_hw::KvPersonalityInstantiator>(&designData, evaluatorRef);
+        instantiator = std::make_unique<config_hw::KvPersonalityInstantiator>(
+            nullptr, &designData, nullptr, evaluatorRef);
         for (personalities::KvPersonality *personality : section.personalityList())
             instantiator->attachDesignContext(*personality);
         ASSERT_NO_FATAL_FAILURE(fillConnectivity(netlistFile));
