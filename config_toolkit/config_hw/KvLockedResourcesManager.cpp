@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
-#include <QRegExp>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
 
@@ -30,9 +30,9 @@ enum class LockedResourcesSection { None, Blocks, RoutingResources };
 // everything from a "#" on cut away; empty for a blank or comment line.
 QString lockedResourcesToken(const QString &line)
 {
-    static const QRegExp whitespace(QStringLiteral("\\s"));
-    static const QRegExp comment(QStringLiteral("#.*"));
-    const QStringList words = line.split(whitespace, QString::SkipEmptyParts);
+    static const QRegularExpression whitespace(QStringLiteral("\\s"));
+    static const QRegularExpression comment(QStringLiteral("#.*"));
+    const QStringList words = line.split(whitespace, Qt::SkipEmptyParts);
     if (words.isEmpty())
         return QString();
     QString token = words.first();
