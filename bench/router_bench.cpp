@@ -49,20 +49,20 @@ constexpr double kFirstPresentFactor = 0.8;
 constexpr double kPresentGrowth = 1.1;
 constexpr int kMaxPasses = 200;
 
-GridSpec benchSpec(int scale)
+GridSpec benchGrid(int scale)
 {
-    GridSpec spec;
+    GridSpec grid;
     int side = kSide;
     for (int s = scale; s > 1; s /= 4)
         side *= 2;
-    spec.width = side;
-    spec.height = side;
-    spec.tracks = 4;
-    spec.pins = 4;
-    spec.nets = side * side;
-    spec.reach = 3;
-    spec.seed = 2026;
-    return spec;
+    grid.width = side;
+    grid.height = side;
+    grid.tracks = 4;
+    grid.pins = 4;
+    grid.nets = side * side;
+    grid.reach = 3;
+    grid.seed = 2026;
+    return grid;
 }
 
 GridChip &chipOf(int scale)
@@ -70,7 +70,7 @@ GridChip &chipOf(int scale)
     static std::map<int, std::unique_ptr<GridChip>> chips;
     std::unique_ptr<GridChip> &chip = chips[scale];
     if (!chip)
-        chip = std::make_unique<GridChip>(benchSpec(scale));
+        chip = std::make_unique<GridChip>(benchGrid(scale));
     return *chip;
 }
 
@@ -279,7 +279,7 @@ int main(int argc, char **argv)
                 "|\n");
     for (const int scale : kScales) {
         const Quality &q = quality[scale];
-        const GridSpec spec = benchSpec(scale);
+        const GridSpec spec = benchGrid(scale);
         const double perNetUs = kvbench::median(perNet[scale]) * 1e6;
         const double pushes = double(q.pushes) / double(q.searches);
         std::printf("| %dx | %d | %zu | %zu | %d | %.1f | %.1f | %.2f | %.2f | %.0f | %.2f | %.3f "

@@ -16,8 +16,8 @@
 
 namespace kvtest {
 
-// An evaluator that answers personalityAt from a table and records what the
-// design context asks of it.
+// An evaluator that answers personalityAt and personalitiesByLocation from
+// tables and records what the design context asks of it.
 class KvRecordingEvaluator : public orvo::config_toolkit::personalities::IKvPersonalityEvaluator
 {
 public:
@@ -33,7 +33,7 @@ public:
     {
         return placed.value(location, nullptr);
     }
-    const PersonalityTable &personalitiesByLocation() override { return m_chained; }
+    const PersonalityTable &personalitiesByLocation() override { return table; }
     orvo::config_toolkit::expressions::IKvExprContext *contextChain(const KvPersonality *,
                                                                     bool) override
     {
@@ -52,8 +52,9 @@ public:
     int markDirtyCount = 0;
     std::vector<std::pair<const KvPersonality *, bool>> modified;
 
-private:
-    PersonalityTable m_chained;
+    // The personalities placed on the device, as personalitiesByLocation
+    // answers them.
+    PersonalityTable table;
 };
 
 // A design-wide context that knows one personality by name and answers

@@ -3,6 +3,7 @@
 // read), and the empty chip with one info line when the builder refuses the
 // device's data.
 #include "common/KvTestUtil.h"
+#include "config_toolkit/fitter/fitlib/KvDebugCapture.h"
 
 #include "config_toolkit/config_hw/KvDeviceChipCreation.h"
 #include "config_toolkit/devicedb/KvDcDevice.h"
@@ -27,40 +28,6 @@ std::unique_ptr<devicedb::KvDcDevice> chipCreationDevice(const QString &relative
     EXPECT_TRUE(created.hasValue()) << created.error().message().toStdString();
     return created.hasValue() ? std::move(created.value()) : nullptr;
 }
-
-// Every message of one type that Qt's log receives while it lives.
-class ChipCreationLog
-{
-public:
-    ChipCreationLog() : m_previous(qInstallMessageHandler(&ChipCreationLog::handle))
-    {
-        messages().clear();
-    }
-    ~ChipCreationLog() { qInstallMessageHandler(m_previous); }
-
-    static QList<QPair<QtMsgType, QString>> &messages()
-    {
-        static QList<QPair<QtMsgType, QString>> all;
-        return all;
-    }
-    // The builder leaves debug lines of its own; only info lines count here.
-    static QStringList infoLines()
-    {
-        QStringList lines;
-        for (const auto &message : messages()) {
-            if (message.first == QtInfoMsg)
-                lines << message.second;
-        }
-        return lines;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
-    {
-        messages().append(qMakePair(type, text));
-    }
-    QtMessageHandler m_previous;
-};
 
 bool chipCreationIsEmpty(const KvChipElementSpec &root)
 {
@@ -88,7 +55,7 @@ TEST(DeviceChipCreation, RealChipIsRootedAtTheDevice)
     devicedb::KvDeviceDataCache cache;
     const auto device = chipCreationDevice(QStringLiteral("synth/dies1/SYN-1"), cache);
     ASSERT_TRUE(device);
-    ChipCreationLog log;
+    KvDebugCapture log;
     const KvFitChipBuildResult chip = config_hw::createFitChip(*device);
     ASSERT_TRUE(chip.chip);
     const KvChipElementSpec &root = chip.chip->root();
@@ -98,7 +65,7 @@ TEST(DeviceChipCreation, RealChipIsRootedAtTheDevice)
     EXPECT_FALSE(root.children.empty());
     EXPECT_FALSE(chip.annotations.ipBlockOfLocation.empty());
     EXPECT_TRUE(chip.wounded.isWounded(KvFitChipLocation::fromString(QStringLiteral("blk[1]"))));
-    EXPECT_TRUE(ChipCreationLog::infoLines().isEmpty());
+    EXPECT_TRUE(KvDebugCapture::infoLines().isEmpty());
 }
 
 // The device's die has no nabro die view: nothing to build from, nothing
@@ -108,7 +75,7 @@ TEST(DeviceChipCreation, MissingDieViewGivesTheEmptyChipSilently)
     devicedb::KvDeviceDataCache cache;
     const auto device = chipCreationDevice(QStringLiteral("synth2/dies2a/SYN2-NONABRO"), cache);
     ASSERT_TRUE(device);
-    ChipCreationLog log;
+    KvDebugCapture log;
     const KvFitChipBuildResult chip = config_hw::createFitChip(*device);
     ASSERT_TRUE(chip.chip);
     EXPECT_EQ(chip.chip->root().name, QStringLiteral("empty"));
@@ -118,7 +85,7 @@ TEST(DeviceChipCreation, MissingDieViewGivesTheEmptyChipSilently)
     EXPECT_TRUE(chip.annotations.muxSettings.empty());
     EXPECT_TRUE(chip.wounded.isWounded(KvFitChipLocation::fromString(QStringLiteral("top[1]"))));
     EXPECT_FALSE(chip.wounded.isWounded(KvFitChipLocation::fromString(QStringLiteral("top[0]"))));
-    EXPECT_TRUE(ChipCreationLog::infoLines().isEmpty());
+    EXPECT_TRUE(KvDebugCapture::infoLines().isEmpty());
 }
 
 TEST(DeviceChipCreation, BuilderFailureGivesTheEmptyChipAndOneInfoLine)
@@ -126,7 +93,7 @@ TEST(DeviceChipCreation, BuilderFailureGivesTheEmptyChipAndOneInfoLine)
     devicedb::KvDeviceDataCache cache;
     const auto device = chipCreationDevice(QStringLiteral("synth2/dies2b/SYN2-BAD"), cache);
     ASSERT_TRUE(device);
-    ChipCreationLog log;
+    KvDebugCapture log;
     const KvFitChipBuildResult chip = config_hw::createFitChip(*device);
     ASSERT_TRUE(chip.chip);
     EXPECT_EQ(chip.chip->root().name, QStringLiteral("empty"));
@@ -137,7 +104,7 @@ TEST(DeviceChipCreation, BuilderFailureGivesTheEmptyChipAndOneInfoLine)
         "Error creating a chip for SYN2-BAD. IP Connectivity with name 'blk', "
         "version '7' not found. The installed version of the Merolith (ZUV) "
         "may be out of date.") };
-    EXPECT_EQ(ChipCreationLog::infoLines(), expected);
+    EXPECT_EQ(KvDebugCapture::infoLines(), expected);
 }
 
 // Name and index of an element come from the last level of its location.

@@ -3,6 +3,8 @@
 // case, and the notices it adds to a design.
 #include "config_toolkit/config_hw/KvLockedResourcesManager.h"
 
+#include "KvDesignContextTestSupport.h"
+
 #include "config_toolkit/KvDesignNotice.h"
 #include "config_toolkit/KvFixupSpec.h"
 #include "config_toolkit/KvVersion.h"
@@ -295,27 +297,6 @@ public:
     std::vector<KvDesignNotice> noticeList;
 };
 
-// Answers its table as the personalities placed on the device.
-class LockedResourcesFakeEvaluator : public personalities::IKvPersonalityEvaluator
-{
-public:
-    std::vector<KvDesignNotice> notices() override { return {}; }
-    projmgmt::KvDesignFileElementPersonalities *designPersonalities() override { return nullptr; }
-    std::vector<KvDesignNotice> evaluateAll() override { return {}; }
-    personalities::KvPersonality *personalityAt(const QString &) override { return nullptr; }
-    const PersonalityTable &personalitiesByLocation() override { return table; }
-    expressions::IKvExprContext *contextChain(const personalities::KvPersonality *, bool) override
-    {
-        return nullptr;
-    }
-    void markDirty() override { }
-    void personalityModified(const personalities::KvPersonality *, bool) override { }
-    void clearEvaluationCaches() override { }
-    void forgetPersonality(const personalities::KvPersonality *) override { }
-
-    PersonalityTable table;
-};
-
 // Devices of a design: each over a chip with blk[0..5], blk[2] shown
 // "Serial 2".
 class LockedResourcesNoticeTest : public ::testing::Test
@@ -331,7 +312,7 @@ protected:
         auto hierarchy = std::make_unique<fitter::fitlib::KvResourceHierarchy>("chip");
         for (int i = 0; i < 6; ++i)
             hierarchy->addElement(nullptr, "blk", i, i == 2 ? "Serial 2" : QString());
-        auto evaluator = std::make_unique<LockedResourcesFakeEvaluator>();
+        auto evaluator = std::make_unique<kvtest::KvRecordingEvaluator>();
         evaluators.push_back(evaluator.get());
         devices.push_back(std::make_unique<config_hw::KvDeviceDesign>(
             id, partNumber, std::move(hierarchy), std::move(evaluator),
@@ -342,7 +323,7 @@ protected:
 
     std::unique_ptr<personalities::KvPersonalityTemplateData> uart;
     std::vector<std::unique_ptr<config_hw::KvDeviceDesign>> devices;
-    std::vector<LockedResourcesFakeEvaluator *> evaluators;
+    std::vector<kvtest::KvRecordingEvaluator *> evaluators;
     std::vector<config_hw::KvDeviceDesign *> designs;
 };
 

@@ -4,14 +4,15 @@
 #include <QStringList>
 #include <QtGlobal>
 
-// Collects the debug lines written while it lives (display code notes
-// malformed location texts there instead of failing).
+// Collects the debug lines (display code notes malformed location texts
+// there instead of failing) and the info lines written while it lives.
 class KvDebugCapture
 {
 public:
     KvDebugCapture() : m_previous(qInstallMessageHandler(&KvDebugCapture::handle))
     {
         lines().clear();
+        infoLines().clear();
     }
     ~KvDebugCapture() { qInstallMessageHandler(m_previous); }
     KvDebugCapture(const KvDebugCapture &) = delete;
@@ -22,12 +23,19 @@ public:
         static QStringList captured;
         return captured;
     }
+    static QStringList &infoLines()
+    {
+        static QStringList captured;
+        return captured;
+    }
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
     {
         if (type == QtDebugMsg)
             lines() << message;
+        else if (type == QtInfoMsg)
+            infoLines() << message;
     }
 
     QtMessageHandler m_previous;
