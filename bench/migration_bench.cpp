@@ -10,7 +10,7 @@
 #include "config_toolkit/content/KvPersonalityTemplateManager.h"
 #include "config_toolkit/devicedb/KvDesignFileContext.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipLocation.h"
-#include "config_toolkit/migration/IKvDesignManager.h"
+#include "tests/config_toolkit/migration/KvDesignManagerStub.h"
 #include "config_toolkit/migration/KvMigrationManager.h"
 #include "config_toolkit/parameters/KvParam.h"
 #include "config_toolkit/parameters/KvParamTemplateString.h"
@@ -60,7 +60,7 @@ private:
 };
 
 // A design of one device whose personalities stand at blk[0], blk[1], ...
-class Design : public config_hw::IKvDesignManager
+class Design : public kvtest::KvDesignManagerStub
 {
 public:
     Design(int count, content::KvPersonalityTemplateManager &templates)

@@ -1,11 +1,30 @@
 #include "KvDeviceDesignData.h"
 
+#include "config_toolkit/fitter/fitlib/KvFitChipLocation.h"
+
 namespace orvo {
 namespace config_toolkit {
 namespace config_hw {
 
 KvDeviceDesignData::KvDeviceDesignData()
-    : connectivity(std::make_unique<KvDesignConnectivity>()) { }
+{
+    connectivity = std::make_unique<KvDesignConnectivity>();
+}
+
+KvDeviceDesignData::KvDeviceDesignData(QString deviceId, QString displayName,
+                                       const devicedb::KvDcDevice *device,
+                                       const fitter::fitlib::KvResourceHierarchy *resourceHierarchy,
+                                       KvDesignConnectivity *connectivity,
+                                       const fitter::router::KvRoutingGraph *routingGraph,
+                                       KvToolkitServices *services,
+                                       IKvGlobalDesignContext *globalDesignContext,
+                                       const IKvLockedResourcesManager *lockedResources,
+                                       devicedb::KvFindReachablePorts findReachablePorts)
+    : deviceId(std::move(deviceId)), displayName(std::move(displayName)), device(device),
+      resourceHierarchy(resourceHierarchy), connectivity(connectivity), routingGraph(routingGraph),
+      services(services), globalDesignContext(globalDesignContext),
+      lockedResources(lockedResources), findReachablePorts(std::move(findReachablePorts))
+{ }
 
 void KvDeviceDesignData::setConnectionOptions(const QString &location, const QString &filter,
                                               const parameters::KvConnectionOptions &options)
@@ -29,9 +48,17 @@ connectionOptionsOf(const config_hw::KvDeviceDesignData &designData, const QStri
                     const QString &filter)
 {
     static const parameters::KvConnectionOptions none;
-    const parameters::KvConnectionOptions *found =
-        designData.findConnectionOptions(location, filter);
-    return found ? *found : none;
+    if (const parameters::KvConnectionOptions *found =
+            designData.findConnectionOptions(location, filter))
+        return *found;
+    if (!designData.candidateFinder)
+        return none;
+    try {
+        return designData.candidateFinder->candidatesFor(location, filter);
+    } catch (const fitter::fitlib::KvFitChipLocationParseException &) {
+        // A text that is no location has no candidates.
+        return none;
+    }
 }
 
 } // namespace devicedb

@@ -45,30 +45,6 @@ std::vector<QString> lockedResourcesPath(const QStringList &path)
     return std::vector<QString>(path.begin(), path.end());
 }
 
-// The device's display name by the design's rule: empty for a single
-// device, else the part number, with the device's index among the devices
-// of that part number when the part number repeats. The device-design
-// stand-in does not carry the name yet; the designs handed in are all of
-// the design's devices in its order, which is all the rule needs.
-std::vector<QString> lockedResourcesDisplayNames(const std::vector<KvDeviceDesign *> &designs)
-{
-    std::vector<QString> names(designs.size());
-    if (designs.size() < 2)
-        return names;
-    QHash<QString, int> total;
-    for (const KvDeviceDesign *design : designs)
-        ++total[design->chipData().partNumber];
-    QHash<QString, int> seen;
-    for (std::size_t i = 0; i < designs.size(); ++i) {
-        const QString &partNumber = designs[i]->chipData().partNumber;
-        const int index = seen[partNumber]++;
-        names[i] = total.value(partNumber) > 1
-            ? QStringLiteral("%1 (%2)").arg(partNumber, QString::number(index))
-            : partNumber;
-    }
-    return names;
-}
-
 } // namespace
 
 KvLockedResourcesManager::KvLockedResourcesManager(QDir designDirectory)
@@ -206,11 +182,10 @@ void KvLockedResourcesManager::addNotices(std::vector<KvDesignNotice> &notices,
 
     // Sets are made with their first entry: any set means a reservation.
     const bool routingReserved = !m_reservedRoutingResources.empty();
-    const std::vector<QString> displayNames = lockedResourcesDisplayNames(deviceDesigns);
-    for (std::size_t i = 0; i < deviceDesigns.size(); ++i) {
-        KvDeviceDesign *design = deviceDesigns[i];
-        const QString id = QString::fromStdString(design->deviceId());
-        const QString &display = displayNames[i];
+    for (KvDeviceDesign *design : deviceDesigns) {
+        const KvDeviceDesignData &context = design->deviceContext();
+        const QString &id = context.deviceId;
+        const QString &display = context.displayName;
 
         const auto blocks = m_reservedBlocks.find(id.toLower());
         if (blocks != m_reservedBlocks.end()) {
@@ -222,7 +197,7 @@ void KvLockedResourcesManager::addNotices(std::vector<KvDesignNotice> &notices,
                     continue;
                 const personalities::KvPersonality &personality = *found.value();
                 const QString locationDisplay =
-                    design->resourceHierarchy().displayNameOf(location.text());
+                    context.resourceHierarchy->displayNameOf(location.text());
                 std::vector<validation::KvFixupSpec> fixups { validation::makeDisableBlockFixup(
                     id, location.text(), locationDisplay, personality.displayName()) };
                 notices.emplace_back(

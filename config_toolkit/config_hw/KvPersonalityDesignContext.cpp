@@ -88,14 +88,14 @@ bool KvPersonalityDesignContext::hasPersonalityAt(const KvFitChipLocation &locat
     return m_evaluator->personalityAt(location.text()) != nullptr;
 }
 
-std::vector<config_hw::KvPersonalityRef>
+std::vector<config_hw::KvPersonalityInfo>
 KvPersonalityDesignContext::findPersonalities(const QString &pattern) const
 {
     const config_hw::IKvGlobalDesignContext *global = m_designData->globalDesignContext;
-    return global ? global->findPersonalities(pattern) : std::vector<config_hw::KvPersonalityRef>();
+    return global ? global->findPersonalities(pattern) : std::vector<config_hw::KvPersonalityInfo>();
 }
 
-KvResultOrError<config_hw::KvPersonalityRef>
+KvResultOrError<config_hw::KvPersonalityInfo>
 KvPersonalityDesignContext::personalityByName(const QString &name) const
 {
     const config_hw::IKvGlobalDesignContext *global = m_designData->globalDesignContext;

@@ -42,9 +42,9 @@ public:
     // Empty when no personality is at the location.
     QString identifierNameAt(const fitter::fitlib::KvFitChipLocation &location) const override;
     bool hasPersonalityAt(const fitter::fitlib::KvFitChipLocation &location) const override;
-    std::vector<config_hw::KvPersonalityRef>
+    std::vector<config_hw::KvPersonalityInfo>
     findPersonalities(const QString &pattern) const override;
-    KvResultOrError<config_hw::KvPersonalityRef>
+    KvResultOrError<config_hw::KvPersonalityInfo>
     personalityByName(const QString &name) const override;
     // The last part of the text (name and index) placed under the
     // personality's location: at ovak[0].port[3] both pin[2] and x[5].pin[2]

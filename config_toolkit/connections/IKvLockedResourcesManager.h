@@ -1,9 +1,10 @@
 #pragma once
 
+#include "IKvGlobalDesignContext.h"
+
 #include "config_toolkit/KvDesignNotice.h"
 #include "config_toolkit/KvResultOrError.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipLocation.h"
-#include "config_toolkit/parameters/KvPersonalityRef.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -17,9 +18,6 @@
 
 namespace orvo {
 namespace config_toolkit {
-namespace validation {
-class KvConstraintBase;
-}
 namespace config_hw {
 
 class KvDeviceDesign;
@@ -99,46 +97,6 @@ public:
 class KvDeviceDesignLookups
 {
 };
-// What expressions may ask of the whole design across its devices.
-// Stand-in: it answers as a design without devices until the design manager
-// implements it.
-class IKvGlobalDesignContext
-{
-public:
-    IKvGlobalDesignContext() = default;
-    IKvGlobalDesignContext(const IKvGlobalDesignContext &) = delete;
-    IKvGlobalDesignContext &operator=(const IKvGlobalDesignContext &) = delete;
-    virtual ~IKvGlobalDesignContext() = default;
-
-    // The personalities, across the devices, whose location the pattern
-    // matches.
-    virtual std::vector<KvPersonalityRef> findPersonalities(const QString &pattern) const
-    {
-        Q_UNUSED(pattern)
-        return {};
-    }
-
-    // The first personality, across the devices, whose identifier name is
-    // the text.
-    virtual KvResultOrError<KvPersonalityRef> personalityByName(const QString &name) const
-    {
-        return KvError(-1,
-                       QCoreApplication::translate("KvDesignManager",
-                                                   "No personality with the name '%1' was found.")
-                           .arg(name));
-    }
-
-    // The constraints that personalities of the design impose on the
-    // personality at the location of the device, in the design's order.
-    virtual std::vector<std::shared_ptr<validation::KvConstraintBase>>
-    constraints(const QString &deviceId, const QString &location) const
-    {
-        Q_UNUSED(deviceId)
-        Q_UNUSED(location)
-        return {};
-    }
-};
-
 } // namespace config_hw
 } // namespace config_toolkit
 } // namespace orvo

@@ -1,6 +1,6 @@
 #include "KvMigrationManager.h"
 
-#include "IKvDesignManager.h"
+#include "config_toolkit/config_hw/IKvDesignManager.h"
 #include "KvMigrationEvalContext.h"
 #include "KvMigrationException.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KvConnectionOptions.h"
-#include "KvPersonalityRef.h"
+#include "KvPersonalityInfo.h"
 
 #include "config_toolkit/KvResultOrError.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipLocation.h"
@@ -35,9 +35,9 @@ public:
     virtual QString identifierNameAt(const fitter::fitlib::KvFitChipLocation &location) const = 0;
     virtual bool hasPersonalityAt(const fitter::fitlib::KvFitChipLocation &location) const = 0;
     // The personalities across devices whose location matches the pattern.
-    virtual std::vector<config_hw::KvPersonalityRef>
+    virtual std::vector<config_hw::KvPersonalityInfo>
     findPersonalities(const QString &pattern) const = 0;
-    virtual KvResultOrError<config_hw::KvPersonalityRef>
+    virtual KvResultOrError<config_hw::KvPersonalityInfo>
     personalityByName(const QString &name) const = 0;
     // A location text relative to the personality, made absolute.
     virtual KvResultOrError<fitter::fitlib::KvFitChipLocation>

@@ -26,16 +26,16 @@ QString KvEmptyDesignContext::identifierNameAt(const KvFitChipLocation &) const
 
 bool KvEmptyDesignContext::hasPersonalityAt(const KvFitChipLocation &) const { return false; }
 
-std::vector<config_hw::KvPersonalityRef>
+std::vector<config_hw::KvPersonalityInfo>
 KvEmptyDesignContext::findPersonalities(const QString &) const
 {
     return {};
 }
 
-KvResultOrError<config_hw::KvPersonalityRef>
+KvResultOrError<config_hw::KvPersonalityInfo>
 KvEmptyDesignContext::personalityByName(const QString &) const
 {
-    return KvResultOrError<config_hw::KvPersonalityRef>(KvError(-1, QStringLiteral("not found")));
+    return KvResultOrError<config_hw::KvPersonalityInfo>(KvError(-1, QStringLiteral("not found")));
 }
 
 KvResultOrError<KvFitChipLocation>

@@ -21,9 +21,9 @@ public:
     QString deviceId() const override;
     QString identifierNameAt(const fitter::fitlib::KvFitChipLocation &location) const override;
     bool hasPersonalityAt(const fitter::fitlib::KvFitChipLocation &location) const override;
-    std::vector<config_hw::KvPersonalityRef>
+    std::vector<config_hw::KvPersonalityInfo>
     findPersonalities(const QString &pattern) const override;
-    KvResultOrError<config_hw::KvPersonalityRef>
+    KvResultOrError<config_hw::KvPersonalityInfo>
     personalityByName(const QString &name) const override;
     KvResultOrError<fitter::fitlib::KvFitChipLocation>
     resolveLocation(const QString &location) const override;

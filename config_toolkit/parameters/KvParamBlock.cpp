@@ -67,14 +67,14 @@ KvParamValueCheck KvParamBlock::validateValue(const QString &text) const
 void KvParamBlock::collectOptions() const
 {
     std::vector<KvParamOption> collected;
-    for (const config_hw::KvPersonalityRef &found :
+    for (const config_hw::KvPersonalityInfo &found :
          designContext()->findPersonalities(m_blockTemplate->blockType())) {
         if (found.identifierName.isEmpty())
             continue;
         KvParamOption option;
         option.value = found.identifierName;
-        option.nameText = found.label;
-        option.displayName = found.label;
+        option.nameText = found.displayName;
+        option.displayName = found.displayName;
         option.visible = !excludedByTargets(found.location.text());
         option.visibleText = option.visible ? QStringLiteral("true") : QStringLiteral("false");
         option.guidance = 3;
@@ -125,11 +125,11 @@ KvError KvParamBlock::refreshConstraints(const KvExprCallback &callback)
             m_targetPatterns.push_back({ int(target->first), std::move(target->second) });
         // No personality of that name (an empty value included): nothing to
         // constrain; the value check reports the value itself.
-        const KvResultOrError<config_hw::KvPersonalityRef> named =
+        const KvResultOrError<config_hw::KvPersonalityInfo> named =
             designContext()->personalityByName(value());
         if (!named.hasValue())
             continue;
-        const config_hw::KvPersonalityRef &chosen = named.value();
+        const config_hw::KvPersonalityInfo &chosen = named.value();
         try {
             for (std::unique_ptr<validation::KvConstraintBase> &constraint :
                  constraintTemplate.instantiate(chosen.deviceId, chosen.location.text(), callback))

@@ -63,6 +63,20 @@ public:
     std::unordered_map<std::string, std::string>
     setDevices(const std::vector<const devicedb::KvDcDevice *> &devices,
                const devicedb::KvDeviceMap &catalogue, bool dryRun);
+    // The entries and the modified flag as they are, for putting back when
+    // a change of devices built on them has to be undone. Holding one keeps
+    // the entries' sections alive.
+    struct Snapshot
+    {
+        std::vector<std::shared_ptr<KvDesignFileElementDevice_v2>> entries;
+        bool modified = false;
+    };
+    Snapshot snapshot() const { return { m_entries, m_modified }; }
+    void restore(Snapshot snapshot)
+    {
+        m_entries = std::move(snapshot.entries);
+        m_modified = snapshot.modified;
+    }
     void setFromVersion1(const KvDesignFileElementDevice_v1 *device,
                          std::shared_ptr<KvDesignFileElementPersonalities> blockConfig,
                          std::shared_ptr<KvDesignFileElementNetlist> netlist);

@@ -143,11 +143,11 @@ KvExprItem KvExprContextPersonalityGloballyExposedMembers::fromIdentifierName(
     // the one for a device that has no context.
     if (!m_designContext)
         return result;
-    const KvResultOrError<KvPersonalityRef> found = m_designContext->personalityByName(identifier);
+    const KvResultOrError<KvPersonalityInfo> found = m_designContext->personalityByName(identifier);
     if (!found.hasValue())
         return typeMgr.makeError(trGlobalExposedMembers("Unable to evaluate %1(%2, %3). %4")
                                      .arg(name, identifier, key, found.error().message()));
-    const KvPersonalityRef &personality = found.value();
+    const KvPersonalityInfo &personality = found.value();
     for (KvExprContextPersonalityExposedMembers *device : m_deviceContexts) {
         if (device->deviceId() != personality.deviceId)
             continue;

@@ -6,6 +6,10 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 namespace orvo {
 namespace config_toolkit {
 namespace content {
@@ -15,13 +19,34 @@ class KvPersonalityTemplateManager;
 namespace devicedb {
 class KvDeviceCatalogue;
 }
+namespace validation {
+class IKvDesignWideValidator;
+}
 namespace config_hw {
+namespace codegen {
+class IKvCodeGen;
+}
+
+class IKvLockedResourcesManager;
+class KvDeviceDesign;
+
+// Makes the hardware code generator over the device designs (borrowed, in
+// design order), writing into the output directory.
+using KvCodeGenMaker = std::function<std::unique_ptr<codegen::IKvCodeGen>(
+    std::vector<KvDeviceDesign *> deviceDesigns, content::IKvLocalPathUtils *pathUtils,
+    const QDir &outputDir)>;
+// Makes the design-wide validator over the device designs (borrowed, in
+// design order) and the design's reserved resources (borrowed).
+using KvDesignValidatorMaker = std::function<std::unique_ptr<validation::IKvDesignWideValidator>(
+    std::vector<KvDeviceDesign *> deviceDesigns, content::IKvLocalPathUtils *pathUtils,
+    IKvLockedResourcesManager *lockedResources)>;
 
 // The services of one open device-support library, built once by the backend
 // and lent (never owned) to the design managers, their device designs and
 // the expression contexts that need a path of the library. It lives with the
 // lowest of its users, the external-tool context, so that the evaluator and
-// the design manager above can hand it down.
+// the design manager above can hand it down; the types above it that it
+// names are only declared here.
 struct KvToolkitServices
 {
     content::IKvLocalPathUtils *pathUtils = nullptr;
@@ -32,6 +57,13 @@ struct KvToolkitServices
     QDir generatedSourceDir;
     // Personality XML namespace to the schema resource that checks it.
     QHash<QString, QString> personalitySchemas;
+    // The code generator and the design validator read the per-device
+    // designs and live in libraries above the design manager, which gets
+    // them through these makers. An empty maker makes the manager use a
+    // generator that writes nothing and succeeds and a validator without
+    // notices or constraints.
+    KvCodeGenMaker makeCodeGen;
+    KvDesignValidatorMaker makeDesignValidator;
 };
 
 } // namespace config_hw

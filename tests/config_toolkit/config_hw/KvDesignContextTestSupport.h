@@ -62,7 +62,7 @@ public:
 class KvFixedGlobalDesignContext : public orvo::config_toolkit::config_hw::IKvGlobalDesignContext
 {
 public:
-    using Ref = orvo::config_toolkit::config_hw::KvPersonalityRef;
+    using Ref = orvo::config_toolkit::config_hw::KvPersonalityInfo;
 
     std::vector<Ref> findPersonalities(const QString &pattern) const override
     {

@@ -10,12 +10,14 @@
 #include "config_toolkit/KvVersion.h"
 #include "config_toolkit/config_hw/KvDeviceDesign.h"
 #include "config_toolkit/config_hw/eval/IKvPersonalityEvaluator.h"
-#include "config_toolkit/fitter/IKvDesignValidator.h"
+#include "config_toolkit/devicedb/KvDcDevice.h"
+#include "config_toolkit/devicedb/KvDeviceDataCache.h"
 #include "config_toolkit/fitter/fitlib/KvResourceHierarchy.h"
 #include "config_toolkit/personalities/KvPersonality.h"
 #include "config_toolkit/personalities/KvPersonalityTemplateData.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -288,39 +290,45 @@ TEST(LockedResourcesReadTest, UnreadableListIsOneReadError)
 
 // --- notices over device designs ----------------------------------------------------
 
-class LockedResourcesFakeValidator : public validation::IKvDesignValidator
-{
-public:
-    std::vector<KvDesignNotice> &notices() override { return noticeList; }
-    void reset() override { }
-
-    std::vector<KvDesignNotice> noticeList;
-};
-
-// Devices of a design: each over a chip with blk[0..5], blk[2] shown
-// "Serial 2".
+// Devices of a design: each a device design of the synthetic device without
+// a die view (it loads without a chip of its own), given a chip with
+// blk[0..5], blk[2] shown "Serial 2", a recording evaluator, and the
+// display name the design manager would give it.
 class LockedResourcesNoticeTest : public ::testing::Test
 {
 protected:
     LockedResourcesNoticeTest()
         : uart(std::make_unique<personalities::KvPersonalityTemplateData>(
             "uart", "UART", "uart.xml", KvVersion(1, 2, 0, 0)))
-    { }
-
-    config_hw::KvDeviceDesign *addDevice(const char *id, const char *partNumber)
     {
+        auto created = devicedb::createDcDevice(
+            QDir(QStringLiteral(KV_TEST_DATA_DIR
+                                "/chip_builder/devices/synth2/dies2a/SYN2-NONABRO")),
+            &cache);
+        if (created.hasValue())
+            device = std::move(created.value());
+    }
+
+    config_hw::KvDeviceDesign *addDevice(const char *id, const char *displayName)
+    {
+        if (!device) {
+            ADD_FAILURE() << "the synthetic device did not load";
+            return nullptr;
+        }
         auto hierarchy = std::make_unique<fitter::fitlib::KvResourceHierarchy>("chip");
         for (int i = 0; i < 6; ++i)
             hierarchy->addElement(nullptr, "blk", i, i == 2 ? "Serial 2" : QString());
         auto evaluator = std::make_unique<kvtest::KvRecordingEvaluator>();
         evaluators.push_back(evaluator.get());
         devices.push_back(std::make_unique<config_hw::KvDeviceDesign>(
-            id, partNumber, std::move(hierarchy), std::move(evaluator),
-            std::make_unique<LockedResourcesFakeValidator>()));
+            *device, id, displayName, QFileInfo(), nullptr, nullptr, nullptr, nullptr, nullptr,
+            std::move(hierarchy), std::move(evaluator)));
         designs.push_back(devices.back().get());
         return devices.back().get();
     }
 
+    devicedb::KvDeviceDataCache cache;
+    std::unique_ptr<devicedb::KvDcDevice> device;
     std::unique_ptr<personalities::KvPersonalityTemplateData> uart;
     std::vector<std::unique_ptr<config_hw::KvDeviceDesign>> devices;
     std::vector<kvtest::KvRecordingEvaluator *> evaluators;
@@ -334,8 +342,8 @@ const QString lockedResourcesRoutingMessage =
 // of it, under its display name in a design of three devices.
 TEST_F(LockedResourcesNoticeTest, RoutingNoticeGoesToEveryDevice)
 {
-    addDevice("PN-A[0]", "PN-A");
-    addDevice("PN-A[1]", "PN-A");
+    addDevice("PN-A[0]", "PN-A (0)");
+    addDevice("PN-A[1]", "PN-A (1)");
     addDevice("PN-B[0]", "PN-B");
     const KvLockedResourcesManager manager(lockedResourcesCaseDir("routing_first_device"));
     EXPECT_EQ(manager.reservedRoutingResources("PN-A[0]").size(), 1u);
@@ -364,7 +372,7 @@ TEST_F(LockedResourcesNoticeTest, RoutingNoticeGoesToEveryDevice)
 // notice offers to disable it; once it is gone the notice is too.
 TEST_F(LockedResourcesNoticeTest, PersonalityOnReservedBlockIsAnErrorWithDisableFixup)
 {
-    addDevice("PN-A[0]", "PN-A");
+    addDevice("PN-A[0]", "");
     personalities::KvPersonality serial(*uart, KvFitChipLocation("blk[2]"));
     personalities::KvPersonality unreserved(*uart, KvFitChipLocation("blk[3]"));
     evaluators[0]->table.insert("blk[2]", &serial);
@@ -410,7 +418,7 @@ TEST_F(LockedResourcesNoticeTest, PersonalityOnReservedBlockIsAnErrorWithDisable
 // does not name, give nothing.
 TEST_F(LockedResourcesNoticeTest, DevicesOutsideTheListGiveNothing)
 {
-    addDevice("OTHER[0]", "OTHER");
+    addDevice("OTHER[0]", "");
     personalities::KvPersonality serial(*uart, KvFitChipLocation("blk[2]"));
     evaluators[0]->table.insert("blk[2]", &serial);
     const KvLockedResourcesManager manager(lockedResourcesCaseDir("one_block"));

@@ -130,7 +130,7 @@ TEST_F(PersonalityDesignContextTest, AsksTheDesignWideContextAcrossDevices)
     EXPECT_EQ(global.patterns, QStringList { QStringLiteral("blk.*") });
     const auto byName = context->personalityByName(QStringLiteral("led"));
     ASSERT_TRUE(byName.hasValue());
-    EXPECT_EQ(byName.value().label, QStringLiteral("BLK0 (led)"));
+    EXPECT_EQ(byName.value().displayName, QStringLiteral("BLK0 (led)"));
     EXPECT_EQ(context->personalityByName(QStringLiteral("x")).error().code, -1);
 }
 

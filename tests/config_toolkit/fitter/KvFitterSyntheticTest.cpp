@@ -9,15 +9,11 @@
 #include "KvFitterTestFakes.h"
 
 #include "config_toolkit/config_hw/KvDeviceDesign.h"
-#include "config_toolkit/config_hw/KvDeviceDesignData.h"
-#include "config_toolkit/config_hw/KvPersonalityInstantiator.h"
-#include "config_toolkit/config_hw/eval/KvPersonalityExprEval.h"
 #include "config_toolkit/devicedb/KvDcDevice.h"
 #include "config_toolkit/devicedb/KvDesignFileContext.h"
 #include "config_toolkit/devicedb/KvDeviceDataCache.h"
 #include "config_toolkit/devicedb/KvZuvVantryArchView.h"
 #include "config_toolkit/fitter/KvPreplacedFitter.h"
-#include "config_toolkit/fitter/fitlib/fitchipbuilder/KvFitChipBuilder.h"
 #include "config_toolkit/personalities/KvPersonality.h"
 #include "config_toolkit/personalities/KvPersonalityTemplateReader.h"
 #include "config_toolkit/projmgmt/KvDesignFileElementNetlist.h"
@@ -221,36 +217,24 @@ protected:
         cache = nullptr;
     }
 
-    // Builds the device with the nets of the netlist file and the source
-    // and clock personalities (the clock from the given template file).
+    // Builds the device design with the nets of the netlist file and the
+    // source and clock personalities (the clock from the given template
+    // file): the design builds the chip from the device files, binds the
+    // personalities and builds the connectivity over the Netlist section.
     void makeDesign(const QString &netlistFile,
                     const QString &clockTemplate = QStringLiteral("syn_clock.kvpersonality"))
     {
         ASSERT_NE(device, nullptr);
-        auto build = fitter::fitlib::fitchipbuilder::buildFitChip(*device);
-        const fitter::fitlib::KvResourceHierarchy *chip = build.chip.get();
-
         ASSERT_NO_FATAL_FAILURE(placePersonality(QStringLiteral("syn_source.kvpersonality"),
                                                  QStringLiteral("blk[0].sub[0]")));
         ASSERT_NO_FATAL_FAILURE(placePersonality(clockTemplate, QStringLiteral("peri[0]")));
+        ASSERT_NO_FATAL_FAILURE(readNetlist(netlistFile));
 
-        auto evaluator = std::make_unique<personalities::KvPersonalityExprEval>(
-            chip, device, QString::fromStdString(fitterSyntheticDeviceId), QStringLiteral("SYN-1"),
-            nullptr, nullptr, QFileInfo(), &section, nullptr);
-        evaluatorRef = evaluator.get();
-        design = std::make_unique<config_hw::KvDeviceDesign>(
-            fitterSyntheticDeviceId, QStringLiteral("SYN-1"), std::move(build.chip),
-            std::move(evaluator), std::make_unique<fittertest::FitterFakeValidator>());
-
-        // Each personality resolves its signals under its own location
-        // through a design context over this device; the connectivity's
-        // build then finds the parameter (and its "allowedIp") that claims
-        // each terminal.
-        instantiator = std::make_unique<config_hw::KvPersonalityInstantiator>(
-            nullptr, &designData, nullptr, evaluatorRef);
-        for (personalities::KvPersonality *personality : section.personalityList())
-            instantiator->attachDesignContext(*personality);
-        ASSERT_NO_FATAL_FAILURE(fillConnectivity(netlistFile));
+        design = std::make_unique<config_hw::KvDeviceDesign>(*device, fitterSyntheticDeviceId,
+                                                             std::string(), QFileInfo(), &netlist,
+                                                             &section, nullptr, nullptr, nullptr);
+        evaluatorRef = &design->evaluator();
+        ASSERT_FALSE(design->connectivity().allNets().empty());
 
         auto generator = std::make_unique<fittertest::FitterRecordingCodeGen>();
         codeGen = generator.get();
@@ -271,20 +255,17 @@ protected:
         ASSERT_FALSE(section.addPersonality(personality).isError());
     }
 
-    // The Netlist section read by the design file's reader into the device's
-    // section, and the connectivity built over it.
-    void fillConnectivity(const QString &file)
+    // The Netlist section read by the design file's reader.
+    void readNetlist(const QString &file)
     {
         QFile xml(fitterSyntheticData(file));
         ASSERT_TRUE(xml.open(QIODevice::ReadOnly)) << file.toStdString();
         QXmlStreamReader reader(&xml);
         ASSERT_TRUE(reader.readNextStartElement());
         ASSERT_EQ(reader.name(), QLatin1String("Netlist"));
-        projmgmt::KvDesignFileElementNetlist &netlist = design->designConnectivity().netlist();
         netlist.readXml(reader, 12);
         ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
         ASSERT_FALSE(netlist.nets().empty());
-        design->designConnectivity().build();
     }
 
     const fitter::router::KvRoutingGraph &graph() { return design->routingGraph(); }
@@ -295,9 +276,7 @@ protected:
     xml_utils::KvXmlSchemaCache schemas { KvVersion(1, 0, -1, -1) };
     KvDesignFileContext context { nullptr, nullptr, nullptr, nullptr, &schemas };
     std::vector<std::unique_ptr<personalities::KvPersonalityTemplateData>> templates;
-    // Before the section: the personalities' design contexts point here.
-    config_hw::KvDeviceDesignData designData;
-    std::unique_ptr<config_hw::KvPersonalityInstantiator> instantiator;
+    projmgmt::KvDesignFileElementNetlist netlist;
     projmgmt::KvDesignFileElementPersonalities section { nullptr };
     std::unique_ptr<config_hw::KvDeviceDesign> design;
     personalities::IKvPersonalityEvaluator *evaluatorRef = nullptr;
@@ -441,8 +420,8 @@ TEST_F(FitterSyntheticDesign, EditSeenAfterMarkedDirtyThenGenerationRefused)
     ASSERT_NO_FATAL_FAILURE(makeDesign(QStringLiteral("syn1_netlist.xml")));
     ASSERT_EQ(preplaced->routeResult(*design).error.code, 0);
 
-    design->designConnectivity().connectPorts(KvFitChipLocation("zaf[0].out_t[1]"),
-                                              { KvFitChipLocation("zaf[0].in_p[3]") });
+    design->connectivity().connectPorts(KvFitChipLocation("zaf[0].out_t[1]"),
+                                        { KvFitChipLocation("zaf[0].in_p[3]") });
     EXPECT_EQ(preplaced->routeResult(*design).error.code, 0);
     EXPECT_EQ(preplaced->routeResult(*design).routes.size(), fitterSyntheticExpectedTrees().size());
 

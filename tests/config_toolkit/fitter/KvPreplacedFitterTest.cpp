@@ -11,7 +11,6 @@
 
 #include "KvFitterTestFakes.h"
 
-#include "config_toolkit/config_hw/KvDeviceDesign.h"
 #include "config_toolkit/fitter/KvPreplacedFitter.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipSwitch.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipWire.h"
@@ -436,17 +435,13 @@ class PreplacedFitterGenerateTest : public ::testing::TestWithParam<PreplacedFit
 {
 };
 
-// The first device is the device-design stand-in, the second cannot be
-// routed, the third could be but is never reached.
+// The first device routes, the second cannot be routed, the third could be
+// but is never reached.
 TEST_P(PreplacedFitterGenerateTest, StopsAtTheFirstFailingDeviceAndGeneratesAnyway)
 {
-    PreplacedFitterChip firstChip = preplacedFitterMakeChip();
-    auto evaluator = std::make_unique<fittertest::FitterFakeEvaluator>();
-    fittertest::FitterFakeEvaluator *firstEval = evaluator.get();
-    config_hw::KvDeviceDesign first("first", QStringLiteral("PN-1"), std::move(firstChip.hierarchy),
-                                    std::move(evaluator),
-                                    std::make_unique<fittertest::FitterFakeValidator>());
-    preplacedFitterNet(first.designConnectivity(), "a[0].o[0]", "b[0].i[0]");
+    PreplacedFitterDevice first("first");
+    fittertest::FitterFakeEvaluator *firstEval = &first.device->eval;
+    preplacedFitterNet(first.design(), "a[0].o[0]", "b[0].i[0]");
     PreplacedFitterDevice second("second");
     preplacedFitterNet(second.design(), "g[0].io[0]", "h[0].i[0]");
     PreplacedFitterDevice third("third");
@@ -456,7 +451,7 @@ TEST_P(PreplacedFitterGenerateTest, StopsAtTheFirstFailingDeviceAndGeneratesAnyw
     FitterRecordingCodeGen *codeGen = generator.get();
     if (GetParam().generatorError)
         codeGen->answer = KvError(-1, QString::fromUtf8(GetParam().generatorError));
-    KvPreplacedFitter fitter({ &first, second.device.get(), third.device.get() },
+    KvPreplacedFitter fitter({ first.device.get(), second.device.get(), third.device.get() },
                              std::move(generator));
 
     const KvError error = fitter.routeAndGenerate(GetParam().notices);
@@ -471,7 +466,7 @@ TEST_P(PreplacedFitterGenerateTest, StopsAtTheFirstFailingDeviceAndGeneratesAnyw
     ASSERT_EQ(codeGen->notices.size(), GetParam().notices.size());
     ASSERT_EQ(codeGen->routes.size(), 1u);
     ASSERT_EQ(codeGen->routes.count("first"), 1u);
-    const KvDeviceRouteResult &firstResult = fitter.routeResult(first);
+    const KvDeviceRouteResult &firstResult = fitter.routeResult(*first.device);
     const auto &handed = codeGen->routes.at("first");
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed.begin()->first, firstResult.routes.begin()->first);
@@ -502,12 +497,10 @@ INSTANTIATE_TEST_SUITE_P(
                                      "Cannot write kvcfg_palpix.h" }),
     [](const auto &info) { return std::string(info.param.name); });
 
-// The device-design stand-in without a chip model routes an empty chip.
+// A device without a chip model routes an empty chip.
 TEST_F(PreplacedFitterTest, DeviceWithoutRoutesAddsNoEntry)
 {
-    config_hw::KvDeviceDesign empty("empty", QStringLiteral("PN-0"), nullptr,
-                                    std::make_unique<fittertest::FitterFakeEvaluator>(),
-                                    std::make_unique<fittertest::FitterFakeValidator>());
+    FitterFakeDevice empty("empty", QStringLiteral("PN-0"));
     ASSERT_EQ(empty.chipData().chip->root().name, "empty");
     preplacedFitterNet(dev.design(), "a[0].o[0]", "b[0].i[0]");
     auto fitter = makeFitter({ &empty, dev.device.get() });

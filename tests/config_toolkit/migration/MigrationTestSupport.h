@@ -11,7 +11,7 @@
 #include "config_toolkit/content/KvPersonalityTemplateManager.h"
 #include "config_toolkit/devicedb/KvDesignFileContext.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipLocation.h"
-#include "config_toolkit/migration/IKvDesignManager.h"
+#include "KvDesignManagerStub.h"
 #include "config_toolkit/parameters/KvParam.h"
 #include "config_toolkit/parameters/KvParamTemplate.h"
 #include "config_toolkit/personalities/KvPersonality.h"
@@ -104,7 +104,7 @@ public:
 
 // The design manager's operations over one design file, as the design
 // manager performs them (no evaluator: re-evaluation changes nothing).
-class DesignFileManager : public ct::config_hw::IKvDesignManager
+class DesignFileManager : public KvDesignManagerStub
 {
 public:
     DesignFileManager(ct::projmgmt::KvDesignFile &file,

@@ -21,7 +21,7 @@
 namespace {
 
 using namespace orvo::config_toolkit;
-using config_hw::KvPersonalityRef;
+using config_hw::KvPersonalityInfo;
 using expressions::KvExprKind;
 using parameters::KvParamBlock;
 using parameters::KvParamTemplateBlock;
@@ -33,7 +33,7 @@ using validation::KvConstraintType;
 class BlockTestDesign : public kvtest::KvFakeDesignContext
 {
 public:
-    std::vector<KvPersonalityRef> placed;
+    std::vector<KvPersonalityInfo> placed;
     mutable int searches = 0;
     mutable QStringList patterns;
 
@@ -43,21 +43,21 @@ public:
         placed.push_back({ KvFitChipLocation(location), device, label, name });
     }
 
-    std::vector<KvPersonalityRef> findPersonalities(const QString &pattern) const override
+    std::vector<KvPersonalityInfo> findPersonalities(const QString &pattern) const override
     {
         ++searches;
         patterns << pattern;
         const QRegularExpression expression(pattern);
-        std::vector<KvPersonalityRef> found;
-        for (const KvPersonalityRef &ref : placed) {
+        std::vector<KvPersonalityInfo> found;
+        for (const KvPersonalityInfo &ref : placed) {
             if (expression.match(ref.location.namePath()).hasMatch())
                 found.push_back(ref);
         }
         return found;
     }
-    KvResultOrError<KvPersonalityRef> personalityByName(const QString &name) const override
+    KvResultOrError<KvPersonalityInfo> personalityByName(const QString &name) const override
     {
-        for (const KvPersonalityRef &ref : placed) {
+        for (const KvPersonalityInfo &ref : placed) {
             if (ref.identifierName == name)
                 return ref;
         }

@@ -64,11 +64,11 @@ public:
     {
         return personalities.contains(location.text());
     }
-    std::vector<config_hw::KvPersonalityRef> findPersonalities(const QString &) const override
+    std::vector<config_hw::KvPersonalityInfo> findPersonalities(const QString &) const override
     {
         return {};
     }
-    KvResultOrError<config_hw::KvPersonalityRef> personalityByName(const QString &) const override
+    KvResultOrError<config_hw::KvPersonalityInfo> personalityByName(const QString &) const override
     {
         return KvError(-1, QStringLiteral("not found"));
     }

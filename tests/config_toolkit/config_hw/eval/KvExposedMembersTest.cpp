@@ -417,12 +417,12 @@ class ExposedDesign : public config_hw::IKvGlobalDesignContext
 {
 public:
     QString deviceId = "devB";
-    KvResultOrError<config_hw::KvPersonalityRef>
+    KvResultOrError<config_hw::KvPersonalityInfo>
     personalityByName(const QString &name) const override
     {
         if (name != QLatin1String("counter1"))
             return IKvGlobalDesignContext::personalityByName(name);
-        return config_hw::KvPersonalityRef { KvFitChipLocation("blk[0]"), deviceId, "label", name };
+        return config_hw::KvPersonalityInfo { KvFitChipLocation("blk[0]"), deviceId, "label", name };
     }
 };
 

@@ -12,11 +12,11 @@ namespace config_hw {
 // device, how it is labelled for the user and its identifier name. Made by
 // the design manager; kept beside the parameters, whose design context
 // passes it through.
-struct KvPersonalityRef
+struct KvPersonalityInfo
 {
     fitter::fitlib::KvFitChipLocation location;
     QString deviceId;
-    QString label;
+    QString displayName;
     QString identifierName;
 };
 

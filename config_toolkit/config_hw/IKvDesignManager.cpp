@@ -6,6 +6,8 @@ namespace config_hw {
 
 IKvDesignManager::~IKvDesignManager() = default;
 
+IKvDesignManagerFactory::~IKvDesignManagerFactory() = default;
+
 } // namespace config_hw
 } // namespace config_toolkit
 } // namespace orvo

@@ -1,0 +1,134 @@
+#include "config_toolkit/hw_codegen/KvCodeGen.h"
+
+#include "common/KvTestUtil.h"
+#include "config_toolkit/config_hw/KvDesignManagerGenerateWorld.h"
+
+#include "config_toolkit/config_hw/KvDeviceDesign.h"
+#include "config_toolkit/xml_utils/KvXmlPatternsLeaks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// The template reader loads Qt's schema processor, whose cycles are never
+// freed.
+KV_SUPPRESS_XMLPATTERNS_LEAKS
+
+using namespace orvo::config_toolkit;
+using config_hw::codegen::KvCodeGen;
+
+namespace {
+
+struct CodeGenBaseNameCase
+{
+    const char *fileName;
+    const char *baseName;
+};
+
+class CodeGenBaseNameTest : public ::testing::TestWithParam<CodeGenBaseNameCase>
+{
+};
+
+// The file name is taken as it is: no case change, no cleaning.
+TEST_P(CodeGenBaseNameTest, PrefixesTheCategoryFileNameUnchanged)
+{
+    devicedb::KvResourceCategory category;
+    category.fileName = QString::fromUtf8(GetParam().fileName);
+    category.displayName = QStringLiteral("ignored");
+    EXPECT_EQ(QString::fromUtf8(GetParam().baseName), KvCodeGen::generatedFileBaseName(category));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CodeGenBaseNameTest,
+                         ::testing::Values(CodeGenBaseNameCase { "pins", "kvcfg_pins" },
+                                           CodeGenBaseNameCase { "Clock Tree-1.x",
+                                                                 "kvcfg_Clock Tree-1.x" },
+                                           CodeGenBaseNameCase { "", "kvcfg_" }));
+
+// The stand-in keeps what each run is handed and writes nothing, not even
+// the output directory.
+TEST(CodeGenStandIn, GenerateRecordsItsInputAndWritesNothing)
+{
+    QTemporaryDir tmp;
+    const QDir output(QDir(tmp.path()).filePath(QStringLiteral("GeneratedSource")));
+    KvCodeGen generator({}, nullptr, output);
+    const std::vector<KvDesignNotice> notices = {
+        KvDesignNotice({ QStringLiteral("a"), QStringLiteral("b") }, QStringLiteral("owner"), 0,
+                       QStringLiteral("bad")),
+    };
+
+    const auto first = generator.generate({}, notices);
+    const auto second = generator.generate({}, {});
+
+    for (const auto *result : { &first, &second }) {
+        EXPECT_EQ(KvError::success(), result->error());
+        ASSERT_TRUE(result->hasValue());
+        EXPECT_TRUE(result->value().empty());
+    }
+    ASSERT_EQ(2u, generator.runs().size());
+    ASSERT_EQ(1u, generator.runs()[0].notices.size());
+    EXPECT_EQ(QStringLiteral("bad"), generator.runs()[0].notices[0].message);
+    EXPECT_TRUE(generator.runs()[1].notices.empty());
+    EXPECT_FALSE(output.exists());
+    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST(CodeGenStandIn, CleanRemovesTheOutputDirectoryWithItsContent)
+{
+    QTemporaryDir tmp;
+    const QDir output(QDir(tmp.path()).filePath(QStringLiteral("GeneratedSource")));
+    ASSERT_TRUE(output.mkpath(QStringLiteral("nested")));
+    ASSERT_TRUE(kvtest::writeAll(output.filePath(QStringLiteral("nested/kvcfg.h")), "x"));
+    ASSERT_TRUE(kvtest::writeAll(QDir(tmp.path()).filePath(QStringLiteral("beside.txt")), "y"));
+    KvCodeGen generator({}, nullptr, output);
+
+    EXPECT_EQ(KvError::success(), generator.clean());
+    EXPECT_FALSE(output.exists());
+    EXPECT_TRUE(QFile::exists(QDir(tmp.path()).filePath(QStringLiteral("beside.txt"))));
+    // Nothing left to remove is no failure either.
+    EXPECT_EQ(KvError::success(), generator.clean());
+}
+
+// The manager makes its generator through the services' maker: over its
+// device designs in design-file order, with the library's path utilities and
+// the directory "GeneratedSource" beside the design file, which moves with
+// the file when it is saved elsewhere.
+TEST(CodeGenFromManager, MadeOverTheDesignsAndWritingBesideTheDesignFile)
+{
+    kvtest::GenerateTestWorld world;
+    std::vector<KvCodeGen *> made;
+    world.services.makeCodeGen = [&made](std::vector<config_hw::KvDeviceDesign *> designs,
+                                         content::IKvLocalPathUtils *pathUtils,
+                                         const QDir &outputDir) {
+        auto generator = config_hw::codegen::makeCodeGen(std::move(designs), pathUtils, outputDir);
+        made.push_back(dynamic_cast<KvCodeGen *>(generator.get()));
+        return generator;
+    };
+    auto manager = world.open({ { { "blk[0]", "bjquiet" } }, { { "peri[0]", "bjquiet" } } });
+    ASSERT_TRUE(manager);
+    auto &designManager = dynamic_cast<config_hw::KvDesignManager &>(*manager);
+
+    ASSERT_EQ(1u, made.size());
+    ASSERT_TRUE(made.back());
+    EXPECT_EQ(designManager.orderedDeviceDesigns(), made.back()->devices());
+    ASSERT_EQ(2u, made.back()->devices().size());
+    EXPECT_EQ("SYN-1[0]", made.back()->devices()[0]->deviceId());
+    EXPECT_EQ("SYN-1[1]", made.back()->devices()[1]->deviceId());
+    EXPECT_EQ(&world.paths, made.back()->pathUtils());
+    EXPECT_EQ(world.root.filePath(QStringLiteral("GeneratedSource")),
+              made.back()->outputDir().absolutePath());
+
+    ASSERT_EQ(0, manager->generate(true).code);
+    ASSERT_EQ(1u, made.back()->runs().size());
+
+    const QString moved = world.root.filePath(QStringLiteral("elsewhere/moved.orvo"));
+    ASSERT_TRUE(world.root.mkpath(QStringLiteral("elsewhere")));
+    EXPECT_EQ(0, manager->saveAs(QFileInfo(moved)).code);
+    ASSERT_EQ(2u, made.size());
+    EXPECT_EQ(world.root.filePath(QStringLiteral("elsewhere/GeneratedSource")),
+              made.back()->outputDir().absolutePath());
+    EXPECT_TRUE(made.back()->runs().empty());
+}
+
+} // namespace

@@ -1,0 +1,5 @@
+// The validator's tests read design files and templates, which are checked
+// against their schemas.
+#include "config_toolkit/xml_utils/KvXmlPatternsLeaks.h"
+
+KV_SUPPRESS_XMLPATTERNS_LEAKS

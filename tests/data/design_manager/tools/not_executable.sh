@@ -1,0 +1,3 @@
+#!/bin/sh
+# Test tool without execute permission: it can never be started.
+exit 0
