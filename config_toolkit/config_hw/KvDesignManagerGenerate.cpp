@@ -52,48 +52,25 @@ struct GenerateToolLaunch
     std::unique_ptr<QProcess> process;
 };
 
-QString generateCanonicalRoot(const QDir &dir)
-{
-    return QFileInfo(dir.absolutePath()).canonicalFilePath();
-}
-
-// The program as it may be started: an existing file inside the template's
-// directory or the library's tools or libraries root, compared in canonical
-// form so that neither ".." nor a link leads out. The search path is never
-// consulted: tool commands carry values of the design file, and a bare name
-// must not pick up whatever program the environment offers. Empty, with the
-// reason, when the program may not or cannot be started.
+// The program as it may be started (the rule every template's tool
+// follows), checked for the executable bit as well: a detached start does
+// not tell why it failed. Empty, with the reason, when the program may not
+// or cannot be started.
 QString generateResolveProgram(const QString &program, const std::optional<QDir> &templateDirectory,
                                content::IKvLocalPathUtils *pathUtils, QString &failure)
 {
-    QString path;
-    if (QDir::isAbsolutePath(program))
-        path = program;
-    else if (templateDirectory)
-        path = templateDirectory->absoluteFilePath(program);
-    const QFileInfo info(QDir::cleanPath(path));
-    if (path.isEmpty() || !info.exists() || !info.isFile()) {
+    QString canonical;
+    switch (eval::checkToolProgram(program, templateDirectory, pathUtils, canonical)) {
+    case eval::KvToolProgramCheck::Missing:
         failure = trGenerate("No such file");
         return QString();
-    }
-    const QString canonical = info.canonicalFilePath();
-    std::vector<QDir> roots;
-    if (templateDirectory)
-        roots.push_back(*templateDirectory);
-    if (pathUtils) {
-        roots.push_back(pathUtils->toolsDir());
-        roots.push_back(pathUtils->librariesDir());
-    }
-    const bool inside = std::any_of(roots.begin(), roots.end(), [&](const QDir &root) {
-        const QString rootPath = generateCanonicalRoot(root);
-        return !rootPath.isEmpty() && canonical.startsWith(rootPath + QLatin1Char('/'));
-    });
-    if (!inside) {
+    case eval::KvToolProgramCheck::Outside:
         failure = trGenerate("It is not inside the tools, libraries or template directory");
         return QString();
+    case eval::KvToolProgramCheck::Allowed:
+        break;
     }
-    // Known before the start: a detached start does not tell why it failed.
-    if (!info.isExecutable()) {
+    if (!QFileInfo(canonical).isExecutable()) {
         failure = trGenerate("It is not executable");
         return QString();
     }

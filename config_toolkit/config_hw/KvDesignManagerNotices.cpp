@@ -9,6 +9,7 @@
 #include "KvDeviceDesign.h"
 
 #include "config_toolkit/config_hw/codegen/IKvCodeGenerator.h"
+#include "config_toolkit/config_hw/codegen/KvGeneratedFileNames.h"
 #include "config_toolkit/devicedb/KvResourceCategory.h"
 #include "config_toolkit/devicedb/KvZuvVantryArchView.h"
 #include "config_toolkit/fitter/KvPreplacedFitter.h"
@@ -206,10 +207,7 @@ QString KvDesignManager::codePreview(const QString &deviceId, const QString &loc
     if (!target)
         return QString();
     KvDeviceDesign &design = deviceDesign(deviceId);
-    // The base name the hardware code generator gives the category's files
-    // ("kvcfg_" and the category's file name); that generator lives above
-    // this library, so the rule is spelled out here.
-    const QString baseName = QStringLiteral("kvcfg_") + target->first.fileName;
+    const QString baseName = codegen::categoryFileBaseName(target->first);
     const QStringList aliasList =
         static_cast<IKvDesignManager *>(this)->aliases(deviceId, location);
     const KvResultOrError<QString> code =

@@ -2,6 +2,7 @@
 
 #include "config_toolkit/config_hw/KvDeviceDesign.h"
 #include "config_toolkit/config_hw/codegen/KvCodeGenerator.h"
+#include "config_toolkit/config_hw/codegen/KvGeneratedFileNames.h"
 #include "config_toolkit/config_hw/eval/IKvPersonalityEvaluator.h"
 
 #include <QCoreApplication>
@@ -41,7 +42,7 @@ KvError KvCodeGen::clean()
 
 QString KvCodeGen::generatedFileBaseName(const devicedb::KvResourceCategory &category)
 {
-    return QStringLiteral("kvcfg_") + category.fileName;
+    return categoryFileBaseName(category);
 }
 
 void KvCodeGen::reset()

@@ -76,6 +76,34 @@ QString canonicalToolRoot(const QDir &dir)
 
 } // namespace
 
+KvToolProgramCheck checkToolProgram(const QString &program,
+                                    const std::optional<QDir> &templateDirectory,
+                                    const content::IKvLocalPathUtils *pathUtils, QString &canonical)
+{
+    QString path;
+    if (QDir::isAbsolutePath(program))
+        path = program;
+    else if (templateDirectory)
+        path = templateDirectory->absoluteFilePath(program);
+    const QFileInfo info(QDir::cleanPath(path));
+    if (path.isEmpty() || !info.exists() || !info.isFile())
+        return KvToolProgramCheck::Missing;
+    const QString file = info.canonicalFilePath();
+    QList<QDir> roots;
+    if (templateDirectory)
+        roots << *templateDirectory;
+    if (pathUtils)
+        roots << pathUtils->toolsDir() << pathUtils->librariesDir();
+    for (const QDir &root : qAsConst(roots)) {
+        const QString rootPath = canonicalToolRoot(root);
+        if (!rootPath.isEmpty() && file.startsWith(rootPath + QLatin1Char('/'))) {
+            canonical = file;
+            return KvToolProgramCheck::Allowed;
+        }
+    }
+    return KvToolProgramCheck::Outside;
+}
+
 KvExprContextExternalTool::KvExprContextExternalTool(const QFileInfo &designFile,
                                                      const QDir &toolDirectory,
                                                      KvToolkitServices *services)
@@ -215,29 +243,21 @@ KvExprItem KvExprContextExternalTool::contentPath(const KvExprTypeMgr &typeMgr, 
 std::optional<QString> KvExprContextExternalTool::resolveProgram(const QString &program,
                                                                  QString &failure) const
 {
-    // Relative names belong to the template's directory: the search path is
-    // never consulted, so a name cannot pick up a program from elsewhere.
-    const QString resolved = QDir::cleanPath(
-        QDir::isAbsolutePath(program) ? program : m_toolDirectory.absoluteFilePath(program));
-    const QFileInfo info(resolved);
-    if (!info.exists()) {
+    QString canonical;
+    switch (checkToolProgram(program, m_toolDirectory, m_services ? m_services->pathUtils : nullptr,
+                             canonical)) {
+    case KvToolProgramCheck::Allowed:
+        return canonical;
+    case KvToolProgramCheck::Missing:
         failure = trToolContext("runTool: %1 could not be started: %2")
                       .arg(program, trToolContext("No such file or directory"));
-        return std::nullopt;
+        break;
+    case KvToolProgramCheck::Outside:
+        failure = trToolContext("runTool: %1 is not inside the tools, libraries or template "
+                                "directory and was not started")
+                      .arg(program);
+        break;
     }
-    // Compared in canonical form, so that neither ".." nor a link leads out.
-    const QString canonical = info.canonicalFilePath();
-    QList<QDir> roots { m_toolDirectory };
-    if (m_services && m_services->pathUtils)
-        roots << m_services->pathUtils->toolsDir() << m_services->pathUtils->librariesDir();
-    for (const QDir &root : qAsConst(roots)) {
-        const QString rootPath = canonicalToolRoot(root);
-        if (!rootPath.isEmpty() && canonical.startsWith(rootPath + QLatin1Char('/')))
-            return canonical;
-    }
-    failure = trToolContext("runTool: %1 is not inside the tools, libraries or template "
-                            "directory and was not started")
-                  .arg(program);
     return std::nullopt;
 }
 

@@ -13,11 +13,32 @@
 
 namespace orvo {
 namespace config_toolkit {
+namespace content {
+class IKvLocalPathUtils;
+}
 namespace config_hw {
 struct KvToolkitServices;
 namespace eval {
 
 Q_DECLARE_LOGGING_CATEGORY(kvExternalToolLog)
+
+// Whether a program a personality asks for may be started.
+enum class KvToolProgramCheck {
+    Allowed, // canonical holds the file to start
+    Missing, // no such file (a bare name is only looked for in the template's directory)
+    Outside, // neither in the template's directory nor in the library's tools or libraries root
+};
+
+// The one rule for every tool a template starts: tool commands carry values
+// of a design file, so a bare name is looked for in the template's directory
+// only (the search path is never consulted), and the file, compared in
+// canonical form so that neither ".." nor a link leads out, must lie inside
+// that directory or the tools or libraries root of the path utilities (may
+// be null).
+KvToolProgramCheck checkToolProgram(const QString &program,
+                                    const std::optional<QDir> &templateDirectory,
+                                    const content::IKvLocalPathUtils *pathUtils,
+                                    QString &canonical);
 
 // The functions through which a personality's expressions run external tools
 // and find the paths those tools need: the design file, the generated-source
