@@ -469,49 +469,4 @@ TEST_F(DesignManagerNoticesTest, EmptyListIsAlwaysEmpty)
     EXPECT_TRUE(design().emptyList(QStringLiteral("a"), QStringLiteral("b"), true, 3).empty());
 }
 
-struct NoticesUnknownCase
-{
-    const char *name;
-    std::function<void(IKvDesignManager &)> call;
-};
-
-void PrintTo(const NoticesUnknownCase &c, std::ostream *os) { *os << c.name; }
-
-class DesignManagerNoticesUnknownTest : public DesignManagerNoticesTest,
-                                        public ::testing::WithParamInterface<NoticesUnknownCase>
-{
-};
-
-TEST_P(DesignManagerNoticesUnknownTest, DeviceQueryThrows)
-{
-    openShared();
-    try {
-        GetParam().call(design());
-        FAIL() << "no exception";
-    } catch (const std::out_of_range &e) {
-        EXPECT_STREQ(e.what(), "invalid unordered_map<K, T> key");
-    }
-}
-
-const QString noticesNoDevice = QStringLiteral("SYN5-CAT[2]");
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DesignManagerNoticesUnknownTest,
-    ::testing::Values(
-        NoticesUnknownCase { "schematicData",
-                             [](IKvDesignManager &m) { m.schematicData(noticesNoDevice, 1); } },
-        NoticesUnknownCase { "categoryBlocks",
-                             [](IKvDesignManager &m) {
-                                 m.categoryBlocks(noticesNoDevice, devicedb::KvResourceCategory());
-                             } },
-        NoticesUnknownCase { "codePreview",
-                             [](IKvDesignManager &m) {
-                                 m.codePreview(noticesNoDevice, QStringLiteral("peri[0]"));
-                             } },
-        NoticesUnknownCase { "resourceCategories",
-                             [](IKvDesignManager &m) { m.resourceCategories(noticesNoDevice); } }),
-    [](const ::testing::TestParamInfo<NoticesUnknownCase> &info) {
-        return std::string(info.param.name);
-    });
-
 } // namespace

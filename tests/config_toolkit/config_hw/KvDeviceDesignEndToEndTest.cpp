@@ -135,27 +135,8 @@ protected:
     static void SetUpTestSuite()
     {
         cache = new devicedb::KvDeviceDataCache;
-        auto created = devicedb::createDcDevice(
-            QDir(kvtest::dataPath(QStringLiteral("chip_builder/devices/synth/dies1/SYN-1"))),
-            cache);
-        ASSERT_TRUE(created.hasValue()) << created.error().message().toStdString();
-        device = created.value().release();
-
-        // SYN-1's architecture view names no resource categories, and the
-        // evaluator evaluates the personalities of the categories only: the
-        // cache is given the view with one category over every block.
-        auto view = devicedb::readVantryArchView(device->archViewPath, false);
-        ASSERT_TRUE(view.hasValue()) << view.error().message().toStdString();
-        std::shared_ptr<devicedb::KvZuvVantryArchView> withCategory = view.value();
-        devicedb::KvResourceCategory every;
-        every.fileName = QStringLiteral("blocks");
-        every.displayName = QStringLiteral("Blocks");
-        withCategory->categories.push_back({ every, QRegularExpression(QStringLiteral(".*")) });
-        cache->getOrLoad<devicedb::KvZuvVantryArchView>(
-            device->archViewPath, false, [withCategory](const QString &, bool) {
-                return KvResultOrError<std::shared_ptr<devicedb::KvZuvVantryArchView>>(
-                    withCategory);
-            });
+        device = fittertest::fitterLoadSyn1WithEveryBlockCategory(*cache);
+        ASSERT_NE(device, nullptr);
     }
 
     static void TearDownTestSuite()

@@ -9,6 +9,9 @@
 #include "config_toolkit/KvError.h"
 #include "config_toolkit/config_hw/KvDesignConnectivity.h"
 #include "config_toolkit/config_hw/eval/IKvPersonalityEvaluator.h"
+#include "config_toolkit/devicedb/KvDcDevice.h"
+#include "config_toolkit/devicedb/KvDeviceDataCache.h"
+#include "config_toolkit/devicedb/KvZuvVantryArchView.h"
 #include "config_toolkit/fitter/IKvCodeGen.h"
 #include "config_toolkit/fitter/IKvDesignValidator.h"
 #include "config_toolkit/fitter/IKvFitterConnectivity.h"
@@ -16,8 +19,15 @@
 #include "config_toolkit/fitter/fitlib/KvResourceHierarchy.h"
 #include "config_toolkit/fitter/router/KvRoutingGraph.h"
 
+#include "common/KvTestUtil.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
 #include <QFileInfo>
 #include <QString>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
@@ -27,6 +37,38 @@
 namespace fittertest {
 
 using namespace orvo::config_toolkit;
+
+// SYN-1 read through the cache, its architecture view given one resource
+// category over every block: SYN-1's own view names none, and the evaluator
+// evaluates the personalities of the categories only. The caller owns the
+// device; null (with a test failure) when it cannot be read.
+inline devicedb::KvDcDevice *
+fitterLoadSyn1WithEveryBlockCategory(devicedb::KvDeviceDataCache &cache)
+{
+    auto created = devicedb::createDcDevice(
+        QDir(kvtest::dataPath(QStringLiteral("chip_builder/devices/synth/dies1/SYN-1"))), &cache);
+    if (!created.hasValue()) {
+        ADD_FAILURE() << created.error().message().toStdString();
+        return nullptr;
+    }
+    devicedb::KvDcDevice *device = created.value().release();
+    auto view = devicedb::readVantryArchView(device->archViewPath, false);
+    if (!view.hasValue()) {
+        ADD_FAILURE() << view.error().message().toStdString();
+        delete device;
+        return nullptr;
+    }
+    std::shared_ptr<devicedb::KvZuvVantryArchView> withCategory = view.value();
+    devicedb::KvResourceCategory every;
+    every.fileName = QStringLiteral("blocks");
+    every.displayName = QStringLiteral("Blocks");
+    withCategory->categories.push_back({ every, QRegularExpression(QStringLiteral(".*")) });
+    cache.getOrLoad<devicedb::KvZuvVantryArchView>(
+        device->archViewPath, false, [withCategory](const QString &, bool) {
+            return KvResultOrError<std::shared_ptr<devicedb::KvZuvVantryArchView>>(withCategory);
+        });
+    return device;
+}
 
 // Keeps the routes and notices of the last generate() and answers
 // `answer` (success: no files).
