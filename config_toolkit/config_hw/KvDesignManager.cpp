@@ -65,6 +65,14 @@ const devicedb::KvDeviceMap &kvDesignManagerSupportedDevices(const KvToolkitServ
                                                  : none;
 }
 
+// A Device entry whose part number the catalogue does not offer: no design
+// can be built for it.
+std::runtime_error kvDesignManagerUnsupported(const QString &mpn)
+{
+    return std::runtime_error(
+        KvDesignManager::tr("Device '%1' is not supported").arg(mpn).toStdString());
+}
+
 } // namespace
 
 KvDesignManager::KvDesignManager(std::unique_ptr<projmgmt::KvDesignFile> designFile,
@@ -200,8 +208,7 @@ void KvDesignManager::loadDevices()
          m_designFile->devices()->deviceElements()) {
         const devicedb::KvDcDevice *device = supported.value(element->mpn(), nullptr);
         if (!device)
-            throw std::runtime_error(
-                tr("Device '%1' is not supported").arg(element->mpn()).toStdString());
+            throw kvDesignManagerUnsupported(element->mpn());
         devices.push_back(device);
     }
     rebuildDevices(devices, std::move(lockedResources));
@@ -246,8 +253,7 @@ void KvDesignManager::rebuildDevices(const std::vector<const devicedb::KvDcDevic
         m_buildingLockedResources = lockedResources.get();
         for (const projmgmt::KvDeviceEntry &entry : entries) {
             if (!entry.device)
-                throw std::runtime_error(
-                    tr("Device '%1' is not supported").arg(entry.entry->mpn()).toStdString());
+                throw kvDesignManagerUnsupported(entry.entry->mpn());
             auto design = std::make_unique<KvDeviceDesign>(
                 *entry.device, entry.deviceId, entry.displayName, fileInfo, entry.entry->netlist(),
                 entry.entry->blockConfig(), m_services, static_cast<IKvGlobalDesignContext *>(this),

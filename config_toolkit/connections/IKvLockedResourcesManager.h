@@ -91,9 +91,9 @@ public:
     }
 };
 
-// Per-device and design-wide lookups the per-device design hands to the
-// connection queries beside the ones they use. Stand-ins: empty until the
-// design manager's issue fills them.
+// The per-device lookup object the per-device design hands to the
+// connection queries. None of their operations reads it, so it holds
+// nothing; it keeps the queries' constructor as the device design calls it.
 class KvDeviceDesignLookups
 {
 };
