@@ -11,7 +11,7 @@
 #include "config_toolkit/content/KvPersonalityTemplateManager.h"
 #include "config_toolkit/devicedb/KvDcDevice.h"
 #include "config_toolkit/devicedb/KvDesignFileContext.h"
-#include "config_toolkit/devicedb/zuv_arch/KvHwIpBlocks.h"
+#include "config_toolkit/zuv_arch/KvHwIpBlocks.h"
 #include "config_toolkit/fitter/fitlib/KvResourceHierarchy.h"
 #include "config_toolkit/parameters/KvParamTemplateSignal.h"
 #include "config_toolkit/parameters/KvParamTemplateString.h"

@@ -6,7 +6,7 @@
 // files the manager read over all previews (once per manager).
 #include "KvBenchMedian.h"
 
-#include "config_toolkit/content/IKvLocalPathUtils.h"
+#include "config_toolkit/devicedb/IKvLocalPathUtils.h"
 #include "config_toolkit/content/KvPersonalityTemplateManager.h"
 #include "config_toolkit/devicedb/KvDesignFileContext.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipLocation.h"

@@ -3,9 +3,9 @@
 // or one of the build's failures (an exception the chip builder reports),
 // never a crash, a hang or unbounded memory. Every included description is
 // the input itself, so includes form cycles of any depth.
-#include "config_toolkit/config_hw/eval/devicecontexts/KvExprContextIpBlock.h"
-#include "config_toolkit/config_hw/eval/devicecontexts/KvExprContextPinPackage.h"
-#include "config_toolkit/devicedb/zuv_arch/KvHwIpBlocks.h"
+#include "config_toolkit/devicecontexts/KvExprContextIpBlock.h"
+#include "config_toolkit/devicecontexts/KvExprContextPinPackage.h"
+#include "config_toolkit/zuv_arch/KvHwIpBlocks.h"
 #include "config_toolkit/expressions/KvExprContextChain.h"
 #include "config_toolkit/expressions/KvExprContextFormatting.h"
 #include "config_toolkit/fitter/fitlib/fitchipbuilder/KvElementFromConnectivity.h"

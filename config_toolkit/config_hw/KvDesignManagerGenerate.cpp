@@ -6,7 +6,7 @@
 #include "config_toolkit/config_hw/codegen/KvToolCommand.h"
 #include "config_toolkit/config_hw/eval/KvExprContextExternalTool.h"
 #include "config_toolkit/config_hw/eval/KvToolkitServices.h"
-#include "config_toolkit/content/IKvLocalPathUtils.h"
+#include "config_toolkit/devicedb/IKvLocalPathUtils.h"
 #include "config_toolkit/fitter/KvPreplacedFitter.h"
 #include "config_toolkit/personalities/KvPersonality.h"
 #include "config_toolkit/personalities/KvPersonalityTemplateData.h"

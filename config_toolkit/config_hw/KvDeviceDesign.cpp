@@ -9,7 +9,7 @@
 #include "config_toolkit/devicedb/KvDcDevice.h"
 #include "config_toolkit/devicedb/KvIpBlocksReader.h"
 #include "config_toolkit/devicedb/KvZuvVantryArchView.h"
-#include "config_toolkit/devicedb/zuv_arch/KvHwIpBlocks.h"
+#include "config_toolkit/zuv_arch/KvHwIpBlocks.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipLocation.h"
 #include "config_toolkit/fitter/router/KvRoutingSearch.h"
 #include "config_toolkit/personalities/KvPersonality.h"

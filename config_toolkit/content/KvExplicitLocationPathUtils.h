@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IKvLocalPathUtils.h"
+#include "config_toolkit/devicedb/IKvLocalPathUtils.h"
 
 #include <QHash>
 

@@ -1,5 +1,5 @@
 #include "KvPersonalityTemplateManager.h"
-#include "IKvLocalPathUtils.h"
+#include "config_toolkit/devicedb/IKvLocalPathUtils.h"
 
 #include "config_toolkit/connections/KvConnectionCandidateFinder.h"
 #include "config_toolkit/devicedb/KvDcDevice.h"

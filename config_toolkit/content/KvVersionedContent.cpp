@@ -1,6 +1,6 @@
 #include "KvVersionedContent.h"
 
-#include "IKvLocalPathUtils.h"
+#include "config_toolkit/devicedb/IKvLocalPathUtils.h"
 
 #include "config_toolkit/devicedb/KvDesignFileContext.h"
 #include "config_toolkit/personalities/KvPersonalityTemplateData.h"

@@ -10,7 +10,8 @@ namespace devicedb {
 
 // How a device-support library was found. Kept with every found library:
 // a library named by a design file's hint was chosen by whoever wrote the
-// design, not by the user, and must be confirmed before any of its tools runs.
+// design, not by the user, so a host that opens designs from elsewhere can
+// tell it apart (and ask the user) before it evaluates or generates.
 enum KvDeviceSupportLibrarySource : int {
     COMMAND_LINE_OVERRIDE = 0,
     CUSTOM_DESIGN_FILE_HINT = 1,

@@ -1,6 +1,6 @@
 #include "KvDeviceSupportLibraryVersion.h"
 
-#include "config_toolkit/content/IKvLocalPathUtils.h"
+#include "config_toolkit/devicedb/IKvLocalPathUtils.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "config_toolkit/KvResultOrError.h"
 #include "config_toolkit/devicedb/KvZuvVantryDieView.h"
-#include "config_toolkit/devicedb/zuv_arch/KvHwZuvNabroDieView.h"
+#include "config_toolkit/zuv_arch/KvHwZuvNabroDieView.h"
 #include "config_toolkit/zuv_arch/KvHwPins.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config_toolkit/KvResultOrError.h"
-#include "config_toolkit/devicedb/zuv_arch/KvHwIpBlocks.h"
+#include "config_toolkit/zuv_arch/KvHwIpBlocks.h"
 
 #include <QString>
 

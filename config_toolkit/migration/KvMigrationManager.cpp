@@ -5,7 +5,7 @@
 #include "KvMigrationException.h"
 
 #include "config_toolkit/KvGeneratorUtils.h"
-#include "config_toolkit/content/IKvLocalPathUtils.h"
+#include "config_toolkit/devicedb/IKvLocalPathUtils.h"
 #include "config_toolkit/devicedb/KvDesignFileContext.h"
 #include "config_toolkit/parameters/KvParam.h"
 #include "config_toolkit/personalities/IKvPersonalityTemplateMgr.h"

@@ -3,7 +3,7 @@
 #include "KvPersonalityTemplateData.h"
 
 #include "config_toolkit/KvGeneratorUtils.h"
-#include "config_toolkit/devicedb/zuv_arch/KvHwIpBlocks.h"
+#include "config_toolkit/zuv_arch/KvHwIpBlocks.h"
 #include "config_toolkit/fitter/fitlib/KvResourceHierarchy.h"
 #include "config_toolkit/parameters/KvConstraintBase.h"
 #include "config_toolkit/parameters/KvEmptyDesignContext.h"

@@ -4,7 +4,7 @@
 #include "KvToolOutput.h"
 #include "KvToolkitServices.h"
 
-#include "config_toolkit/content/IKvLocalPathUtils.h"
+#include "config_toolkit/devicedb/IKvLocalPathUtils.h"
 #include "config_toolkit/expressions/KvExprOperators.h"
 #include "config_toolkit/expressions/KvExprTypeMgr.h"
 

@@ -3,8 +3,8 @@
 #include "KvExprContextExternalTool.h"
 #include "KvExprContextPersonality.h"
 #include "KvExprContextPersonalityGloballyExposedMembers.h"
-#include "devicecontexts/KvExprContextFitter.h"
-#include "devicecontexts/KvExprContextIpBlock.h"
+#include "config_toolkit/devicecontexts/KvExprContextFitter.h"
+#include "config_toolkit/devicecontexts/KvExprContextIpBlock.h"
 
 #include "config_toolkit/devicedb/KvDcDevice.h"
 #include "config_toolkit/devicedb/KvResourceCategory.h"

@@ -4,7 +4,7 @@
 #include "KvEvaluationOrderSorter.h"
 #include "KvExprContextPersonalityExposedMembers.h"
 #include "KvParamEvaluationResultObj.h"
-#include "config_toolkit/config_hw/eval/devicecontexts/KvExprContextMpnCharacteristics.h"
+#include "config_toolkit/devicecontexts/KvExprContextMpnCharacteristics.h"
 
 #include "config_toolkit/KvDesignNotice.h"
 

@@ -13,7 +13,7 @@
 #include "config_toolkit/devicedb/KvDcDevice.h"
 #include "config_toolkit/devicedb/KvDeviceDataCache.h"
 #include "config_toolkit/devicedb/KvResourceCategory.h"
-#include "config_toolkit/devicedb/zuv_arch/KvHwIpBlocks.h"
+#include "config_toolkit/zuv_arch/KvHwIpBlocks.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipLocation.h"
 #include "config_toolkit/personalities/KvPersonality.h"
 #include "config_toolkit/personalities/KvPersonalityTemplateData.h"

@@ -1,5 +1,5 @@
 #include "config_toolkit/devicedb/KvDeviceSupportLibraryVersion.h"
-#include "config_toolkit/content/IKvLocalPathUtils.h"
+#include "config_toolkit/devicedb/IKvLocalPathUtils.h"
 
 #include "common/KvTestUtil.h"
 

@@ -7,7 +7,7 @@
 
 #include "config_toolkit/KvGeneratorUtils.h"
 #include "config_toolkit/KvToolVersionInfo.h"
-#include "config_toolkit/content/IKvLocalPathUtils.h"
+#include "config_toolkit/devicedb/IKvLocalPathUtils.h"
 #include "config_toolkit/content/KvPersonalityTemplateManager.h"
 #include "config_toolkit/devicedb/KvDesignFileContext.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipLocation.h"

@@ -21,6 +21,7 @@
 namespace {
 
 using namespace orvo::config_toolkit;
+using fitter::fitlib::KvFitChipLocation;
 using config_hw::KvPersonalityInfo;
 using expressions::KvExprKind;
 using parameters::KvParamBlock;

@@ -1,7 +1,7 @@
 #include "common/KvTestUtil.h"
 #include "config_toolkit/fitter/fitlib/KvTreeBuilder.h"
 
-#include "config_toolkit/devicedb/zuv_arch/KvHwIpBlocks.h"
+#include "config_toolkit/zuv_arch/KvHwIpBlocks.h"
 #include "config_toolkit/personalities/KvPersonality.h"
 #include "config_toolkit/personalities/KvPersonalityDependencies.h"
 

@@ -3,8 +3,8 @@
 #include "KvElementFromConnectivity.h"
 #include "KvFitChipBuilderException.h"
 
-#include "config_toolkit/config_hw/eval/devicecontexts/KvExprContextIpBlock.h"
-#include "config_toolkit/config_hw/eval/devicecontexts/KvExprContextPinPackage.h"
+#include "config_toolkit/devicecontexts/KvExprContextIpBlock.h"
+#include "config_toolkit/devicecontexts/KvExprContextPinPackage.h"
 #include "config_toolkit/devicedb/KvDcDevice.h"
 #include "config_toolkit/devicedb/KvIpBlocksReader.h"
 #include "config_toolkit/devicedb/KvIpConnectivityIndex.h"

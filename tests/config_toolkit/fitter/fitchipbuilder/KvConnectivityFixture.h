@@ -8,9 +8,9 @@
 
 #include "KvChipDump.h"
 
-#include "config_toolkit/config_hw/eval/devicecontexts/KvExprContextIpBlock.h"
-#include "config_toolkit/config_hw/eval/devicecontexts/KvExprContextPinPackage.h"
-#include "config_toolkit/devicedb/zuv_arch/KvHwIpBlocks.h"
+#include "config_toolkit/devicecontexts/KvExprContextIpBlock.h"
+#include "config_toolkit/devicecontexts/KvExprContextPinPackage.h"
+#include "config_toolkit/zuv_arch/KvHwIpBlocks.h"
 #include "config_toolkit/expressions/KvExprContextChain.h"
 #include "config_toolkit/expressions/KvExprContextFormatting.h"
 #include "config_toolkit/fitter/fitlib/fitchipbuilder/KvElementFromConnectivity.h"

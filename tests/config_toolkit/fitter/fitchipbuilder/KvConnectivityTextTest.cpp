@@ -6,8 +6,8 @@
 #include "config_toolkit/fitter/fitlib/fitchipbuilder/KvConnectivityText.h"
 #include "config_toolkit/fitter/fitlib/fitchipbuilder/KvFitChipBuilderException.h"
 
-#include "config_toolkit/config_hw/eval/devicecontexts/KvExprContextIpBlock.h"
-#include "config_toolkit/config_hw/eval/devicecontexts/KvExprContextPinPackage.h"
+#include "config_toolkit/devicecontexts/KvExprContextIpBlock.h"
+#include "config_toolkit/devicecontexts/KvExprContextPinPackage.h"
 #include "config_toolkit/devicedb/KvDcDevice.h"
 #include "config_toolkit/devicedb/KvIpBlocksReader.h"
 #include "config_toolkit/devicedb/KvPinPackage.h"

@@ -1,6 +1,6 @@
 #include "KvExprContextIpBlock.h"
 
-#include "config_toolkit/devicedb/zuv_arch/KvHwIpBlocks.h"
+#include "config_toolkit/zuv_arch/KvHwIpBlocks.h"
 #include "config_toolkit/expressions/KvExprTypeMgr.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 // The device expression contexts: every function with its argument checks
 // and messages, asked directly and through a chain, over records made in
 // code and over the mini library's die1 (IP blocks and QFN32 package).
-#include "config_toolkit/config_hw/eval/devicecontexts/KvExprContextFitter.h"
-#include "config_toolkit/config_hw/eval/devicecontexts/KvExprContextIpBlock.h"
-#include "config_toolkit/config_hw/eval/devicecontexts/KvExprContextMpnCharacteristics.h"
-#include "config_toolkit/config_hw/eval/devicecontexts/KvExprContextPinPackage.h"
+#include "config_toolkit/devicecontexts/KvExprContextFitter.h"
+#include "config_toolkit/devicecontexts/KvExprContextIpBlock.h"
+#include "config_toolkit/devicecontexts/KvExprContextMpnCharacteristics.h"
+#include "config_toolkit/devicecontexts/KvExprContextPinPackage.h"
 
 #include "config_toolkit/devicedb/KvDcDevice.h"
 #include "config_toolkit/devicedb/KvIpBlocksReader.h"
