@@ -98,7 +98,10 @@ public:
     personalityAt(const QString &deviceId, const QString &location, bool reEvaluate) = 0;
     // Keeps a personality of the same template at the location (its lock
     // reason set and the values applied); otherwise replaces whatever stands
-    // there by a new one of the template with the values.
+    // there by a new one of the template with the values. The template is
+    // named by its key ("counter-2.0", as migration descriptions and the
+    // backend hand it over) or by its bare id (the first applicable version);
+    // a key is tried first (KvPersonalityInstantiator::createAt).
     virtual KvError setPersonality(const QString &deviceId, const QString &location,
                                    const QString &lockReason, const QString &templateId,
                                    const KvParamValueMap &values) = 0;

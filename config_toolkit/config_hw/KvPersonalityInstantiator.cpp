@@ -104,13 +104,8 @@ KvPersonalityInstantiator::createAt(const QString &location, const QString &temp
 
     const personalities::KvTemplateList &applicable = m_templateManager->availableTemplates(
         *device.candidateFinder, *device.resourceHierarchy, *device.device, parsed);
-    const personalities::KvPersonalityTemplateData *chosen = nullptr;
-    for (const personalities::KvPersonalityTemplateData *record : applicable) {
-        if (record->id() == templateId) {
-            chosen = record;
-            break;
-        }
-    }
+    const personalities::KvPersonalityTemplateData *chosen =
+        personalities::findTemplateByKeyOrId(applicable, templateId);
     if (!chosen)
         return notFound;
 
@@ -198,7 +193,9 @@ KvError KvPersonalityInstantiator::setPersonality(const QString &location,
         return addNewPersonality(lockReason, templateId, location, nullptr, values);
     }
 
-    if (existingRaw->personalityTemplate()->id() == templateId) {
+    // Kept when the text names its template: its key, or its id whatever
+    // the version (a key of another version of the same id replaces it).
+    if (personalities::findTemplateByKeyOrId({ existingRaw->personalityTemplate() }, templateId)) {
         existingRaw->setLockReason(lockReason);
         m_evaluator->personalityModified(existingRaw, false);
         applyParamValues(*existingRaw, values);

@@ -65,8 +65,14 @@ public:
     void attachDesignContext(personalities::KvPersonality &personality);
 
     // Creates, without adding it to the section, the personality of the
-    // first applicable template with that id, with the lock reason and a
-    // design context.
+    // template the text names among those applicable at the location, with
+    // the lock reason and a design context. The text is a template key
+    // ("counter-2.0": that version) or a bare id ("counter"): the first
+    // applicable record whose key equals it is taken, and only when none
+    // does, the first whose id equals it (personalities::findTemplateByKeyOrId).
+    // A key of a version not offered at the location, an id not offered
+    // there and an empty text find nothing. The same rule holds for every
+    // operation below that takes a template id, as they all come here.
     KvResultOrError<std::shared_ptr<personalities::KvPersonality>>
     createAt(const QString &location, const QString &templateId, const QString &lockReason);
     // createAt, then adds the personality to the section and settles its
@@ -83,7 +89,9 @@ public:
     // Keeps (same template: lock reason and values only), replaces (another
     // template) or, with an empty template id, removes the personality at
     // the location together with its connections. A replacement that fails
-    // changes nothing.
+    // changes nothing. The personality in place counts as the same template
+    // when the text is its key, or its id whatever its version; a key of
+    // another version replaces it by that version.
     KvError setPersonality(const QString &location, const QString &lockReason,
                            const QString &templateId, const KvParamValueMap &values);
 

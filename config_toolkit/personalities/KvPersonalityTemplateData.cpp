@@ -32,6 +32,23 @@ void KvPersonalityTemplateData::addParamTemplate(
 
 void KvPersonalityTemplateData::addDrc(const KvPersonalityDrc &drc) { m_drcs.push_back(drc); }
 
+const KvPersonalityTemplateData *
+findTemplateByKeyOrId(const std::vector<const KvPersonalityTemplateData *> &templates,
+                      const QString &keyOrId)
+{
+    if (keyOrId.isEmpty())
+        return nullptr;
+    for (const KvPersonalityTemplateData *personalityTemplate : templates) {
+        if (personalityTemplate && personalityTemplate->key() == keyOrId)
+            return personalityTemplate;
+    }
+    for (const KvPersonalityTemplateData *personalityTemplate : templates) {
+        if (personalityTemplate && personalityTemplate->id() == keyOrId)
+            return personalityTemplate;
+    }
+    return nullptr;
+}
+
 } // namespace personalities
 } // namespace config_toolkit
 } // namespace orvo

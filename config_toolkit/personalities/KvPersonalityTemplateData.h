@@ -107,6 +107,17 @@ private:
     QFileInfo m_file;
 };
 
+// The template a caller's text names among the records: the first whose key
+// ("counter-2.0") equals the text, and only when none does, the first whose
+// bare id ("counter") equals it. A key picks one version among several that
+// are offered; an id keeps working for callers that name no version and gets
+// the first record of that id. Null when nothing matches (an empty text names
+// no template). Every lookup of a template by a caller's text goes through
+// here, so a key and an id mean the same wherever they are handed over.
+const KvPersonalityTemplateData *
+findTemplateByKeyOrId(const std::vector<const KvPersonalityTemplateData *> &templates,
+                      const QString &keyOrId);
+
 } // namespace personalities
 } // namespace config_toolkit
 } // namespace orvo

@@ -250,6 +250,54 @@ TEST_F(DesignManagerPersonalitiesTest, EmptyTemplateIdRemovesThePersonality)
               (std::vector<QString> { "blk[0].sub[0]" }));
 }
 
+// A template key names one version: with a second version of synclk in the
+// library, the key places that version over the first and back again, and
+// the bare id keeps whichever stands there.
+TEST_F(DesignManagerPersonalitiesTest, TemplateKeyPlacesThatVersion)
+{
+    QByteArray second =
+        kvtest::readAll(kvtest::dataPath(QStringLiteral("design_manager/templates/"
+                                                        "syn_clock.kvpersonality")));
+    // The root element's version, not the XML declaration's.
+    ASSERT_TRUE(second.contains("version=\"1.0\">"));
+    second.replace("version=\"1.0\">", "version=\"2.0\">");
+    const QString v2 = dir.filePath(QStringLiteral("v2"));
+    ASSERT_TRUE(QDir().mkpath(v2));
+    kvtest::writeAll(QDir(v2).filePath(QStringLiteral("syn_clock.kvpersonality")), second);
+    world.addTemplates(v2);
+    openShared();
+    const QString peri = QStringLiteral("peri[0]");
+    const auto keyAt = [&]() {
+        KvPersonality *p = at(personalitiesFirst, peri);
+        return p ? p->personalityTemplate()->key() : QStringLiteral("<none>");
+    };
+    ASSERT_EQ(keyAt(), QStringLiteral("synclk-1.0"));
+
+    ASSERT_EQ(design().setPersonality(personalitiesFirst, peri, QStringLiteral("board"),
+                                      QStringLiteral("synclk-2.0"), {}),
+              KvError::success());
+    EXPECT_EQ(keyAt(), QStringLiteral("synclk-2.0"));
+    EXPECT_EQ(at(personalitiesFirst, peri)->lockReason(), QStringLiteral("board"));
+    KvPersonality *placed = at(personalitiesFirst, peri);
+    ASSERT_EQ(
+        design().setPersonality(personalitiesFirst, peri, QString(), QStringLiteral("synclk"), {}),
+        KvError::success());
+    EXPECT_EQ(at(personalitiesFirst, peri), placed);
+
+    ASSERT_EQ(design().setPersonality(personalitiesFirst, peri, QString(),
+                                      QStringLiteral("synclk-1.0"), {}),
+              KvError::success());
+    EXPECT_EQ(keyAt(), QStringLiteral("synclk-1.0"));
+    // A version the library lacks is not placed, and what stands stays.
+    EXPECT_EQ(
+        design()
+            .setPersonality(personalitiesFirst, peri, QString(), QStringLiteral("synclk-3.0"), {})
+            .message(),
+        QStringLiteral("Unable to create personality at 'peri[0]'. Could not find the "
+                       "resource or personality template."));
+    EXPECT_EQ(keyAt(), QStringLiteral("synclk-1.0"));
+}
+
 // --- Aliases and the renaming of block references ---------------------------------
 
 struct PersonalitiesAliasCase

@@ -334,6 +334,97 @@ TEST_F(PersonalityInstantiatorTest, CreateAtUsesTheFirstRecordOfTheIdWithoutAddi
     EXPECT_TRUE(section.personalityList().empty());
 }
 
+struct InstantiatorNamedCase
+{
+    const char *name;
+    const char *location;
+    const char *text;
+    const char *expectedKey; // null: nothing found
+};
+
+void PrintTo(const InstantiatorNamedCase &c, std::ostream *os) { *os << c.name; }
+
+class PersonalityInstantiatorNamedTest : public PersonalityInstantiatorTest,
+                                         public ::testing::WithParamInterface<InstantiatorNamedCase>
+{
+};
+
+// createAt takes a template key or a bare id: the key picks its version
+// among those offered, an id the first record of that id; what is not
+// offered at the location is not found, whatever the library holds.
+TEST_P(PersonalityInstantiatorNamedTest, KeyFirstThenIdAmongTheApplicableRecords)
+{
+    const InstantiatorNamedCase &c = GetParam();
+    // io[1] offers the first timer only; the second and pwm are offered at
+    // tmr[0] but not there.
+    templates.available[QStringLiteral("io[1]")] = { timerV1.get() };
+    makeInstantiator();
+    const QString location = QString::fromUtf8(c.location);
+
+    auto made = instantiator->createAt(location, QString::fromUtf8(c.text), QString());
+    if (!c.expectedKey) {
+        ASSERT_FALSE(made.hasValue());
+        EXPECT_EQ(made.error().code, -1);
+        EXPECT_EQ(made.error().message(),
+                  QStringLiteral("Unable to create personality at '%1'. Could not find the "
+                                 "resource or personality template.")
+                      .arg(location));
+        EXPECT_TRUE(templates.instantiated.empty());
+        return;
+    }
+    ASSERT_TRUE(made.hasValue()) << made.error().message().toStdString();
+    EXPECT_EQ(made.value()->personalityTemplate()->key(), QString::fromUtf8(c.expectedKey));
+    EXPECT_EQ(templates.instantiated.size(), 1u);
+    EXPECT_EQ(made.value()->location(), location);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PersonalityInstantiatorNamedTest,
+    ::testing::Values(
+        InstantiatorNamedCase { "keyOfTheSecondVersion", "tmr[0]", "timer-2.0", "timer-2.0" },
+        InstantiatorNamedCase { "keyOfTheFirstVersion", "tmr[0]", "timer-1.0", "timer-1.0" },
+        InstantiatorNamedCase { "idWithTwoVersionsTakesTheFirst", "tmr[0]", "timer", "timer-1.0" },
+        InstantiatorNamedCase { "keyOfAVersionNotOfferedHere", "io[1]", "timer-2.0", nullptr },
+        InstantiatorNamedCase { "idNotOfferedHere", "io[1]", "pwm", nullptr },
+        InstantiatorNamedCase { "keyWithoutItsVersion", "tmr[0]", "timer-2", nullptr },
+        InstantiatorNamedCase { "emptyText", "tmr[0]", "", nullptr }),
+    [](const ::testing::TestParamInfo<InstantiatorNamedCase> &info) {
+        return std::string(info.param.name);
+    });
+
+// setPersonality keeps the personality in place when the text is its key or
+// its id, and replaces it by the other version when the text is that
+// version's key.
+TEST_F(PersonalityInstantiatorTest, KeyOfAnotherVersionReplacesAndOwnKeyOrIdKeeps)
+{
+    makeInstantiator();
+    ASSERT_FALSE(instantiator
+                     ->setPersonality(QStringLiteral("tmr[0]"), QString(),
+                                      QStringLiteral("timer-1.0"), KvParamValueMap())
+                     .isError());
+    KvPersonality *first = evaluator.personalityAt(QStringLiteral("tmr[0]"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->personalityTemplate(), timerV1.get());
+
+    for (const char *same : { "timer-1.0", "timer" }) {
+        EXPECT_FALSE(instantiator
+                         ->setPersonality(QStringLiteral("tmr[0]"), QStringLiteral("kept"),
+                                          QString::fromUtf8(same), KvParamValueMap())
+                         .isError());
+        EXPECT_EQ(evaluator.personalityAt(QStringLiteral("tmr[0]")), first) << same;
+        EXPECT_EQ(first->lockReason(), QStringLiteral("kept"));
+    }
+
+    EXPECT_FALSE(instantiator
+                     ->setPersonality(QStringLiteral("tmr[0]"), QStringLiteral("new"),
+                                      QStringLiteral("timer-2.0"), KvParamValueMap())
+                     .isError());
+    const std::vector<KvPersonality *> placed = section.personalityList();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed.front()->personalityTemplate(), timerV2.get());
+    EXPECT_EQ(placed.front()->lockReason(), QStringLiteral("new"));
+}
+
 struct InstantiatorFailureCase
 {
     const char *name;

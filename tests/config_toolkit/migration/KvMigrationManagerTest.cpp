@@ -3,7 +3,10 @@
 // and designs opened from design files.
 #include "MigrationTestSupport.h"
 
+#include "config_toolkit/config_hw/KvDesignManager.h"
+#include "config_toolkit/config_hw/eval/KvToolkitServices.h"
 #include "config_toolkit/content/KvExplicitLocationPathUtils.h"
+#include "config_toolkit/devicedb/KvDeviceCatalogue.h"
 #include "config_toolkit/migration/KvMigrationException.h"
 #include "config_toolkit/migration/KvMigrationManager.h"
 #include "config_toolkit/parameters/KvParamTemplateCustom.h"
@@ -704,6 +707,92 @@ TEST_F(MigrationTest, MigratedDesignSavesAsTheGoldenAndAPreviewChangesNothing)
     ASSERT_EQ(file->save(), KvError::success());
     EXPECT_EQ(kvtest::readAll(path),
               kvtest::readAll(kvtest::dataPath("migration/v12_design.migrated.golden.orvo")));
+}
+
+// The same design through the real design manager: the migration manager
+// hands over the destination by its key, which the instantiator places.
+// The mini library gives the templates and the descriptions; the devices
+// are the migration fixture's own (tests/data/migration/devices), since the
+// mini library has no DEV-TWO and no block a meter or a tuner fits.
+TEST(MigrationOverTheDesignManager, MigratedDesignSavesAsTheGoldenAndAPreviewChangesNothing)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    kvtest::ScopedEnvironment env;
+    env.unset("KV_SUPPORTED_KITS");
+    content::KvExplicitLocationPathUtils paths(QDir(kvtest::dataPath("devicesupport/sdk")));
+    content::KvPersonalityTemplateManager templates;
+    KvToolVersionInfo toolVersion = readToolVersionInfo();
+    xml_utils::KvXmlSchemaCache schemas(KvVersion(1, 0, -1, -1));
+    devicedb::KvDeviceCatalogue catalogue(QDir(kvtest::dataPath("migration/devices")));
+    KvDesignFileContext context(&paths, &templates, &toolVersion, &catalogue, &schemas);
+    {
+        // The mini library's broken template is reported while scanning.
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+        templates.scanTemplates(paths, context);
+        qInstallMessageHandler(previous);
+    }
+    config_hw::KvToolkitServices services;
+    services.pathUtils = &paths;
+    services.templateManager = &templates;
+    services.toolVersion = toolVersion;
+    services.deviceCatalogue = &catalogue;
+    services.personalitySchemas = schemas.hardwarePersonalitySchemas();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("design.orvo");
+    ASSERT_TRUE(QFile::copy(kvtest::dataPath("migration/v12_design.orvo"), path));
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray original = kvtest::readAll(path);
+    auto opened = projmgmt::KvDesignFile::open(QFileInfo(path), context);
+    ASSERT_TRUE(opened.hasValue()) << opened.error().message().toStdString();
+    config_hw::KvDesignManager design(std::move(opened.value()), &services);
+    ASSERT_EQ(design.deviceIds(), (std::vector<QString> { "DEV-KIT[0]", "DEV-TWO[0]" }));
+    ASSERT_FALSE(design.isModified());
+
+    KvMigrationManager m;
+    m.setServices(&context);
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const QList<KvMigrationReportItem> preview = m.migrateDesign(design, nullptr);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(summarise(preview),
+              QStringList({
+                  "DEV-KIT[0] meter[0] 0: Update from meter-1.0 to meter-2.0",
+                  "DEV-KIT[0] sar[0] 2: The target library still supports the current version",
+                  "DEV-KIT[0] tmr[0] 0: Update from counter-1.0 to counter-2.0",
+                  "DEV-TWO[0] gone[0] 1: The target libraries do not specify a migration target "
+                  "for gone-4.2",
+                  "DEV-TWO[0] tuner[0] 0: Update from tuner-1.0 to tuner-2.0",
+              }));
+    EXPECT_FALSE(design.isModified());
+    ASSERT_EQ(design.save(), KvError::success());
+    EXPECT_EQ(kvtest::readAll(path), original);
+    const auto keyAt = [&](const char *device, const char *location) {
+        const auto found = design.personalityAt(device, location, false);
+        return found.hasValue() && found.value() ? found.value()->personalityTemplate()->key()
+                                                 : QStringLiteral("none");
+    };
+    EXPECT_EQ(keyAt("DEV-KIT[0]", "tmr[0]"), "counter-1.0");
+
+    const QList<KvMigrationReportItem> items = m.migrateDesign(design, &design);
+    EXPECT_EQ(summarise(items),
+              QStringList({
+                  "DEV-KIT[0] meter[0] 4: " + kDefaulted.arg("scale"),
+                  "DEV-KIT[0] sar[0] 2: The target library still supports the current version",
+                  "DEV-KIT[0] tmr[0] 5: Counter of period 7 now counts up.",
+                  "DEV-TWO[0] gone[0] 1: The target libraries do not specify a migration target "
+                  "for gone-4.2",
+                  "DEV-TWO[0] tuner[0] 4: " + kCustom.arg("Tuner Wizard"),
+              }));
+    EXPECT_EQ(keyAt("DEV-KIT[0]", "tmr[0]"), "counter-2.0");
+    EXPECT_EQ(keyAt("DEV-KIT[0]", "meter[0]"), "meter-2.0");
+    EXPECT_EQ(keyAt("DEV-TWO[0]", "tuner[0]"), "tuner-2.0");
+    ASSERT_EQ(design.save(), KvError::success());
+    const QByteArray golden =
+        kvtest::readAll(kvtest::dataPath("migration/v12_design.migrated.golden.orvo"));
+    EXPECT_PRED_FORMAT2(kvtest::sameText, kvtest::readAll(path), golden);
+    EXPECT_EQ(kvtest::readAll(path), golden);
 }
 
 } // namespace

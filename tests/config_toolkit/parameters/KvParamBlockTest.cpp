@@ -8,6 +8,7 @@
 
 #include "KvParametersFixtures.h"
 
+#include "config_toolkit/fitter/fitlib/KvFitChipLocation.h"
 #include "config_toolkit/parameters/KvConstraintBase.h"
 
 #include <QLocale>
@@ -24,6 +25,7 @@ using namespace orvo::config_toolkit;
 using fitter::fitlib::KvFitChipLocation;
 using config_hw::KvPersonalityInfo;
 using expressions::KvExprKind;
+using fitter::fitlib::KvFitChipLocation;
 using parameters::KvParamBlock;
 using parameters::KvParamTemplateBlock;
 using validation::KvConstraintTemplate;
