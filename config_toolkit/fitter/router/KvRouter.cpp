@@ -59,6 +59,7 @@ KvRoutingResult routeNets(KvRoutingGraph &graph, const std::vector<KvRoutingNetG
     KvRoutingResult result;
     double presentFactor = 0.0;
     for (int pass = 0; pass < maxPasses; ++pass) {
+        ++KvRoutingCounters::current().passes;
         for (const KvRoutingNetGroup &group : groups) {
             for (const KvRoutingNet &net : group) {
                 if (!routeNet(graph, net, group, pass, historyWeight, presentFactor,

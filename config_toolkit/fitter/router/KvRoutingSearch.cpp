@@ -53,6 +53,7 @@ KvRoutingSearch::KvRoutingSearch(const KvRoutingGraph &graph_, KvRoutingNode *so
     : graph(graph_), source(source_), sourceDirection(sourceDirection_), filter(std::move(filter_)),
       cost(std::move(cost_))
 {
+    ++m_counters.searches;
     start();
 }
 
@@ -66,6 +67,7 @@ void KvRoutingSearch::start()
 
 void KvRoutingSearch::push(const KvSearchEntry &entry)
 {
+    ++m_counters.pushes;
     heap.push_back(entry);
     std::push_heap(heap.begin(), heap.end(), routingSearchCostGreater);
 }
@@ -131,6 +133,7 @@ KvSearchContext *KvRoutingSearch::contextFor(KvSearchContext *context, const KvR
 
 KvRoutingNode *KvRoutingSearch::popExpand()
 {
+    ++m_counters.pops;
     std::pop_heap(heap.begin(), heap.end(), routingSearchCostGreater);
     const KvSearchEntry entry = heap.back();
     heap.pop_back();

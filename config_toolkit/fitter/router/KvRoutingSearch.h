@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KvRoutingCounters.h"
 #include "KvRoutingGraph.h"
 #include "KvRoutingNode.h"
 
@@ -116,6 +117,8 @@ public:
     std::vector<KvSearchEntry> heap;
 
 private:
+    KvRoutingCounters &m_counters = KvRoutingCounters::current();
+
     void start();
     void push(const KvSearchEntry &entry);
     bool allowed(const KvRoutingNode *from, const KvSearchContext *context,
