@@ -405,7 +405,7 @@ int main(int argc, char **argv)
     std::printf("per net at 1x: %.1f us, before the compact graph %.1f us: %.2fx (%s)\n",
                 usPerNet1x, kBeforeUsPerNet1x, kBeforeUsPerNet1x / usPerNet1x,
                 kBeforeUsPerNet1x / usPerNet1x >= kSpeedGoal1x ? "at least 3x"
-                                                             : "BELOW the 3x goal");
+                                                               : "BELOW the 3x goal");
     const double at16 = kvbench::median(growth[16]);
     double worstQuality = 0;
     for (const auto &entry : quality)

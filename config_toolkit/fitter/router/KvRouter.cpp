@@ -117,7 +117,9 @@ KvRoutingTree searchNet(const KvRoutingGraph &graph, const KvRoutingNet &net)
         return acceptsResource(graph, net.resourcePatterns, node);
     };
     const auto cost = [&net](KvRoutingNode *node) {
-        return net.requiredResources.count(node->resource) ? 0.1 : node->representative->cost();
+        return !net.requiredResources.empty() && net.requiredResources.count(node->resource)
+            ? 0.1
+            : node->representative->cost();
     };
     return findRoute(graph, start, int(net.source->direction()), targets, filter, cost);
 }

@@ -1,5 +1,7 @@
 #include "KvRoutingGraph.h"
 
+#include "KvRoutingSearchTables.h"
+
 #include <QSet>
 #include <QStringLiteral>
 
@@ -79,12 +81,18 @@ KvRoutingGraph::KvRoutingGraph(const KvChipElementSpec &root) : name(root.name)
     mergeConnectedResources();
 }
 
+KvRoutingGraph::~KvRoutingGraph() { delete m_spareTables.load(); }
+
 KvRoutingNode *KvRoutingGraph::addNode(const QString &nodeName,
                                        const KvFitChipRoutingResource *resource, double baseCost,
                                        int capacity)
 {
+    // Numbers must stay below kNoNode, which marks "no node".
+    if (nodes.size() >= std::size_t(kNoNode))
+        throw std::length_error("Routing graph has too many nodes");
     nodes.push_back(std::make_unique<KvRoutingNode>(nodeName, resource, baseCost, capacity));
     KvRoutingNode *node = nodes.back().get();
+    node->index = KvNodeIndex(nodes.size() - 1);
     nodeOf[resource] = node;
     return node;
 }
@@ -196,9 +204,6 @@ void KvRoutingGraph::buildHierarchy(const KvChipElementSpec &element)
 
 void KvRoutingGraph::mergeConnectedResources()
 {
-    std::unordered_map<const KvRoutingNode *, size_t> indexOf;
-    for (size_t i = 0; i < nodes.size(); ++i)
-        indexOf[nodes[i].get()] = i;
     std::vector<size_t> parent(nodes.size());
     std::vector<int> rank(nodes.size(), 0);
     for (size_t i = 0; i < nodes.size(); ++i)
@@ -221,8 +226,8 @@ void KvRoutingGraph::mergeConnectedResources()
     for (const auto &edge : edges) {
         if (!fixed(edge->first) || !fixed(edge->second))
             continue;
-        const size_t a = find(indexOf.at(edge->first));
-        const size_t b = find(indexOf.at(edge->second));
+        const size_t a = find(edge->first->index);
+        const size_t b = find(edge->second->index);
         if (a == b)
             continue;
         if (rank[a] < rank[b]) {
@@ -245,6 +250,33 @@ void KvRoutingGraph::mergeConnectedResources()
     }
     for (size_t i = 0; i < nodes.size(); ++i)
         nodes[i]->setRepresentative(best[find(i)]);
+    layOut();
+}
+
+void KvRoutingGraph::layOut()
+{
+    m_layout.assign(nodes.size() + 1, LaidOutNode {});
+    m_rows.clear();
+    m_rows.reserve(2 * edges.size());
+    const auto append = [this](const KvRoutingEdgeList &list) {
+        for (const KvRoutingEdge *edge : list)
+            m_rows.push_back({ edge->first->index, edge->second->index, edge->directed });
+    };
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const KvRoutingNode *node = nodes[i].get();
+        LaidOutNode &laidOut = m_layout[i];
+        laidOut.representative = node->representative->index;
+        laidOut.flags = std::uint8_t((node->isAvailable() ? kAvailable : 0)
+                                     | (twoWayMuxes.count(node) ? kTwoWayMux : 0));
+        laidOut.fixedBegin = std::uint32_t(m_rows.size());
+        append(edgesOf(fixedEdges, node));
+        laidOut.inputBegin = std::uint32_t(m_rows.size());
+        append(edgesOf(muxInputEdges, node));
+        laidOut.outputBegin = std::uint32_t(m_rows.size());
+        append(edgesOf(muxOutputEdges, node));
+    }
+    m_layout.back().fixedBegin = std::uint32_t(m_rows.size());
+    m_laidOutEdges = edges.size();
 }
 
 KvRoutingNode *KvRoutingGraph::findNode(const KvFitChipRoutingResource *resource) const
@@ -257,7 +289,10 @@ KvRoutingNode *KvRoutingGraph::findNode(const KvFitChipRoutingResource *resource
 
 void KvRoutingGraph::disableResource(const KvFitChipRoutingResource *resource)
 {
-    findNode(resource)->setAvailable(false);
+    KvRoutingNode *node = findNode(resource);
+    node->setAvailable(false);
+    if (node->index < KvNodeIndex(nodes.size()) && node->index + 1 < m_layout.size())
+        m_layout[node->index].flags &= std::uint8_t(~kAvailable);
 }
 
 const KvRoutingEdgeList &KvRoutingGraph::edgesOf(const KvRoutingEdgeMap &map,
@@ -287,6 +322,43 @@ KvRoutingGraph::neighbours(const KvRoutingNode *node, const KvRoutingNode *prede
         lists.push_back(&edgesOf(muxOutputEdges, node));
     }
     return lists;
+}
+
+KvRoutingNeighbourRanges KvRoutingGraph::adjacency(KvNodeIndex index, KvNodeIndex predecessor) const
+{
+    KvRoutingNeighbourRanges result;
+    result.ranges[0] = fixedRow(index);
+    const KvRoutingEdgeRange inputs = muxInputRow(index);
+    if (isTwoWayMux(index)) {
+        bool enteredByInput = false;
+        for (const KvRoutingRowEdge &edge : inputs) {
+            if ((edge.first == predecessor && edge.second == index)
+                || (edge.first == index && edge.second == predecessor)) {
+                enteredByInput = true;
+                break;
+            }
+        }
+        result.ranges[1] = enteredByInput ? muxOutputRow(index) : inputs;
+        result.count = 2;
+    } else {
+        result.ranges[1] = inputs;
+        result.ranges[2] = muxOutputRow(index);
+        result.count = 3;
+    }
+    return result;
+}
+
+std::unique_ptr<KvRoutingSearchTables> KvRoutingGraph::takeSearchTables() const
+{
+    KvRoutingSearchTables *spare = m_spareTables.exchange(nullptr);
+    return std::unique_ptr<KvRoutingSearchTables>(spare ? spare : new KvRoutingSearchTables());
+}
+
+void KvRoutingGraph::giveBackSearchTables(std::unique_ptr<KvRoutingSearchTables> tables) const
+{
+    // Of two searches that ran at once the later one to finish keeps its
+    // tables; they are as good as the other's.
+    delete m_spareTables.exchange(tables.release());
 }
 
 void KvRoutingGraph::reset()
