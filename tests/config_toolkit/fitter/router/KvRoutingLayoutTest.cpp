@@ -16,6 +16,7 @@
 using namespace routertest;
 using router::kNoNode;
 using router::KvNodeIndex;
+using router::KvRoutingSearch;
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST(RoutingLayoutTest, ASearchNeedsTheGraphLaidOutByTheMerge)
     graph.buildHierarchy(*chip.root);
     EXPECT_FALSE(graph.isLaidOut());
     KvRoutingNode *start = graph.findNode(src);
-    EXPECT_THROW(KvRoutingSearch(graph, start, kOut, nullptr, nullptr), std::logic_error);
+    EXPECT_THROW(KvRoutingSearch search(graph, start, kOut, nullptr, nullptr), std::logic_error);
     graph.mergeConnectedResources();
     ASSERT_TRUE(graph.isLaidOut());
     const KvRoutingTree tree = router::findRoute(
