@@ -101,9 +101,9 @@ constexpr double kFirstPresentFactor = 0.8;
 constexpr double kPresentGrowth = 1.1;
 constexpr int kMaxPasses = 200;
 
-// The time per net at 1x of the router before its graph and search tables
-// were made compact, measured on the shared 8-core machine the table in the
-// README was made on (median of 5 rounds, Release).
+// The CPU time per net at 1x of the router before its graph and search
+// tables were made compact, on the shared 8-core machine the bench's table
+// was made on (median of 5 rounds, Release; see the table for the runs).
 constexpr double kBeforeUsPerNet1x = 0.0;
 constexpr double kSpeedGoal1x = 3.0;
 constexpr int kBuildRounds = 3;
@@ -351,18 +351,33 @@ int main(int argc, char **argv)
 
     std::map<int, std::vector<double>> perNet;
     std::map<int, std::vector<double>> growth;
+    // The same in CPU time, and per pop.
+    std::map<int, std::vector<double>> cpuPerNet;
+    std::map<int, std::vector<double>> cpuGrowth;
+    std::map<int, std::vector<double>> cpuPerPop;
+    std::map<int, std::vector<double>> cpuPerPopGrowth;
     for (int round = 0; round < kRounds; ++round) {
         const double base = reporter.time(runName(round, 1));
-        if (base <= 0)
+        const double cpuBase = reporter.cpuTime(runName(round, 1));
+        if (base <= 0 || cpuBase <= 0)
             continue;
         const double basePerNet = base / double(quality[1].nets);
+        const double cpuBasePerNet = cpuBase / double(quality[1].nets);
+        const double cpuBasePerPop = cpuBase / double(quality[1].routedPops);
         for (const int scale : kScales) {
             const double t = reporter.time(runName(round, scale));
-            if (t <= 0)
+            const double cpu = reporter.cpuTime(runName(round, scale));
+            if (t <= 0 || cpu <= 0)
                 continue;
             const double tPerNet = t / double(quality[scale].nets);
             perNet[scale].push_back(tPerNet);
             growth[scale].push_back(tPerNet / basePerNet);
+            const double cpuNet = cpu / double(quality[scale].nets);
+            const double cpuPop = cpu / double(quality[scale].routedPops);
+            cpuPerNet[scale].push_back(cpuNet);
+            cpuGrowth[scale].push_back(cpuNet / cpuBasePerNet);
+            cpuPerPop[scale].push_back(cpuPop);
+            cpuPerPopGrowth[scale].push_back(cpuPop / cpuBasePerPop);
         }
     }
     if (perNet[1].empty()) {
@@ -401,8 +416,18 @@ int main(int argc, char **argv)
                     double(q.warmAllocations) / double(std::max(q.warmPops, 1LL)),
                     q.buildSeconds * 1e3);
     }
-    const double usPerNet1x = kvbench::median(perNet[1]) * 1e6;
-    std::printf("per net at 1x: %.1f us, before the compact graph %.1f us: %.2fx (%s)\n",
+    std::printf("CPU time (a loaded machine stretches real time, not CPU time), medians:\n");
+    std::printf("| size | pops per net | CPU per net us | per net vs 1x | CPU per pop ns "
+                "| per pop vs 1x |\n");
+    for (const int scale : kScales) {
+        const Quality &q = quality[scale];
+        std::printf("| %dx | %.0f | %.1f | %.2f | %.0f | %.2f |\n", scale,
+                    double(q.routedPops) / double(q.nets), kvbench::median(cpuPerNet[scale]) * 1e6,
+                    kvbench::median(cpuGrowth[scale]), kvbench::median(cpuPerPop[scale]) * 1e9,
+                    kvbench::median(cpuPerPopGrowth[scale]));
+    }
+    const double usPerNet1x = kvbench::median(cpuPerNet[1]) * 1e6;
+    std::printf("CPU per net at 1x: %.1f us, before the compact graph %.1f us: %.2fx (%s)\n",
                 usPerNet1x, kBeforeUsPerNet1x, kBeforeUsPerNet1x / usPerNet1x,
                 kBeforeUsPerNet1x / usPerNet1x >= kSpeedGoal1x ? "at least 3x"
                                                                : "BELOW the 3x goal");
@@ -414,6 +439,14 @@ int main(int argc, char **argv)
         "time per net t(4x)/t(1x) %.2f, t(16x)/t(1x) %.2f (%s); quality at most %.3f (%s)\n",
         kvbench::median(growth[4]), at16, at16 <= kTimeGoal ? "within 1.5x" : "ABOVE the 1.5x goal",
         worstQuality, worstQuality <= kQualityGoal ? "within 1.25" : "ABOVE the 1.25 goal");
+    std::printf("CPU per net t(4x)/t(1x) %.2f, t(16x)/t(1x) %.2f; CPU per pop %.2f, %.2f "
+                "(pops per net grow %.2fx and %.2fx)\n",
+                kvbench::median(cpuGrowth[4]), kvbench::median(cpuGrowth[16]),
+                kvbench::median(cpuPerPopGrowth[4]), kvbench::median(cpuPerPopGrowth[16]),
+                double(quality[4].routedPops) / double(quality[4].nets)
+                    / (double(quality[1].routedPops) / double(quality[1].nets)),
+                double(quality[16].routedPops) / double(quality[16].nets)
+                    / (double(quality[1].routedPops) / double(quality[1].nets)));
     benchmark::Shutdown();
     return 0;
 }

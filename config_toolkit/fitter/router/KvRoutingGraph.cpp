@@ -71,12 +71,28 @@ bool routingGraphRepresentsBetter(const KvRoutingNode *a, const KvRoutingNode *b
     return aName < bName;
 }
 
+// The number of nodes the element and its descendants will get.
+size_t routingGraphResourceCount(const KvChipElementSpec &element)
+{
+    size_t count = element.wires.size() + element.switches.size() + element.muxes.size();
+    for (const auto &entry : element.ports)
+        count += entry.second.size();
+    for (const auto &child : element.children)
+        count += routingGraphResourceCount(*child);
+    return count;
+}
+
 } // namespace
 
 KvRoutingGraph::KvRoutingGraph(const QString &name_) : name(name_) { }
 
 KvRoutingGraph::KvRoutingGraph(const KvChipElementSpec &root) : name(root.name)
 {
+    // Sized once, so that large chips do not grow the node table and rehash
+    // the resource index again and again.
+    const size_t count = routingGraphResourceCount(root);
+    nodes.reserve(count);
+    nodeOf.reserve(count);
     buildHierarchy(root);
     mergeConnectedResources();
 }
@@ -291,7 +307,9 @@ void KvRoutingGraph::disableResource(const KvFitChipRoutingResource *resource)
 {
     KvRoutingNode *node = findNode(resource);
     node->setAvailable(false);
-    if (node->index < KvNodeIndex(nodes.size()) && node->index + 1 < m_layout.size())
+    // Once laid out, the search reads the flag from the layout; before, the
+    // layout will take it from the node.
+    if (size_t(node->index) + 1 < m_layout.size())
         m_layout[node->index].flags &= std::uint8_t(~kAvailable);
 }
 

@@ -52,17 +52,19 @@ public:
     // graph marks it, since it keeps the flag where the search reads it too.
     bool isAvailable() const { return available; }
 
-    QString name;
-    double baseCost;
+    // What a search's cost and filter functions read of a node come first,
+    // so that they read one cache line of it.
     double currentCost;
-    int capacity;
-    std::map<KvNetGroupId, int> users;
-    int history = 0;
-    const fitlib::KvFitChipRoutingResource *resource;
     KvRoutingNode *representative;
+    const fitlib::KvFitChipRoutingResource *resource;
     // The node's number in the graph that made it; kNoNode for a node made
     // on its own.
     KvNodeIndex index = kNoNode;
+    int capacity;
+    double baseCost;
+    int history = 0;
+    QString name;
+    std::map<KvNetGroupId, int> users;
 
 private:
     friend class KvRoutingGraph;
