@@ -102,9 +102,11 @@ constexpr double kPresentGrowth = 1.1;
 constexpr int kMaxPasses = 200;
 
 // The CPU time per net at 1x of the router before its graph and search
-// tables were made compact, on the shared 8-core machine the bench's table
-// was made on (median of 5 rounds, Release; see the table for the runs).
-constexpr double kBeforeUsPerNet1x = 0.0;
+// tables were made compact: median of 5 rounds (618, 310, 559, 575 and 487 ms
+// CPU per routeNets of 64 nets), Release, on the shared 8-core machine at a
+// load average of 30 to 45, run side by side with the first runs of the
+// compact router. A quiet machine gives less for both.
+constexpr double kBeforeUsPerNet1x = 8734.0;
 constexpr double kSpeedGoal1x = 3.0;
 constexpr int kBuildRounds = 3;
 
