@@ -23,6 +23,7 @@ public:
             const double seconds = run.real_accumulated_time / double(run.iterations);
             m_byName[run.benchmark_name()] = seconds;
             m_byRegisteredName[run.run_name.function_name] = seconds;
+            m_cpuByName[run.benchmark_name()] = run.cpu_accumulated_time / double(run.iterations);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -37,7 +38,17 @@ public:
         return found == m_byRegisteredName.end() ? 0 : found->second;
     }
 
+    // CPU seconds per iteration of the run (by its full name), 0 when it did
+    // not run. On a loaded machine a run waits for the processor, which its
+    // real time counts and its CPU time does not.
+    double cpuTime(const std::string &name) const
+    {
+        const auto found = m_cpuByName.find(name);
+        return found == m_cpuByName.end() ? 0 : found->second;
+    }
+
 private:
+    std::map<std::string, double> m_cpuByName;
     std::map<std::string, double> m_byName;
     std::map<std::string, double> m_byRegisteredName;
 };

@@ -8,6 +8,11 @@
 // Time: routeNets on the three sizes interleaved in rounds (1x, 4x, 16x,
 // 1x, ...); the median of the per-round ratios of the time per net at 4x and
 // at 16x against 1x (goal: 16x within 1.5x of 1x).
+// Work: searches, pops and passes of one routeNets run (the router's own
+// counters), which a faster search must leave exactly as they are; the
+// allocations made inside popExpand per pop once the search tables have
+// warmed up (pass 0 warms them; counted by replacing the global operator
+// new); and the time to build the routing graph from the chip model.
 // Quality: the total base cost of the router's legal result over the
 // congestion-free lower bound (each net's plain Dijkstra shortest path alone
 // on the empty chip, each merged group charged once; goal: at most 1.25),
@@ -20,6 +25,7 @@
 #include "tests/config_toolkit/fitter/router/RouterGridChip.h"
 
 #include "config_toolkit/fitter/router/KvRouter.h"
+#include "config_toolkit/fitter/router/KvRoutingCounters.h"
 
 #include <QCoreApplication>
 
@@ -31,10 +37,56 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 using namespace routertest;
+
+// Every allocation of the program goes through these; they are counted
+// while g_countAllocations is set.
+namespace {
+bool g_countAllocations = false;
+long long g_allocations = 0;
+
+void *benchAllocate(std::size_t size)
+{
+    if (g_countAllocations)
+        ++g_allocations;
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void *benchAllocateAligned(std::size_t size, std::align_val_t alignment)
+{
+    if (g_countAllocations)
+        ++g_allocations;
+    const std::size_t align = std::size_t(alignment);
+    if (void *p = std::aligned_alloc(align, (size + align - 1) / align * align))
+        return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void *operator new(std::size_t size) { return benchAllocate(size); }
+void *operator new[](std::size_t size) { return benchAllocate(size); }
+void *operator new(std::size_t size, std::align_val_t align)
+{
+    return benchAllocateAligned(size, align);
+}
+void *operator new[](std::size_t size, std::align_val_t align)
+{
+    return benchAllocateAligned(size, align);
+}
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete[](void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
+void operator delete(void *p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void *p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void *p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -48,6 +100,15 @@ constexpr double kHistoryWeight = 0.23;
 constexpr double kFirstPresentFactor = 0.8;
 constexpr double kPresentGrowth = 1.1;
 constexpr int kMaxPasses = 200;
+
+// The CPU time per net at 1x of the router before its graph and search
+// tables were made compact: median of 5 rounds (618, 310, 559, 575 and 487 ms
+// CPU per routeNets of 64 nets), Release, on the shared 8-core machine at a
+// load average of 30 to 45, run side by side with the first runs of the
+// compact router. A quiet machine gives less for both.
+constexpr double kBeforeUsPerNet1x = 8734.0;
+constexpr double kSpeedGoal1x = 3.0;
+constexpr int kBuildRounds = 3;
 
 GridSpec benchGrid(int scale)
 {
@@ -110,6 +171,15 @@ struct Quality
     long searches = 0;
     long pushes = 0;
     double secondsPerSearch = 0;
+    // One routeNets run, by the router's counters.
+    long long routedSearches = 0;
+    long long routedPops = 0;
+    long long routedPasses = 0;
+    // popExpand of the replayed searches from pass 1 on.
+    long long warmPops = 0;
+    long long warmAllocations = 0;
+    // Building the graph from the chip model, median seconds.
+    double buildSeconds = 0;
 };
 
 // The router's pass loop again through its own steps, counting the nets
@@ -135,13 +205,29 @@ router::KvRouteTable countSearches(GridChip &chip, Quality &q)
                     ++q.pushes;
                     return node->representative->cost();
                 };
-                router::findRoute(
+                // findRoute's loop for the grid's nets (one sink, nothing
+                // required), with the allocations inside popExpand counted.
+                router::KvRoutingSearch search(
                     graph, graph.findNode(net.source), int(net.source->direction()),
-                    { graph.findNode(net.sinks.front()) },
                     [&graph, &net](KvRoutingNode *node) {
                         return router::acceptsResource(graph, net.resourcePatterns, node);
                     },
                     counting);
+                KvRoutingNode *const sink = graph.findNode(net.sinks.front());
+                for (;;) {
+                    if (search.isEmpty())
+                        std::abort();
+                    const long long before = g_allocations;
+                    g_countAllocations = pass > 0;
+                    KvRoutingNode *node = search.popExpand();
+                    g_countAllocations = false;
+                    if (pass > 0) {
+                        ++q.warmPops;
+                        q.warmAllocations += g_allocations - before;
+                    }
+                    if (node == sink)
+                        break;
+                }
                 const auto start = std::chrono::steady_clock::now();
                 router::KvRoutingTree tree = router::searchNet(graph, net);
                 searching += std::chrono::steady_clock::now() - start;
@@ -170,7 +256,12 @@ Quality measureQuality(GridChip &chip)
     q.nets = chip.netCount();
     q.nodes = graph.nodes.size();
 
+    router::KvRoutingCounters &counters = router::KvRoutingCounters::current();
+    counters = router::KvRoutingCounters();
     const router::KvRoutingResult result = route(chip);
+    q.routedSearches = counters.searches;
+    q.routedPops = counters.pops;
+    q.routedPasses = counters.passes;
     const std::string faults = gridRoutingFaults(graph, chip.groups(), result.routes);
     if (result.error.code != 0 || !faults.empty()) {
         std::fprintf(stderr, "router result not legal: %s %s\n", qPrintable(result.error.message()),
@@ -187,6 +278,17 @@ Quality measureQuality(GridChip &chip)
             std::exit(1);
         }
     }
+
+    std::vector<double> builds;
+    for (int round = 0; round < kBuildRounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        const KvRoutingGraph rebuilt(chip.root());
+        builds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (rebuilt.nodes.size() != graph.nodes.size())
+            std::exit(1);
+    }
+    q.buildSeconds = kvbench::median(builds);
 
     const GridDijkstra dijkstra(graph);
     std::unordered_set<const KvRoutingNode *> used;
@@ -251,18 +353,33 @@ int main(int argc, char **argv)
 
     std::map<int, std::vector<double>> perNet;
     std::map<int, std::vector<double>> growth;
+    // The same in CPU time, and per pop.
+    std::map<int, std::vector<double>> cpuPerNet;
+    std::map<int, std::vector<double>> cpuGrowth;
+    std::map<int, std::vector<double>> cpuPerPop;
+    std::map<int, std::vector<double>> cpuPerPopGrowth;
     for (int round = 0; round < kRounds; ++round) {
         const double base = reporter.time(runName(round, 1));
-        if (base <= 0)
+        const double cpuBase = reporter.cpuTime(runName(round, 1));
+        if (base <= 0 || cpuBase <= 0)
             continue;
         const double basePerNet = base / double(quality[1].nets);
+        const double cpuBasePerNet = cpuBase / double(quality[1].nets);
+        const double cpuBasePerPop = cpuBase / double(quality[1].routedPops);
         for (const int scale : kScales) {
             const double t = reporter.time(runName(round, scale));
-            if (t <= 0)
+            const double cpu = reporter.cpuTime(runName(round, scale));
+            if (t <= 0 || cpu <= 0)
                 continue;
             const double tPerNet = t / double(quality[scale].nets);
             perNet[scale].push_back(tPerNet);
             growth[scale].push_back(tPerNet / basePerNet);
+            const double cpuNet = cpu / double(quality[scale].nets);
+            const double cpuPop = cpu / double(quality[scale].routedPops);
+            cpuPerNet[scale].push_back(cpuNet);
+            cpuGrowth[scale].push_back(cpuNet / cpuBasePerNet);
+            cpuPerPop[scale].push_back(cpuPop);
+            cpuPerPopGrowth[scale].push_back(cpuPop / cpuBasePerPop);
         }
     }
     if (perNet[1].empty()) {
@@ -290,6 +407,32 @@ int main(int argc, char **argv)
                     q.routerCost / q.lowerBound, q.baselineUnrouted,
                     q.baselineLowerBound > 0 ? q.baselineCost / q.baselineLowerBound : 0.0);
     }
+    std::printf("work of one routeNets run, popExpand allocations from pass 1 on, graph build:\n");
+    std::printf("| size | searches | pops | passes | pops per search | allocations per pop "
+                "| graph build ms |\n");
+    for (const int scale : kScales) {
+        const Quality &q = quality[scale];
+        std::printf("| %dx | %lld | %lld | %lld | %.0f | %.3f | %.1f |\n", scale, q.routedSearches,
+                    q.routedPops, q.routedPasses,
+                    double(q.routedPops) / double(std::max(q.routedSearches, 1LL)),
+                    double(q.warmAllocations) / double(std::max(q.warmPops, 1LL)),
+                    q.buildSeconds * 1e3);
+    }
+    std::printf("CPU time (a loaded machine stretches real time, not CPU time), medians:\n");
+    std::printf("| size | pops per net | CPU per net us | per net vs 1x | CPU per pop ns "
+                "| per pop vs 1x |\n");
+    for (const int scale : kScales) {
+        const Quality &q = quality[scale];
+        std::printf("| %dx | %.0f | %.1f | %.2f | %.0f | %.2f |\n", scale,
+                    double(q.routedPops) / double(q.nets), kvbench::median(cpuPerNet[scale]) * 1e6,
+                    kvbench::median(cpuGrowth[scale]), kvbench::median(cpuPerPop[scale]) * 1e9,
+                    kvbench::median(cpuPerPopGrowth[scale]));
+    }
+    const double usPerNet1x = kvbench::median(cpuPerNet[1]) * 1e6;
+    std::printf("CPU per net at 1x: %.1f us, before the compact graph %.1f us: %.2fx (%s)\n",
+                usPerNet1x, kBeforeUsPerNet1x, kBeforeUsPerNet1x / usPerNet1x,
+                kBeforeUsPerNet1x / usPerNet1x >= kSpeedGoal1x ? "at least 3x"
+                                                               : "BELOW the 3x goal");
     const double at16 = kvbench::median(growth[16]);
     double worstQuality = 0;
     for (const auto &entry : quality)
@@ -298,6 +441,14 @@ int main(int argc, char **argv)
         "time per net t(4x)/t(1x) %.2f, t(16x)/t(1x) %.2f (%s); quality at most %.3f (%s)\n",
         kvbench::median(growth[4]), at16, at16 <= kTimeGoal ? "within 1.5x" : "ABOVE the 1.5x goal",
         worstQuality, worstQuality <= kQualityGoal ? "within 1.25" : "ABOVE the 1.25 goal");
+    std::printf("CPU per net t(4x)/t(1x) %.2f, t(16x)/t(1x) %.2f; CPU per pop %.2f, %.2f "
+                "(pops per net grow %.2fx and %.2fx)\n",
+                kvbench::median(cpuGrowth[4]), kvbench::median(cpuGrowth[16]),
+                kvbench::median(cpuPerPopGrowth[4]), kvbench::median(cpuPerPopGrowth[16]),
+                double(quality[4].routedPops) / double(quality[4].nets)
+                    / (double(quality[1].routedPops) / double(quality[1].nets)),
+                double(quality[16].routedPops) / double(quality[16].nets)
+                    / (double(quality[1].routedPops) / double(quality[1].nets)));
     benchmark::Shutdown();
     return 0;
 }

@@ -59,6 +59,7 @@ KvRoutingResult routeNets(KvRoutingGraph &graph, const std::vector<KvRoutingNetG
     KvRoutingResult result;
     double presentFactor = 0.0;
     for (int pass = 0; pass < maxPasses; ++pass) {
+        ++KvRoutingCounters::current().passes;
         for (const KvRoutingNetGroup &group : groups) {
             for (const KvRoutingNet &net : group) {
                 if (!routeNet(graph, net, group, pass, historyWeight, presentFactor,
@@ -116,7 +117,9 @@ KvRoutingTree searchNet(const KvRoutingGraph &graph, const KvRoutingNet &net)
         return acceptsResource(graph, net.resourcePatterns, node);
     };
     const auto cost = [&net](KvRoutingNode *node) {
-        return net.requiredResources.count(node->resource) ? 0.1 : node->representative->cost();
+        return !net.requiredResources.empty() && net.requiredResources.count(node->resource)
+            ? 0.1
+            : node->representative->cost();
     };
     return findRoute(graph, start, int(net.source->direction()), targets, filter, cost);
 }

@@ -1,5 +1,7 @@
 #include "KvRoutingGraph.h"
 
+#include "KvRoutingSearchTables.h"
+
 #include <QSet>
 #include <QStringLiteral>
 
@@ -69,22 +71,44 @@ bool routingGraphRepresentsBetter(const KvRoutingNode *a, const KvRoutingNode *b
     return aName < bName;
 }
 
+// The number of nodes the element and its descendants will get.
+size_t routingGraphResourceCount(const KvChipElementSpec &element)
+{
+    size_t count = element.wires.size() + element.switches.size() + element.muxes.size();
+    for (const auto &entry : element.ports)
+        count += entry.second.size();
+    for (const auto &child : element.children)
+        count += routingGraphResourceCount(*child);
+    return count;
+}
+
 } // namespace
 
 KvRoutingGraph::KvRoutingGraph(const QString &name_) : name(name_) { }
 
 KvRoutingGraph::KvRoutingGraph(const KvChipElementSpec &root) : name(root.name)
 {
+    // Sized once, so that large chips do not grow the node table and rehash
+    // the resource index again and again.
+    const size_t count = routingGraphResourceCount(root);
+    nodes.reserve(count);
+    nodeOf.reserve(count);
     buildHierarchy(root);
     mergeConnectedResources();
 }
+
+KvRoutingGraph::~KvRoutingGraph() { delete m_spareTables.load(); }
 
 KvRoutingNode *KvRoutingGraph::addNode(const QString &nodeName,
                                        const KvFitChipRoutingResource *resource, double baseCost,
                                        int capacity)
 {
+    // Numbers must stay below kNoNode, which marks "no node".
+    if (nodes.size() >= std::size_t(kNoNode))
+        throw std::length_error("Routing graph has too many nodes");
     nodes.push_back(std::make_unique<KvRoutingNode>(nodeName, resource, baseCost, capacity));
     KvRoutingNode *node = nodes.back().get();
+    node->index = KvNodeIndex(nodes.size() - 1);
     nodeOf[resource] = node;
     return node;
 }
@@ -196,9 +220,6 @@ void KvRoutingGraph::buildHierarchy(const KvChipElementSpec &element)
 
 void KvRoutingGraph::mergeConnectedResources()
 {
-    std::unordered_map<const KvRoutingNode *, size_t> indexOf;
-    for (size_t i = 0; i < nodes.size(); ++i)
-        indexOf[nodes[i].get()] = i;
     std::vector<size_t> parent(nodes.size());
     std::vector<int> rank(nodes.size(), 0);
     for (size_t i = 0; i < nodes.size(); ++i)
@@ -221,8 +242,8 @@ void KvRoutingGraph::mergeConnectedResources()
     for (const auto &edge : edges) {
         if (!fixed(edge->first) || !fixed(edge->second))
             continue;
-        const size_t a = find(indexOf.at(edge->first));
-        const size_t b = find(indexOf.at(edge->second));
+        const size_t a = find(edge->first->index);
+        const size_t b = find(edge->second->index);
         if (a == b)
             continue;
         if (rank[a] < rank[b]) {
@@ -245,6 +266,33 @@ void KvRoutingGraph::mergeConnectedResources()
     }
     for (size_t i = 0; i < nodes.size(); ++i)
         nodes[i]->setRepresentative(best[find(i)]);
+    layOut();
+}
+
+void KvRoutingGraph::layOut()
+{
+    m_layout.assign(nodes.size() + 1, LaidOutNode {});
+    m_rows.clear();
+    m_rows.reserve(2 * edges.size());
+    const auto append = [this](const KvRoutingEdgeList &list) {
+        for (const KvRoutingEdge *edge : list)
+            m_rows.push_back({ edge->first->index, edge->second->index, edge->directed });
+    };
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const KvRoutingNode *node = nodes[i].get();
+        LaidOutNode &laidOut = m_layout[i];
+        laidOut.representative = node->representative->index;
+        laidOut.flags = std::uint8_t((node->isAvailable() ? kAvailable : 0)
+                                     | (twoWayMuxes.count(node) ? kTwoWayMux : 0));
+        laidOut.fixedBegin = std::uint32_t(m_rows.size());
+        append(edgesOf(fixedEdges, node));
+        laidOut.inputBegin = std::uint32_t(m_rows.size());
+        append(edgesOf(muxInputEdges, node));
+        laidOut.outputBegin = std::uint32_t(m_rows.size());
+        append(edgesOf(muxOutputEdges, node));
+    }
+    m_layout.back().fixedBegin = std::uint32_t(m_rows.size());
+    m_laidOutEdges = edges.size();
 }
 
 KvRoutingNode *KvRoutingGraph::findNode(const KvFitChipRoutingResource *resource) const
@@ -257,7 +305,12 @@ KvRoutingNode *KvRoutingGraph::findNode(const KvFitChipRoutingResource *resource
 
 void KvRoutingGraph::disableResource(const KvFitChipRoutingResource *resource)
 {
-    findNode(resource)->setAvailable(false);
+    KvRoutingNode *node = findNode(resource);
+    node->setAvailable(false);
+    // Once laid out, the search reads the flag from the layout; before, the
+    // layout will take it from the node.
+    if (size_t(node->index) + 1 < m_layout.size())
+        m_layout[node->index].flags &= std::uint8_t(~kAvailable);
 }
 
 const KvRoutingEdgeList &KvRoutingGraph::edgesOf(const KvRoutingEdgeMap &map,
@@ -287,6 +340,43 @@ KvRoutingGraph::neighbours(const KvRoutingNode *node, const KvRoutingNode *prede
         lists.push_back(&edgesOf(muxOutputEdges, node));
     }
     return lists;
+}
+
+KvRoutingNeighbourRanges KvRoutingGraph::adjacency(KvNodeIndex index, KvNodeIndex predecessor) const
+{
+    KvRoutingNeighbourRanges result;
+    result.ranges[0] = fixedRow(index);
+    const KvRoutingEdgeRange inputs = muxInputRow(index);
+    if (isTwoWayMux(index)) {
+        bool enteredByInput = false;
+        for (const KvRoutingRowEdge &edge : inputs) {
+            if ((edge.first == predecessor && edge.second == index)
+                || (edge.first == index && edge.second == predecessor)) {
+                enteredByInput = true;
+                break;
+            }
+        }
+        result.ranges[1] = enteredByInput ? muxOutputRow(index) : inputs;
+        result.count = 2;
+    } else {
+        result.ranges[1] = inputs;
+        result.ranges[2] = muxOutputRow(index);
+        result.count = 3;
+    }
+    return result;
+}
+
+std::unique_ptr<KvRoutingSearchTables> KvRoutingGraph::takeSearchTables() const
+{
+    KvRoutingSearchTables *spare = m_spareTables.exchange(nullptr);
+    return std::unique_ptr<KvRoutingSearchTables>(spare ? spare : new KvRoutingSearchTables());
+}
+
+void KvRoutingGraph::giveBackSearchTables(std::unique_ptr<KvRoutingSearchTables> tables) const
+{
+    // Of two searches that ran at once the later one to finish keeps its
+    // tables; they are as good as the other's.
+    delete m_spareTables.exchange(tables.release());
 }
 
 void KvRoutingGraph::reset()

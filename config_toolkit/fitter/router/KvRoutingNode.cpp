@@ -12,8 +12,8 @@ KvRoutingNode::KvRoutingNode(const QString &name_,
                              int capacity_)
     // Device data may give a mux a capacity below zero; it carries no group,
     // like capacity 0, and must not count as overused while nobody uses it.
-    : name(name_), baseCost(baseCost_), currentCost(baseCost_), capacity(std::max(capacity_, 0)),
-      resource(resource_), representative(this)
+    : currentCost(baseCost_), representative(this), resource(resource_),
+      capacity(std::max(capacity_, 0)), baseCost(baseCost_), name(name_)
 { }
 
 void KvRoutingNode::reset()

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace orvo {
 namespace config_toolkit {
@@ -33,18 +35,13 @@ bool routingSearchCompatible(KvFitDirection start, KvFitDirection found)
 
 } // namespace
 
-KvSearchContext *KvSearchContext::child(KvSearchContext *parent, bool enteredByInput,
-                                        KvRoutingNode *mux)
+double KvSettledCosts::at(const KvRoutingNode *node) const
 {
-    auto &children = enteredByInput ? parent->inputChildren : parent->otherChildren;
-    std::unique_ptr<KvSearchContext> &slot = children[mux];
-    if (!slot) {
-        slot = std::make_unique<KvSearchContext>();
-        slot->enteredByInput = enteredByInput;
-        slot->mux = mux;
-        slot->parent = parent;
-    }
-    return slot.get();
+    const KvNodeIndex index = m_search.indexOf(node);
+    const KvRoutingSearchTables::Slot &slot = m_search.m_tables->byNode[index];
+    if (slot.settled != m_search.m_tables->searchGeneration())
+        throw std::out_of_range("Routing node was not settled by the search");
+    return slot.settledCost;
 }
 
 KvRoutingSearch::KvRoutingSearch(const KvRoutingGraph &graph_, KvRoutingNode *source_,
@@ -53,152 +50,196 @@ KvRoutingSearch::KvRoutingSearch(const KvRoutingGraph &graph_, KvRoutingNode *so
     : graph(graph_), source(source_), sourceDirection(sourceDirection_), filter(std::move(filter_)),
       cost(std::move(cost_))
 {
+    if (!graph.isLaidOut())
+        throw std::logic_error("Routing graph searched before its groups were merged");
+    m_source = indexOf(source);
+    ++m_counters.searches;
+    m_tables = graph.takeSearchTables();
+    m_tables->beginSearch(graph.nodes.size());
+    heap.swap(m_tables->heap);
     start();
+}
+
+KvRoutingSearch::~KvRoutingSearch()
+{
+    heap.clear();
+    heap.swap(m_tables->heap);
+    graph.giveBackSearchTables(std::move(m_tables));
+}
+
+KvNodeIndex KvRoutingSearch::indexOf(const KvRoutingNode *node) const
+{
+    if (!node || node->index >= graph.nodes.size() || graph.node(node->index) != node)
+        throw std::out_of_range("Routing node is not in the searched graph");
+    return node->index;
 }
 
 void KvRoutingSearch::start()
 {
-    push({ source, nullptr, sourceDirection, &root, 0.0 });
-    visited[&root] = std::make_shared<std::unordered_set<const KvRoutingNode *>>(
-        std::unordered_set<const KvRoutingNode *> { source });
-    groupMembers[&root][source->representative] = { source };
+    push({ 0.0, source, m_source, kNoNode, KvRoutingSearchTables::kRootContext, sourceDirection });
+    KvRoutingSearchTables &tables = *m_tables;
+    tables.contexts[KvRoutingSearchTables::kRootContext].visitedSet =
+        KvRoutingSearchTables::kRootSet;
+    tables.addToSet(KvRoutingSearchTables::kRootSet, m_source);
+    tables.addMember(KvRoutingSearchTables::kRootContext, m_source,
+                     graph.representativeOf(m_source));
 }
 
 void KvRoutingSearch::push(const KvSearchEntry &entry)
 {
+    ++m_counters.pushes;
     heap.push_back(entry);
     std::push_heap(heap.begin(), heap.end(), routingSearchCostGreater);
 }
 
-bool KvRoutingSearch::allowed(const KvRoutingNode *from, const KvSearchContext *context,
-                              KvRoutingNode *next) const
+bool KvRoutingSearch::allowed(KvNodeIndex from, std::uint32_t context, KvNodeIndex next) const
 {
-    if (!next->isAvailable())
+    if (!graph.isAvailable(next))
         return false;
-    for (const KvSearchContext *x = context; x; x = x->parent) {
-        const auto set = visited.find(x);
-        if (set != visited.end() && set->second->count(next))
+    const KvRoutingSearchTables &tables = *m_tables;
+    // Contexts along a chain often share one visited set: each is asked once.
+    std::uint32_t asked = KvRoutingSearchTables::kNoSet;
+    for (std::uint32_t x = context;; x = tables.contexts[x].parent) {
+        const std::uint32_t set = tables.contexts[x].visitedSet;
+        if (set != asked && set != KvRoutingSearchTables::kNoSet && tables.inSet(set, next))
             return false;
+        asked = set;
+        if (x == KvRoutingSearchTables::kRootContext)
+            break;
     }
     // A path may move inside a merged group but never come back to one it
-    // has left: the innermost context that knows the group decides.
-    for (const KvSearchContext *x = context; x; x = x->parent) {
-        const auto groups = groupMembers.find(x);
-        if (groups == groupMembers.end())
-            continue;
-        const auto members = groups->second.find(next->representative);
-        if (members == groups->second.end())
-            continue;
-        if (!members->second.count(from))
-            return false;
-        break;
+    // has left: the innermost context that knows the group decides. A
+    // context's members of a group are nodes of that group only.
+    const KvNodeIndex group = graph.representativeOf(next);
+    for (std::uint32_t x = context;; x = tables.contexts[x].parent) {
+        if (tables.groupCount(x, group) != 0) {
+            if (graph.representativeOf(from) != group || !tables.isMember(x, from))
+                return false;
+            break;
+        }
+        if (x == KvRoutingSearchTables::kRootContext)
+            break;
     }
-    if (!filter(next))
+    if (!filter(graph.node(next)))
         return false;
-    const auto fromPin = pinnedMuxes.find(from);
-    if (fromPin != pinnedMuxes.end())
-        return next == fromPin->second.second;
-    const auto nextPin = pinnedMuxes.find(next);
-    if (nextPin != pinnedMuxes.end())
-        return from == nextPin->second.first;
+    if (tables.byNode[from].pinned == tables.searchGeneration())
+        return graph.node(next) == pinnedMuxes.at(graph.node(from)).second;
+    if (tables.byNode[next].pinned == tables.searchGeneration())
+        return graph.node(from) == pinnedMuxes.at(graph.node(next)).first;
     return true;
 }
 
-KvSearchContext *KvRoutingSearch::contextFor(KvSearchContext *context, const KvRoutingNode *from,
-                                             KvRoutingNode *next)
+std::uint32_t KvRoutingSearch::contextFor(std::uint32_t context, KvNodeIndex from, KvNodeIndex next)
 {
-    if (!graph.twoWayMuxes.count(next))
+    if (!graph.isTwoWayMux(next))
         return context;
-    const KvRoutingEdgeList &inputs = graph.edgesOf(graph.muxInputEdges, next);
+    const KvRoutingEdgeRange inputs = graph.muxInputRow(next);
     bool enteredByInput = false;
-    for (const KvRoutingEdge *edge : inputs) {
-        if (edge->first == from || edge->second == from) {
+    for (const KvRoutingRowEdge &edge : inputs) {
+        if (edge.first == from || edge.second == from) {
             enteredByInput = true;
             break;
         }
     }
-    const size_t sideEdges =
-        enteredByInput ? inputs.size() : graph.edgesOf(graph.muxOutputEdges, next).size();
-    KvSearchContext *child = KvSearchContext::child(context, enteredByInput, next);
-    if (visited.count(child))
+    const std::size_t sideEdges = enteredByInput ? inputs.size() : graph.muxOutputRow(next).size();
+    KvRoutingSearchTables &tables = *m_tables;
+    const std::uint32_t child = tables.child(context, enteredByInput, next);
+    if (tables.contexts[child].visitedSet != KvRoutingSearchTables::kNoSet)
         return child;
     // Through a single-edge side the mux offers no choice of its own, so the
     // context goes on with its parent's visited nodes, not a copy of them.
-    visited[child] = sideEdges < 2 ? visited.at(context)
-                                   : std::make_shared<std::unordered_set<const KvRoutingNode *>>();
+    std::uint32_t set = tables.newSet();
+    if (sideEdges < 2) {
+        set = tables.contexts[context].visitedSet;
+        if (set == KvRoutingSearchTables::kNoSet)
+            throw std::out_of_range("Routing search context has no visited set");
+    }
+    tables.contexts[child].visitedSet = set;
     return child;
 }
 
 KvRoutingNode *KvRoutingSearch::popExpand()
 {
+    ++m_counters.pops;
     std::pop_heap(heap.begin(), heap.end(), routingSearchCostGreater);
     const KvSearchEntry entry = heap.back();
     heap.pop_back();
-    KvRoutingNode *const c = entry.node;
-    settledContext[c] = entry.context;
-    settledCost[c] = entry.cost;
-    predecessors[entry.context][c] = entry.predecessor;
+    const KvNodeIndex c = entry.nodeIndex;
+    KvRoutingSearchTables &tables = *m_tables;
+    KvRoutingSearchTables::Slot &settled = tables.byNode[c];
+    settled.settled = tables.searchGeneration();
+    settled.settledContext = entry.context;
+    settled.settledCost = entry.cost;
+    tables.setPredecessor(entry.context, c, entry.predecessor);
 
-    for (const KvRoutingEdgeList *list : graph.neighbours(c, entry.predecessor)) {
-        for (const KvRoutingEdge *edge : *list) {
-            KvRoutingNode *next = nullptr;
+    for (const KvRoutingEdgeRange &range : graph.adjacency(c, entry.predecessor)) {
+        for (const KvRoutingRowEdge &edge : range) {
+            KvNodeIndex next = kNoNode;
             int direction = entry.direction;
-            if (!edge->directed) {
-                next = edge->first == c ? edge->second : edge->first;
+            if (!edge.directed) {
+                next = edge.first == c ? edge.second : edge.first;
             } else if (entry.direction == 0) {
-                if (edge->first != c)
-                    next = edge->first;
+                if (edge.first != c)
+                    next = edge.first;
             } else if (entry.direction == 1) {
-                if (edge->second != c)
-                    next = edge->second;
-            } else if (edge->first == c) {
-                next = edge->second;
+                if (edge.second != c)
+                    next = edge.second;
+            } else if (edge.first == c) {
+                next = edge.second;
                 direction = 1;
             } else {
-                next = edge->first;
+                next = edge.first;
                 direction = 0;
             }
-            if (!next || !allowed(c, entry.context, next))
+            if (next == kNoNode || !allowed(c, entry.context, next))
                 continue;
-            KvSearchContext *y = contextFor(entry.context, c, next);
-            std::unordered_set<const KvRoutingNode *> &seen = *visited.at(y);
+            const std::uint32_t y = contextFor(entry.context, c, next);
+            const std::uint32_t set = tables.contexts[y].visitedSet;
             // A two-way mux enters its own context at most once per run: a
             // second entry from another node would rewrite the mux's
             // predecessor under the paths already grown beyond it.
-            if (graph.twoWayMuxes.count(next) && seen.count(next))
+            if (graph.isTwoWayMux(next) && tables.inSet(set, next))
                 continue;
-            seen.insert(next);
-            std::unordered_set<const KvRoutingNode *> &members =
-                groupMembers[y][next->representative];
-            members.insert(next);
-            const double charge = members.size() == 1 ? cost(next) : 0.0;
-            push({ next, c, direction, y, entry.cost + charge });
+            tables.addToSet(set, next);
+            const std::uint32_t members = tables.addMember(y, next, graph.representativeOf(next));
+            KvRoutingNode *nextNode = graph.node(next);
+            const double charge = members == 1 ? cost(nextNode) : 0.0;
+            push({ entry.cost + charge, nextNode, next, c, y, direction });
         }
     }
-    return c;
+    return entry.node;
 }
 
 std::vector<KvRoutingNode *> KvRoutingSearch::path(KvRoutingNode *target) const
 {
-    const KvSearchContext *context = settledContext.at(target);
-    const auto *table = &predecessors.at(context);
+    const KvRoutingSearchTables &tables = *m_tables;
+    KvNodeIndex node = indexOf(target);
+    if (tables.byNode[node].settled != tables.searchGeneration())
+        throw std::out_of_range("Routing node was not settled by the search");
+    std::uint32_t context = tables.byNode[node].settledContext;
+    if (!tables.contexts[context].hasPredecessors)
+        throw std::out_of_range("Routing search context has no predecessors");
     std::vector<KvRoutingNode *> result;
-    KvRoutingNode *node = target;
     // Every node of a path is settled in its own context once per run, so a
     // path is never longer than the graph; a longer one would be a loop.
     const size_t limit = graph.nodes.size() + 1;
     for (;;) {
-        result.push_back(node);
-        if (node == source)
-            return result;
-        if (result.size() > limit || !node)
+        if (node == kNoNode)
             throw std::logic_error("Routing path does not lead back to its source");
-        KvRoutingNode *predecessor = table->at(node);
-        if (graph.twoWayMuxes.count(node)) {
-            context = context->parent;
-            if (!context)
+        result.push_back(graph.node(node));
+        if (node == m_source)
+            return result;
+        if (result.size() > limit)
+            throw std::logic_error("Routing path does not lead back to its source");
+        KvNodeIndex predecessor = kNoNode;
+        if (!tables.predecessorOf(context, node, predecessor))
+            throw std::out_of_range("Routing node has no predecessor in its context");
+        if (graph.isTwoWayMux(node)) {
+            if (context == KvRoutingSearchTables::kRootContext)
                 throw std::out_of_range("Routing path leaves the root context");
-            table = &predecessors.at(context);
+            context = tables.contexts[context].parent;
+            if (!tables.contexts[context].hasPredecessors)
+                throw std::out_of_range("Routing search context has no predecessors");
         }
         node = predecessor;
     }
@@ -209,15 +250,16 @@ std::vector<KvRoutingNode *> KvRoutingSearch::targetReached(KvRoutingNode *targe
     std::vector<KvRoutingNode *> nodes = path(target);
     bool pinned = false;
     for (size_t i = 1; i + 1 < nodes.size(); ++i) {
-        if (!graph.twoWayMuxes.count(nodes[i]))
+        const KvNodeIndex mux = nodes[i]->index;
+        if (!graph.isTwoWayMux(mux))
             continue;
         pinnedMuxes[nodes[i]] = { nodes[i + 1], nodes[i - 1] };
+        m_tables->byNode[mux].pinned = m_tables->searchGeneration();
         pinned = true;
     }
     if (pinned) {
         heap.clear();
-        visited.clear();
-        groupMembers.clear();
+        m_tables->forgetVisits();
         start();
     }
     return nodes;
@@ -269,7 +311,7 @@ bool acceptsResource(const KvRoutingGraph &graph, const std::vector<QRegularExpr
 {
     // Without patterns every resource passes whatever its name, so the name
     // is not read: this runs for every node a search reaches.
-    if (!node->resource || patterns.empty())
+    if (patterns.empty() || !node->resource)
         return true;
     const QString &text = node->resource->fullName();
     // The chip's own resources (their location begins with the chip name)

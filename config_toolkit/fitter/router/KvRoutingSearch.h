@@ -1,7 +1,9 @@
 #pragma once
 
+#include "KvRoutingCounters.h"
 #include "KvRoutingGraph.h"
 #include "KvRoutingNode.h"
+#include "KvRoutingSearchTables.h"
 
 #include "config_toolkit/fitter/fitlib/KvFitChipPort.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipRoutingResource.h"
@@ -12,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -20,33 +21,6 @@ namespace orvo {
 namespace config_toolkit {
 namespace fitter {
 namespace router {
-
-// One branch point of a search: entering a two-way mux opens a context of
-// its own, so that what a path does beyond the mux is kept apart from what
-// other paths do around it. The root belongs to the search; children are
-// owned by their parent and keep their address for the search's life.
-struct KvSearchContext
-{
-    bool enteredByInput = false;
-    KvRoutingNode *mux = nullptr;
-    KvSearchContext *parent = nullptr;
-    std::unordered_map<const KvRoutingNode *, std::unique_ptr<KvSearchContext>> inputChildren;
-    std::unordered_map<const KvRoutingNode *, std::unique_ptr<KvSearchContext>> otherChildren;
-
-    // The child of that side and mux, made on first use.
-    static KvSearchContext *child(KvSearchContext *parent, bool enteredByInput, KvRoutingNode *mux);
-};
-
-// One push of the search. direction: 0 against the signal flow (towards
-// drivers), 1 along it, 2 either until the first directed edge decides.
-struct KvSearchEntry
-{
-    KvRoutingNode *node;
-    KvRoutingNode *predecessor;
-    int direction;
-    KvSearchContext *context;
-    double cost;
-};
 
 // A route: every node of the tree with its children towards the targets
 // (leaves have an empty list), and the same tree over the resources. A
@@ -64,12 +38,32 @@ using KvRoutingNodeFilter = std::function<bool(KvRoutingNode *)>;
 using KvRoutingNodeCost = std::function<double(KvRoutingNode *)>;
 using KvReachablePortCosts = std::unordered_map<const fitlib::KvFitChipPort *, int>;
 
+class KvRoutingSearch;
+
+// The cost at which each node was last popped in a search.
+class KvSettledCosts
+{
+public:
+    explicit KvSettledCosts(const KvRoutingSearch &search) : m_search(search) { }
+    // std::out_of_range for a node not popped in this search.
+    double at(const KvRoutingNode *node) const;
+
+private:
+    const KvRoutingSearch &m_search;
+};
+
 // A best-first search by accumulated cost from one node. Signals follow the
 // edge directions, a merged group is entered at most once along a path, a
 // two-way mux is passed from one side to the other, and once a target has
 // been reached through a two-way mux every later branch must pass that mux
 // the same way. The graph is only read; the cost function is asked while
 // the search runs, so costs must not change meanwhile.
+//
+// Each two-way mux entered opens a search context of its own; contexts,
+// visited sets, group members, predecessors and what each pop settled are
+// kept by node number in tables the graph lends to one search at a time
+// (see KvRoutingSearchTables). The graph must have been laid out by
+// mergeConnectedResources; std::logic_error otherwise.
 class KvRoutingSearch
 {
 public:
@@ -78,6 +72,7 @@ public:
                     KvRoutingNodeFilter filter, KvRoutingNodeCost cost);
     KvRoutingSearch(const KvRoutingSearch &) = delete;
     KvRoutingSearch &operator=(const KvRoutingSearch &) = delete;
+    ~KvRoutingSearch();
 
     bool isEmpty() const { return heap.empty(); }
     // Pops the cheapest entry, settles its node and pushes what may follow
@@ -94,34 +89,28 @@ public:
     const KvRoutingGraph &graph;
     KvRoutingNode *source;
     int sourceDirection;
-    KvSearchContext root;
     KvRoutingNodeFilter filter;
     KvRoutingNodeCost cost;
-    std::unordered_map<const KvSearchContext *,
-                       std::shared_ptr<std::unordered_set<const KvRoutingNode *>>>
-        visited;
-    std::unordered_map<const KvSearchContext *,
-                       std::unordered_map<KvRoutingNode *, KvRoutingNode *>>
-        predecessors;
-    std::unordered_map<
-        const KvSearchContext *,
-        std::unordered_map<const KvRoutingNode *, std::unordered_set<const KvRoutingNode *>>>
-        groupMembers;
-    std::unordered_map<const KvRoutingNode *, KvSearchContext *> settledContext;
-    std::unordered_map<const KvRoutingNode *, double> settledCost;
+    KvSettledCosts settledCost { *this };
     // Mux -> (node on the source side, node on the target side).
     std::unordered_map<const KvRoutingNode *,
                        std::pair<const KvRoutingNode *, const KvRoutingNode *>>
         pinnedMuxes;
+    // Min-heap by cost; its storage comes with the tables.
     std::vector<KvSearchEntry> heap;
 
 private:
+    friend class KvSettledCosts;
+
+    KvRoutingCounters &m_counters = KvRoutingCounters::current();
+    std::unique_ptr<KvRoutingSearchTables> m_tables;
+    KvNodeIndex m_source;
+
+    KvNodeIndex indexOf(const KvRoutingNode *node) const;
     void start();
     void push(const KvSearchEntry &entry);
-    bool allowed(const KvRoutingNode *from, const KvSearchContext *context,
-                 KvRoutingNode *next) const;
-    KvSearchContext *contextFor(KvSearchContext *context, const KvRoutingNode *from,
-                                KvRoutingNode *next);
+    bool allowed(KvNodeIndex from, std::uint32_t context, KvNodeIndex next) const;
+    std::uint32_t contextFor(std::uint32_t context, KvNodeIndex from, KvNodeIndex next);
 };
 
 // The tree that joins the source to every target (duplicates allowed), or a

@@ -83,6 +83,14 @@ TEST_P(RouterGridTest, KnownRoutingIsLegalAndRouterRoutesEveryNet)
         router::routeNets(graph, chip.groups(), routerGridNaming, 0.23, 0.8, 1.1, 200);
     EXPECT_EQ(result.error.code, 0) << result.error.message().toStdString();
     EXPECT_EQ(gridRoutingFaults(graph, chip.groups(), result.routes), "");
+    // And it costs what the known routing costs, each net's lower bound.
+    double routedCost = 0;
+    double knownCost = 0;
+    for (const auto &entry : result.routes)
+        routedCost += gridTreeBaseCost(entry.second);
+    for (const auto &entry : known)
+        knownCost += gridTreeBaseCost(entry.second);
+    EXPECT_EQ(routedCost, knownCost);
     for (const auto &node : graph.nodes) {
         ASSERT_TRUE(node->users.empty() && node->history == 0
                     && node->currentCost == node->baseCost)

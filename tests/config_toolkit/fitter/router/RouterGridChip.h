@@ -89,6 +89,8 @@ public:
     GridChip &operator=(const GridChip &) = delete;
 
     const GridSpec &spec() const { return m_spec; }
+    // The chip model the graph was built from.
+    const KvChipElementSpec &root() const { return *m_root; }
     KvRoutingGraph &graph() { return *m_graph; }
     const KvRoutingGraph &graph() const { return *m_graph; }
     // One net per group, in the order they were laid out.
