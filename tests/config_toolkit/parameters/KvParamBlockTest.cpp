@@ -23,6 +23,7 @@ namespace {
 using namespace orvo::config_toolkit;
 using config_hw::KvPersonalityInfo;
 using expressions::KvExprKind;
+using fitter::fitlib::KvFitChipLocation;
 using parameters::KvParamBlock;
 using parameters::KvParamTemplateBlock;
 using validation::KvConstraintTemplate;
