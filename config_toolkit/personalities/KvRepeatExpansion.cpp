@@ -61,6 +61,17 @@ std::vector<T> repeatExpansionExpand(const T &item, int count, const char *eleme
     return result;
 }
 
+// Where the placeholder starts in the text, left to right, occurrences not
+// overlapping (the order and the rule of a replace-all).
+std::vector<int> placeholderPositionsIn(const QString &text, const QString &placeholder)
+{
+    std::vector<int> positions;
+    for (int at = text.indexOf(placeholder, 0, Qt::CaseSensitive); at >= 0;
+         at = text.indexOf(placeholder, at + placeholder.size(), Qt::CaseSensitive))
+        positions.push_back(at);
+    return positions;
+}
+
 QString repeatExpansionIdx(const QString &text, int index)
 {
     return substituteIndex(text, index, repeatIndexPlaceholder());
@@ -154,10 +165,10 @@ const QString &memberCountPlaceholder()
 
 QString substituteIndex(const QString &text, int index, const QString &placeholder)
 {
-    QString result = text;
-    if (placeholder.isEmpty() || !text.contains(placeholder, Qt::CaseSensitive))
-        return result;
-    if (KvRepeatBudget *budget = repeatExpansionCurrentBudget) {
+    KvRepeatBudget *budget = repeatExpansionCurrentBudget;
+    if (budget) {
+        // Every copy is charged, whether it takes the index or shares the
+        // text: whoever uses the copies later reads all their characters.
         if (text.size() > kMaxRepeatedCharacters - budget->m_characters) {
             throw xml_utils::KvXmlParseException(
                 QCoreApplication::translate("KvRepeatExpansion",
@@ -167,7 +178,44 @@ QString substituteIndex(const QString &text, int index, const QString &placehold
         }
         budget->m_characters += text.size();
     }
-    return result.replace(placeholder, QString::number(index, 10), Qt::CaseSensitive);
+    if (placeholder.isEmpty() || text.size() < placeholder.size())
+        return text;
+    const std::vector<int> *positions = nullptr;
+    std::vector<int> found;
+    if (budget) {
+        positions = &budget->placeholderPositions(text, placeholder);
+    } else {
+        found = placeholderPositionsIn(text, placeholder);
+        positions = &found;
+    }
+    if (positions->empty())
+        return text;
+    const QString number = QString::number(index, 10);
+    QString result;
+    result.reserve(text.size() + int(positions->size()) * (number.size() - placeholder.size()));
+    int from = 0;
+    for (const int at : *positions) {
+        result.append(text.constData() + from, at - from);
+        result.append(number);
+        from = at + placeholder.size();
+    }
+    result.append(text.constData() + from, text.size() - from);
+    return result;
+}
+
+const std::vector<int> &KvRepeatBudget::placeholderPositions(const QString &text,
+                                                             const QString &placeholder)
+{
+    // Keyed by the text's data: the copies of one item share it, so the
+    // text is searched once however many copies are made. The entry keeps
+    // the text, so its data cannot be freed and reused by another while
+    // the entry lives.
+    const PositionsKey key { quintptr(text.constData()), text.size(), placeholder };
+    auto it = m_positions.find(key);
+    if (it == m_positions.end())
+        it = m_positions.emplace(key, Positions { text, placeholderPositionsIn(text, placeholder) })
+                 .first;
+    return it->second.positions;
 }
 
 KvRepeatBudget::KvRepeatBudget() : m_previous(repeatExpansionCurrentBudget)
