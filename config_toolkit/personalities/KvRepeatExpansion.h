@@ -10,9 +10,7 @@
 
 #include <QString>
 
-#include <map>
 #include <memory>
-#include <tuple>
 #include <vector>
 
 namespace orvo {
@@ -33,9 +31,9 @@ const QString &memberCountPlaceholder();
 // A copy of text with every (case-sensitive) occurrence of placeholder
 // replaced by the index in decimal. Under a budget (below), every call is
 // charged the text's length, whether or not the text holds the placeholder;
-// past the character limit it throws xml_utils::KvXmlParseException. Under a
-// budget a text is searched for the placeholder once, however many copies
-// are made of it.
+// past the character limit it throws xml_utils::KvXmlParseException. Within
+// one expansion a long text is searched for the placeholder once, however
+// many copies are made of it.
 QString substituteIndex(const QString &text, int index, const QString &placeholder);
 
 // Counts reach 2^31-1 and multiply when repeated items hold repeated items
@@ -69,17 +67,8 @@ private:
     friend void chargeRepeat(const QString &element, int count, qint64 itemsPerCopy);
     friend QString substituteIndex(const QString &text, int index, const QString &placeholder);
 
-    using PositionsKey = std::tuple<quintptr, int, QString>;
-    struct Positions
-    {
-        QString text;
-        std::vector<int> positions;
-    };
-    const std::vector<int> &placeholderPositions(const QString &text, const QString &placeholder);
-
     qint64 m_used = 0;
     qint64 m_characters = 0;
-    std::map<PositionsKey, Positions> m_positions;
     KvRepeatBudget *m_previous;
 };
 
