@@ -193,11 +193,12 @@ TEST(RepeatExpansionLimit, TheBudgetIsSharedWhileItLives)
 // refused, with a file's budget and without one.
 TEST(RepeatExpansionLimit, CopiedCharactersAreBounded)
 {
-    const QString longText = QString(1000, QLatin1Char('x'));
-    const KvExposedMemberPair indexed { longText + QStringLiteral("$idx"), QStringLiteral("p") };
-    const KvExposedMemberPair shared { longText, QStringLiteral("p") };
+    // Long enough for the limit to be passed after a few hundred copies.
+    const QString hugeText = QString(100000, QLatin1Char('x'));
     const char *message = "Repeated texts exceed the limit of 33554432 characters in a template";
-    for (const KvExposedMemberPair &pair : { indexed, shared }) {
+    for (const KvExposedMemberPair &pair :
+         { KvExposedMemberPair { hugeText + QStringLiteral("$idx"), QStringLiteral("p") },
+           KvExposedMemberPair { hugeText, QStringLiteral("p") } }) {
         for (const bool withBudget : { true, false }) {
             std::optional<KvRepeatBudget> budget;
             if (withBudget)
@@ -210,6 +211,9 @@ TEST(RepeatExpansionLimit, CopiedCharactersAreBounded)
             }
         }
     }
+    const QString longText = QString(1000, QLatin1Char('x'));
+    const KvExposedMemberPair indexed { longText + QStringLiteral("$idx"), QStringLiteral("p") };
+    const KvExposedMemberPair shared { longText, QStringLiteral("p") };
     KvRepeatBudget budget;
     const std::vector<KvExposedMemberPair> copies = expandRepeat(indexed, 1000);
     EXPECT_EQ(copies.back().key, longText + "999");
