@@ -61,6 +61,7 @@ void failure(const KvError &error)
         "Invalid version format for LibraryRequirement '",
         "IP block '",
         "Element '",
+        "Repeated texts exceed the limit of ",
     };
     check(error.code == -1);
     bool known = false;

@@ -5,6 +5,7 @@
 #include "config_toolkit/config_hw/codegen/KvCodeGenerator.h"
 #include "config_toolkit/config_hw/codegen/KvToolCommand.h"
 #include "config_toolkit/config_hw/eval/KvExprContextExternalTool.h"
+#include "config_toolkit/config_hw/eval/KvToolProcess.h"
 #include "config_toolkit/config_hw/eval/KvToolkitServices.h"
 #include "config_toolkit/devicedb/IKvLocalPathUtils.h"
 #include "config_toolkit/fitter/KvPreplacedFitter.h"
@@ -15,7 +16,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMutexLocker>
-#include <QProcess>
 
 #include <algorithm>
 #include <memory>
@@ -49,7 +49,7 @@ struct GenerateToolLaunch
     QStringList arguments;
     QString resolvedProgram;
     QString failure;
-    std::unique_ptr<QProcess> process;
+    std::unique_ptr<eval::KvToolProcess> process;
 };
 
 // The program as it may be started (the rule every template's tool
@@ -111,9 +111,9 @@ KvError generateCollectDeviceTools(KvDeviceDesign &deviceDesign,
 // the null device, so that a tool that reads its input ends instead of
 // waiting for a pipe nobody writes. No working directory and no
 // environment are set: the tool inherits the manager's.
-std::unique_ptr<QProcess> generateMakeProcess(const GenerateToolLaunch &launch)
+std::unique_ptr<eval::KvToolProcess> generateMakeProcess(const GenerateToolLaunch &launch)
 {
-    auto process = std::make_unique<QProcess>();
+    auto process = std::make_unique<eval::KvToolProcess>();
     process->setProgram(launch.resolvedProgram);
     process->setArguments(launch.arguments);
     process->setStandardInputFile(QProcess::nullDevice());
@@ -128,15 +128,16 @@ QString generateStartFailure(const QString &program, const QString &reason)
 }
 
 // Waits for a started tool and tells what went wrong, if anything. A tool
-// still running at the end of its wait is killed here.
+// still running at the end of its wait is killed here, with whatever it
+// started.
 QString generateWaitForTool(GenerateToolLaunch &launch, int waitMs)
 {
-    QProcess &process = *launch.process;
+    eval::KvToolProcess &process = *launch.process;
     if (!process.waitForFinished(waitMs)) {
         if (process.error() == QProcess::FailedToStart)
             return generateStartFailure(launch.program, process.errorString());
         if (process.state() != QProcess::NotRunning) {
-            process.kill();
+            process.killGroup();
             process.waitForFinished(waitMs);
             return trGenerate("%1 did not finish within %2 ms and was stopped")
                 .arg(launch.program)

@@ -3,6 +3,7 @@
 #include "KvDeviceDesign.h"
 
 #include "config_toolkit/KvFixupSpec.h"
+#include "config_toolkit/KvRegularFile.h"
 #include "config_toolkit/config_hw/eval/IKvPersonalityEvaluator.h"
 #include "config_toolkit/fitter/fitlib/KvResourceHierarchy.h"
 #include "config_toolkit/personalities/KvPersonality.h"
@@ -65,10 +66,10 @@ void KvLockedResourcesManager::readReservationFile()
     const QFileInfo info(m_listPath);
     if (!info.exists())
         return;
-    QFile file(m_listPath);
+    KvRegularFile file(m_listPath);
     // Only a regular file is read: opening a pipe or a device of that name
     // could block or never end, and the design's load would hang with it.
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!file.openRegular()) {
         m_readErrors.emplace_back(-1, QObject::tr("Failed to open file '%1'.").arg(m_listPath));
         return;
     }

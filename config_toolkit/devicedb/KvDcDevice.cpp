@@ -1,5 +1,7 @@
 #include "KvDcDevice.h"
 
+#include "config_toolkit/KvRegularFile.h"
+
 #include <QFile>
 #include <QXmlStreamReader>
 
@@ -55,8 +57,8 @@ KvResultOrError<std::unique_ptr<KvDcDevice>> createDcDevice(const QDir &deviceDi
 
 KvResultOrError<KvDcDevice::Attributes> readDeviceAttributes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    KvRegularFile file(path);
+    if (!file.openRegular())
         return KvError(-1, translate("Cannot open file '%1'").arg(path));
     KvDcDevice::Attributes table;
     QXmlStreamReader reader(&file);
@@ -77,8 +79,8 @@ KvResultOrError<KvDcDevice::Attributes> readDeviceAttributes(const QString &path
 
 KvResultOrError<QString> readDeviceVendor(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    KvRegularFile file(path);
+    if (!file.openRegular())
         return KvError(-1, translate("Cannot open file '%1'. Device vendor not loaded.").arg(path));
     QXmlStreamReader reader(&file);
     while (reader.readNextStartElement()) {

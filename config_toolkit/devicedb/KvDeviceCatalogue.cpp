@@ -1,11 +1,16 @@
 #include "KvDeviceCatalogue.h"
 
 #include "config_toolkit/KvGeneratorUtils.h"
+#include "config_toolkit/KvRegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace orvo {
 namespace config_toolkit {
@@ -21,6 +26,24 @@ void tell(const KvCatalogueMessage &message, const QString &text)
         message(text);
 }
 
+// What tells a real directory apart however it is reached: its device and
+// inode, from one stat of the path. The canonical path says the same but is
+// resolved component by component, which at every level of a deep tree
+// makes the walk cost grow with the cube of its depth. Empty when the
+// directory cannot be looked at.
+QByteArray directoryIdentity(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QByteArray();
+    return QByteArray::number(qulonglong(status.st_dev)) + ':'
+        + QByteArray::number(qulonglong(status.st_ino));
+#else
+    return QFileInfo(path).canonicalFilePath().toUtf8();
+#endif
+}
+
 } // namespace
 
 KvDeviceCatalogue::KvDeviceCatalogue() = default;
@@ -28,7 +51,7 @@ KvDeviceCatalogue::KvDeviceCatalogue() = default;
 KvDeviceCatalogue::KvDeviceCatalogue(const QDir &devicesDir, const KvCatalogueMessage &message)
     : m_supportedKits(qEnvironmentVariable("KV_SUPPORTED_KITS").split(QLatin1Char(',')))
 {
-    QStringList walked;
+    QSet<QByteArray> walked;
     scan(QDir(devicesDir.absolutePath()), message, walked);
 }
 
@@ -37,13 +60,18 @@ KvDeviceCatalogue::KvDeviceCatalogue(const QDir &devicesDir, const KvCatalogueMe
 // that, of two device directories of one name, which one wins does not
 // depend on the file system.
 void KvDeviceCatalogue::scan(const QDir &dir, const KvCatalogueMessage &message,
-                             QStringList &walked)
+                             QSet<QByteArray> &walked)
 {
-    // A link back to a directory being walked would be followed forever.
-    const QString canonical = QFileInfo(dir.path()).canonicalFilePath();
-    if (!canonical.isEmpty() && walked.contains(canonical))
-        return;
-    walked.append(canonical);
+    // Each real directory is walked once, however many links lead to it: a
+    // link back to a directory being walked would be followed forever, and
+    // links between directories that loop nowhere could still make the
+    // paths to walk grow with the power of their number.
+    const QByteArray identity = directoryIdentity(dir.path());
+    if (!identity.isEmpty()) {
+        if (walked.contains(identity))
+            return;
+        walked.insert(identity);
+    }
     const QFileInfoList entries =
         dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &entry : entries) {
@@ -51,7 +79,6 @@ void KvDeviceCatalogue::scan(const QDir &dir, const KvCatalogueMessage &message,
         if (hasInfoFile(child))
             scan(child, message, walked);
     }
-    walked.removeLast();
 
     if (isDeviceDirectory(dir, message))
         addDevice(dir, message);
@@ -84,8 +111,8 @@ bool isDeviceDirectory(const QDir &dir, const KvCatalogueMessage &message)
 {
     if (!hasInfoFile(dir))
         return false;
-    QFile file(dir.filePath(infoFileName));
-    if (!file.open(QIODevice::ReadOnly)) {
+    KvRegularFile file(dir.filePath(infoFileName));
+    if (!file.openRegular()) {
         tell(message,
              QCoreApplication::translate("KvDeviceCatalogue", "Cannot open file '%1'.")
                  .arg(file.fileName()));

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -43,7 +44,7 @@ public:
     const QStringList &supportedKits() const { return m_supportedKits; }
 
 private:
-    void scan(const QDir &dir, const KvCatalogueMessage &message, QStringList &walked);
+    void scan(const QDir &dir, const KvCatalogueMessage &message, QSet<QByteArray> &walked);
     void addDevice(const QDir &dir, const KvCatalogueMessage &message);
 
     KvDeviceDataCache m_cache; // first: outlives the records that point to it

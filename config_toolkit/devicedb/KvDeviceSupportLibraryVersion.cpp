@@ -1,5 +1,6 @@
 #include "KvDeviceSupportLibraryVersion.h"
 
+#include "config_toolkit/KvRegularFile.h"
 #include "config_toolkit/devicedb/IKvLocalPathUtils.h"
 
 #include <QCoreApplication>
@@ -88,8 +89,8 @@ KvError checkLibrary(content::IKvLocalPathUtils &paths, Direction direction,
 KvResultOrError<KvVersion> readVersionFile(const QFileInfo &file)
 {
     const QString path = file.filePath();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    KvRegularFile f(path);
+    if (!f.openRegular())
         return KvError(-1, QStringLiteral("Cannot open file, '%1'.").arg(path));
     QXmlStreamReader reader(&f);
     while (!reader.atEnd() && !reader.isStartElement())

@@ -1,5 +1,6 @@
 #include "KvMigrationDescription.h"
 
+#include "config_toolkit/KvRegularFile.h"
 #include "config_toolkit/xml_utils/KvXmlDocumentReader.h"
 #include "config_toolkit/xml_utils/KvXmlSchema.h"
 #include "config_toolkit/xml_utils/KvXmlUtils.h"
@@ -78,8 +79,8 @@ readMigrationDescription(const QString &path, const xml_utils::KvXmlSchema *sche
         if (valid.isError())
             return valid;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    KvRegularFile file(path);
+    if (!file.openRegular())
         return KvError(-1, QStringLiteral("%1: %2").arg(path, file.errorString()));
 
     QXmlStreamReader reader(&file);

@@ -4,6 +4,7 @@
 #include "KvPersonalityParamsReader.h"
 #include "KvRepeatExpansion.h"
 
+#include "config_toolkit/KvRegularFile.h"
 #include "config_toolkit/devicedb/KvDesignFileContext.h"
 #include "config_toolkit/xml_utils/KvXmlParseException.h"
 #include "config_toolkit/xml_utils/KvXmlSchemaCache.h"
@@ -225,8 +226,8 @@ KvResultOrError<std::unique_ptr<KvPersonalityTemplateData>>
 readPersonalityTemplate(const QFileInfo &file, const KvDesignFileContext &context)
 {
     try {
-        QFile input(file.filePath());
-        if (!input.open(QIODevice::ReadOnly)) {
+        KvRegularFile input(file.filePath());
+        if (!input.openRegular()) {
             throw KvXmlParseException(
                 templateReaderTr("Could not open file: %1").arg(file.absoluteFilePath()));
         }

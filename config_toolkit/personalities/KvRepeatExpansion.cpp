@@ -12,7 +12,9 @@
 
 #include <QCoreApplication>
 
+#include <map>
 #include <optional>
+#include <tuple>
 
 namespace orvo {
 namespace config_toolkit {
@@ -28,6 +30,61 @@ using validation::KvParamConstraintTemplateRange;
 namespace {
 
 thread_local KvRepeatBudget *repeatExpansionCurrentBudget = nullptr;
+
+// Where the placeholder starts in the text, left to right, occurrences not
+// overlapping (the order and the rule of a replace-all).
+std::vector<int> placeholderPositionsIn(const QString &text, const QString &placeholder)
+{
+    std::vector<int> positions;
+    for (int at = text.indexOf(placeholder, 0, Qt::CaseSensitive); at >= 0;
+         at = text.indexOf(placeholder, at + placeholder.size(), Qt::CaseSensitive))
+        positions.push_back(at);
+    return positions;
+}
+
+// The placeholder positions of the long texts one expansion goes through,
+// found once for all its copies: a long text without the placeholder would
+// otherwise be searched again for every copy. Short texts are searched each
+// time, which costs no more than the characters the budget charges for them.
+class RepeatPlaceholderMemo;
+thread_local RepeatPlaceholderMemo *repeatPlaceholderCurrentMemo = nullptr;
+
+class RepeatPlaceholderMemo
+{
+public:
+    static constexpr int minLength = 256;
+
+    RepeatPlaceholderMemo() : m_previous(repeatPlaceholderCurrentMemo)
+    {
+        repeatPlaceholderCurrentMemo = this;
+    }
+    ~RepeatPlaceholderMemo() { repeatPlaceholderCurrentMemo = m_previous; }
+    RepeatPlaceholderMemo(const RepeatPlaceholderMemo &) = delete;
+    RepeatPlaceholderMemo &operator=(const RepeatPlaceholderMemo &) = delete;
+
+    // Keyed by the text's data: the copies of one item share it. The entry
+    // keeps the text, so that its data cannot be freed and given to another
+    // text while the memo lives.
+    const std::vector<int> &positions(const QString &text, const QString &placeholder)
+    {
+        const Key key { quintptr(text.constData()), text.size(), placeholder };
+        auto it = m_entries.find(key);
+        if (it == m_entries.end())
+            it = m_entries.emplace(key, Entry { text, placeholderPositionsIn(text, placeholder) })
+                     .first;
+        return it->second.positions;
+    }
+
+private:
+    using Key = std::tuple<quintptr, int, QString>;
+    struct Entry
+    {
+        QString text;
+        std::vector<int> positions;
+    };
+    std::map<Key, Entry> m_entries;
+    RepeatPlaceholderMemo *m_previous;
+};
 
 // Applies substitution to every text of a list.
 template<typename List>
@@ -55,6 +112,7 @@ std::vector<T> repeatExpansionExpand(const T &item, int count, const char *eleme
     std::optional<KvRepeatBudget> standalone;
     if (!repeatExpansionCurrentBudget)
         standalone.emplace();
+    RepeatPlaceholderMemo memo;
     result.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         result.push_back(copy(i));
@@ -154,10 +212,10 @@ const QString &memberCountPlaceholder()
 
 QString substituteIndex(const QString &text, int index, const QString &placeholder)
 {
-    QString result = text;
-    if (placeholder.isEmpty() || !text.contains(placeholder, Qt::CaseSensitive))
-        return result;
-    if (KvRepeatBudget *budget = repeatExpansionCurrentBudget) {
+    KvRepeatBudget *budget = repeatExpansionCurrentBudget;
+    if (budget) {
+        // Every copy is charged, whether it takes the index or shares the
+        // text: whoever uses the copies later reads all their characters.
         if (text.size() > kMaxRepeatedCharacters - budget->m_characters) {
             throw xml_utils::KvXmlParseException(
                 QCoreApplication::translate("KvRepeatExpansion",
@@ -167,7 +225,30 @@ QString substituteIndex(const QString &text, int index, const QString &placehold
         }
         budget->m_characters += text.size();
     }
-    return result.replace(placeholder, QString::number(index, 10), Qt::CaseSensitive);
+    if (placeholder.isEmpty() || text.size() < placeholder.size())
+        return text;
+    const std::vector<int> *positions = nullptr;
+    std::vector<int> found;
+    RepeatPlaceholderMemo *memo = repeatPlaceholderCurrentMemo;
+    if (memo && text.size() >= RepeatPlaceholderMemo::minLength) {
+        positions = &memo->positions(text, placeholder);
+    } else {
+        found = placeholderPositionsIn(text, placeholder);
+        positions = &found;
+    }
+    if (positions->empty())
+        return text;
+    const QString number = QString::number(index, 10);
+    QString result;
+    result.reserve(text.size() + int(positions->size()) * (number.size() - placeholder.size()));
+    int from = 0;
+    for (const int at : *positions) {
+        result.append(text.constData() + from, at - from);
+        result.append(number);
+        from = at + placeholder.size();
+    }
+    result.append(text.constData() + from, text.size() - from);
+    return result;
 }
 
 KvRepeatBudget::KvRepeatBudget() : m_previous(repeatExpansionCurrentBudget)
@@ -366,6 +447,7 @@ expandRepeatGroup(std::vector<std::unique_ptr<KvParamTemplate>> &group, int coun
     std::optional<KvRepeatBudget> standalone;
     if (!repeatExpansionCurrentBudget)
         standalone.emplace();
+    RepeatPlaceholderMemo memo;
     std::vector<std::unique_ptr<KvParamTemplate>> result;
     result.reserve(static_cast<std::size_t>(count) * group.size());
     for (int i = 0; i < count; ++i) {

@@ -29,9 +29,11 @@ const QString &repeatIndexPlaceholder();
 const QString &memberCountPlaceholder();
 
 // A copy of text with every (case-sensitive) occurrence of placeholder
-// replaced by the index in decimal. Under a budget (below), a text that
-// holds the placeholder is charged its length; past the character limit it
-// throws xml_utils::KvXmlParseException.
+// replaced by the index in decimal. Under a budget (below), every call is
+// charged the text's length, whether or not the text holds the placeholder;
+// past the character limit it throws xml_utils::KvXmlParseException. Within
+// one expansion a long text is searched for the placeholder once, however
+// many copies are made of it.
 QString substituteIndex(const QString &text, int index, const QString &placeholder);
 
 // Counts reach 2^31-1 and multiply when repeated items hold repeated items
@@ -41,10 +43,10 @@ QString substituteIndex(const QString &text, int index, const QString &placehold
 // budget before anything is copied; past it the expansion throws
 // xml_utils::KvXmlParseException naming the element and its count.
 constexpr qint64 kMaxRepeatedItems = 200000;
-// Copies of a text without the index placeholder share its data; a text
-// that takes the index is copied whole each time, so a long text repeated
-// within the item limit could still ask for more memory than there is. The
-// characters of substituted copies are charged to the same budget.
+// A long text repeated within the item limit could still ask for more
+// memory, or more work from whoever reads the copies, than there is: the
+// characters of every copy of a text the expansion goes through are charged
+// to the same budget, whether the copy took the index or shares the text.
 constexpr qint64 kMaxRepeatedCharacters = 32 * 1024 * 1024;
 
 // The budget one file's reading shares: while an instance lives, every
@@ -59,10 +61,12 @@ public:
     KvRepeatBudget &operator=(const KvRepeatBudget &) = delete;
 
     qint64 used() const { return m_used; }
+    qint64 characters() const { return m_characters; }
 
 private:
     friend void chargeRepeat(const QString &element, int count, qint64 itemsPerCopy);
     friend QString substituteIndex(const QString &text, int index, const QString &placeholder);
+
     qint64 m_used = 0;
     qint64 m_characters = 0;
     KvRepeatBudget *m_previous;

@@ -8,6 +8,7 @@
 #include "KvDesignFileElementSimpleReference.h"
 #include "KvDesignFileElementToolInfo.h"
 
+#include "config_toolkit/KvRegularFile.h"
 #include "config_toolkit/KvResources.h"
 #include "config_toolkit/KvToolVersionInfo.h"
 #include "config_toolkit/content/KvPersonalityTemplateManager.h"
@@ -157,8 +158,8 @@ void KvDesignFile::readLoad(QIODevice &file)
 KvError KvDesignFile::load()
 {
     KvError result = KvError::success();
-    QFile file(m_fileInfo.absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly)) {
+    KvRegularFile file(m_fileInfo.absoluteFilePath());
+    if (!file.openRegular()) {
         result = KvError(-1, tr("Could not open file: %1").arg(m_fileInfo.absoluteFilePath()));
     } else {
         try {
@@ -232,8 +233,8 @@ QFileInfo KvDesignFile::schemaFile(int fileVersion)
 KvError KvDesignFile::validate() const
 {
     initToolkitResources();
-    QFile file(m_fileInfo.absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    KvRegularFile file(m_fileInfo.absoluteFilePath());
+    if (!file.openRegular())
         return KvError(-1, tr("Could not open file: %1").arg(m_fileInfo.absoluteFilePath()));
     int version = 0;
     try {

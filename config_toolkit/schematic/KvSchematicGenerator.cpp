@@ -1,5 +1,7 @@
 #include "KvSchematicGenerator.h"
 
+#include "config_toolkit/KvRegularFile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -9,8 +11,8 @@ namespace {
 
 bool schematicGeneratorCanRead(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly | QIODevice::Text);
+    KvRegularFile file(path);
+    return file.openRegular();
 }
 
 KvError schematicGeneratorOpenError(const char *pattern, const QString &path)

@@ -1,5 +1,7 @@
 #include "KvDesignFilePaths.h"
 
+#include "config_toolkit/KvRegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
@@ -21,8 +23,8 @@ QString resolveDesignFilePath(const QFileInfo &designFile, const QString &path)
 
 QString readDesignFileLibraryHintPath(const QFileInfo &designFile)
 {
-    QFile file(designFile.absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    KvRegularFile file(designFile.absoluteFilePath());
+    if (!file.openRegular())
         return QString();
     QXmlStreamReader reader(&file);
     if (!reader.readNextStartElement() || reader.name() != QLatin1String("Design"))

@@ -1,5 +1,7 @@
 #include "KvXmlDocumentReader.h"
 
+#include "config_toolkit/KvRegularFile.h"
+
 #include "KvXmlSchema.h"
 
 #include <QCoreApplication>
@@ -26,8 +28,8 @@ KvResultOrError<QByteArray> loadXmlDocumentContent(const QString &path, bool val
     }
     if (kind.refuseEmptyPath && path.isEmpty())
         return KvError(-1, trReader("No file name specified."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    KvRegularFile file(path);
+    if (!file.openRegular())
         return KvError(-1, QStringLiteral("%1: %2").arg(path, file.errorString()));
     if (!kind.contentLoader)
         return file.readAll();

@@ -2,6 +2,7 @@
 
 #include "config_toolkit/KvResultOrError.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -64,7 +65,12 @@ readXmlDocument(const QString &path, bool validate, const KvXmlDocumentKind &kin
     KvResultOrError<QByteArray> content = loadXmlDocumentContent(path, validate, kind);
     if (!content.hasValue())
         return content.error();
-    QXmlStreamReader reader(content.value());
+    QBuffer buffer(&content.value());
+    buffer.open(QIODevice::ReadOnly);
+    // Read through the buffer, piece by piece: handed the bytes themselves,
+    // the stream reader would first decode the whole document into a second
+    // copy twice its size.
+    QXmlStreamReader reader(&buffer);
     auto record = std::make_shared<Record>();
     if (reader.readNextStartElement()) {
         if (reader.name() == kind.rootElement) {

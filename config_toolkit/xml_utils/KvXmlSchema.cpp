@@ -4,6 +4,7 @@
 #include "KvXmlResourceAccess.h"
 #include "KvXmlUtils.h"
 
+#include "config_toolkit/KvRegularFile.h"
 #include "config_toolkit/KvResources.h"
 
 #include <QCoreApplication>
@@ -87,8 +88,8 @@ KvError KvXmlSchema::validate(QIODevice &device, const QString &name) const
 
 KvError KvXmlSchema::validateFile(const QString &filePath) const
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    KvRegularFile file(filePath);
+    if (!file.openRegular())
         return KvError(-1, file.errorString());
     return validate(file, filePath);
 }
@@ -96,8 +97,8 @@ KvError KvXmlSchema::validateFile(const QString &filePath) const
 KvError validateXmlFile(const QString &filePath, const QString &schemaPath)
 {
     const KvXmlSchema schema(schemaPath);
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    KvRegularFile file(filePath);
+    if (!file.openRegular())
         return KvError(-1, QStringLiteral("%1: %2").arg(filePath, file.errorString()));
     return schema.validate(file, filePath);
 }

@@ -127,11 +127,15 @@ bool inflateGzip(QByteArray compressed, QByteArray &output, qint64 maxSize)
         do {
             // The output piece is the array's own tail, so nothing is copied
             // after; it is smaller than a chunk where that fills the room
-            // already there, and the array grows only when it is full.
+            // already there, and the array grows only when it is full (a
+            // stream whose trailer understated its size), never past the
+            // limit and its last chunk.
             const int before = output.size();
             if (output.capacity() == before)
-                output.reserve(std::max(before + chunkSize,
-                                        int(std::min<qint64>(qint64(before) * 2, INT_MAX - 1))));
+                output.reserve(
+                    std::max(before + chunkSize,
+                             int(std::min<qint64>(
+                                 { qint64(before) * 2, maxSize + chunkSize, INT_MAX - 1 }))));
             const int room = std::min(chunkSize, output.capacity() - before);
             output.resize(before + room);
             stream.next_out = reinterpret_cast<Bytef *>(output.data() + before);

@@ -20,8 +20,12 @@ const QByteArray &dataFileKey();
 
 // The largest document a data file may hold, plain or inflated: past it the
 // read fails instead of growing without bound (a few kilobytes of gzip
-// inflate to gigabytes).
-constexpr qint64 maxDataFileDocumentSize = qint64(256) * 1024 * 1024;
+// inflate to gigabytes). The largest data file of a die (its pins or its
+// interconnect layout: hundreds of pads, a few thousand terminal
+// connections) takes a few megabytes; the bound leaves ten times that and
+// more, and keeps the memory of any read (the document, the longest text of
+// it as UTF-16, the records) well under half a gigabyte.
+constexpr qint64 maxDataFileDocumentSize = qint64(64) * 1024 * 1024;
 
 // The whole document of an open data file (positioned at its start) as XML
 // bytes: a container is unscrambled and inflated, a plain file returned as

@@ -2,12 +2,14 @@
 
 #include "KvDataFile.h"
 
+#include "config_toolkit/KvRegularFile.h"
 #include "config_toolkit/fitter/fitlib/KvFitEnums.h"
 #include "config_toolkit/xml_utils/KvXmlDocumentReader.h"
 #include "config_toolkit/xml_utils/KvXmlParseException.h"
 #include "config_toolkit/xml_utils/KvXmlSchema.h"
 #include "config_toolkit/xml_utils/KvXmlUtils.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QXmlStreamReader>
@@ -120,15 +122,20 @@ KvResultOrError<std::shared_ptr<KvHwModulePinPackage>> readModulePackage(const Q
         if (valid.isError())
             return valid;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    KvRegularFile file(path);
+    if (!file.openRegular(maxDataFileDocumentSize))
         return KvError(
             -1, trModulePackage("Could not open file %1 : %2").arg(path, file.errorString()));
-    const KvResultOrError<QByteArray> content = readDataFile(file);
+    KvResultOrError<QByteArray> content = readDataFile(file);
     if (!content.hasValue())
         return KvError(-1, QStringLiteral("%1: %2").arg(path, content.error().message()));
+    file.close();
 
-    QXmlStreamReader reader(content.value());
+    // Through a buffer: handed the bytes, the stream reader would decode the
+    // whole document into a second copy first.
+    QBuffer buffer(&content.value());
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&buffer);
     auto package = std::make_shared<KvHwModulePinPackage>();
     try {
         if (reader.readNextStartElement()) {

@@ -30,9 +30,10 @@ KvExternalToolProcess::KvExternalToolProcess(const QString &workingDirectory,
 
 KvExternalToolProcess::~KvExternalToolProcess()
 {
-    // A tool still running here (an exception mid-run) must not outlive us.
+    // A tool still running here (an exception mid-run) must not outlive
+    // us, nor anything it started.
     if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
+        m_process.killGroup();
         m_process.waitForFinished(5000);
     }
 }
@@ -56,7 +57,7 @@ int KvExternalToolProcess::run()
         m_outcome = FAILED_TO_START;
         m_failureText = m_process.errorString();
     } else if (!ended && m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
+        m_process.killGroup();
         m_process.waitForFinished(5000);
         m_outcome = TIMED_OUT;
     } else {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "KvToolProcess.h"
+
 #include <QByteArray>
 #include <QObject>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,7 @@ namespace impl {
 // Runs one external tool to its end and collects what it writes. The program
 // is started directly with its arguments as separate strings: no shell ever
 // sees them, so texts that come from a design file cannot become commands.
+// At the time limit the tool is killed with every process it started.
 class KvExternalToolProcess : public QObject
 {
     Q_OBJECT
@@ -50,7 +52,7 @@ private:
     QString m_workingDirectory;
     QString m_program;
     QStringList m_arguments;
-    QProcess m_process;
+    KvToolProcess m_process;
     QByteArray m_standardOutput;
     QByteArray m_standardError;
     bool m_running = false;

@@ -7,6 +7,8 @@
 
 #include "KvDesignManagerGenerateWorld.h"
 
+#include "common/KvProcessChecks.h"
+
 #include "config_toolkit/config_hw/IKvDesignManager.h"
 #include "config_toolkit/config_hw/KvDesignManager.h"
 #include "config_toolkit/validation/KvDesignValidator.h"
@@ -310,3 +312,21 @@ TEST(GenerateToolsConfiguration, ReservedBlockInUseStartsNoTool)
 }
 
 } // namespace
+
+// A tool stopped at the end of its wait takes what it started with it: the
+// background sleep of spawn_sleeper.sh does not outlive generate.
+TEST(GenerateToolsTimeout, WhatTheToolStartedIsStoppedWithIt)
+{
+    GenerateTestWorld world;
+    auto manager = world.open({ { { "blk[0]", "bjescape" } } });
+    ASSERT_TRUE(manager);
+    dynamic_cast<config_hw::KvDesignManager &>(*manager).setToolWaitMilliseconds(1500);
+
+    const KvError result = manager->generate(true);
+    EXPECT_EQ(result.code, -1);
+    EXPECT_TRUE(result.message().contains("spawn_sleeper.sh did not finish within 1500 ms"))
+        << result.message().toStdString();
+    const qint64 sleeper = kvtest::awaitPidFile(world.rooted("<root>/markers/sleeper.pid"));
+    ASSERT_GT(sleeper, 0);
+    EXPECT_TRUE(kvtest::processEnds(sleeper));
+}

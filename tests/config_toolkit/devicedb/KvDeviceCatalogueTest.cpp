@@ -3,6 +3,7 @@
 #include "common/KvTestUtil.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -346,6 +347,65 @@ TEST(KvDeviceCatalogue, LinkBackToAnOuterDirectoryEndsTheWalk)
     ASSERT_TRUE(QFile::link(tree.path("fam/die"), tree.path("fam/die/self")));
     KvDeviceCatalogue catalogue { QDir(tree.path()) };
     EXPECT_EQ(names(catalogue.allDevices()), std::set<QString> { "DEV" });
+}
+
+// 25 levels, each holding a device and two links to the next: no loop, but
+// 2^24 paths to the last level. Each real directory is walked once, so each
+// device is found once and the one device that fails says so once.
+TEST(KvDeviceCatalogue, LinksBetweenDirectoriesAreWalkedOnce)
+{
+    kvtest::ScopedEnvironment env;
+    env.unset(kitsVariable);
+    Tree tree;
+    const int levels = 25;
+    std::set<QString> expected;
+    const auto level = [](int i) { return QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0')); };
+    for (int i = 0; i < levels; ++i) {
+        const QString name = QStringLiteral("DEV%1").arg(i);
+        tree.device(level(i) + QLatin1Char('/') + name, true, "None");
+        expected.insert(name);
+    }
+    tree.levels(level(levels - 1) + QStringLiteral("/BROKEN"));
+    tree.write(level(levels - 1) + QStringLiteral("/BROKEN/info.xml"), partMarker("true"));
+    for (int i = 0; i + 1 < levels; ++i) {
+        for (const char *link : { "x", "y" })
+            ASSERT_TRUE(QFile::link(tree.path(level(i + 1)),
+                                    tree.path(level(i) + QLatin1Char('/') + link)));
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    Messages messages;
+    KvDeviceCatalogue catalogue(QDir(tree.path()), messages.callback());
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(names(catalogue.allDevices()), expected);
+    EXPECT_EQ(messages.texts.size(), 1) << messages.texts.join('\n').toStdString();
+}
+
+// Every level holds an "info.xml": the walk enters all of them, and its cost
+// grows with the levels, not with their cube.
+TEST(KvDeviceCatalogue, DeepNestingIsWalkedInLinearTime)
+{
+    Tree tree;
+    const int depth = 1000;
+    QString relative;
+    for (int i = 0; i < depth; ++i)
+        relative += QStringLiteral("n/");
+    // Made in one go: level by level from the top, the set-up alone would
+    // cost as much as the walk it tests did.
+    ASSERT_TRUE(QDir().mkpath(tree.path(relative)));
+    QString level = tree.path();
+    for (int i = 0; i < depth; ++i) {
+        level += QStringLiteral("/n");
+        ASSERT_TRUE(kvtest::writeAll(level + QStringLiteral("/info.xml"), "<level/>"));
+    }
+    tree.device(relative + QStringLiteral("DEEP"), true, "None");
+
+    QElapsedTimer timer;
+    timer.start();
+    KvDeviceCatalogue catalogue { QDir(tree.path()) };
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(names(catalogue.allDevices()), std::set<QString> { "DEEP" });
 }
 
 // --- the "info.xml" marker ------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -180,6 +181,37 @@ TEST(TemplateReader, AFileTheSchemaRefusesFailsWithTheValidatorsMessage)
     EXPECT_NE(direct.code, 0);
     EXPECT_EQ(read.error().message().toStdString(), direct.message().toStdString());
     EXPECT_TRUE(read.error().message().startsWith("schema validation failed"));
+}
+
+// A 2 MiB text without the index, repeated 150,000 times: within the item
+// limit, but every copy's characters count, so the file is refused at once
+// instead of searching the text for the index copy after copy.
+TEST(TemplateReader, ALongTextRepeatedWithoutTheIndexIsRefusedFast)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray text(2 * 1024 * 1024, 'x');
+    const QByteArray document =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<Personality xmlns=\"http://orvo.example/xsd/kvhwpersonality_v1\" id=\"f\" name=\"F\" "
+        "path=\"f\" version=\"1.0\">\n"
+        "  <Dependencies><IpBlock name=\"b\"/><Resource name=\"b\"/></Dependencies>\n"
+        "  <ExposedMembers/>\n  <Parameters/>\n"
+        "  <DRCs><DRC type=\"ERROR\" text=\""
+        + text
+        + "\" condition=\"true\" repeatCount=\"150000\"/></DRCs>\n"
+          "  <ConfigFirmware/>\n</Personality>\n";
+    const QString path = dir.filePath("long_text.kvpersonality");
+    ASSERT_TRUE(kvtest::writeAll(path, document));
+
+    TemplateReaderTestReader reader;
+    QElapsedTimer timer;
+    timer.start();
+    const auto read = reader.read(path);
+    EXPECT_LT(timer.elapsed(), 10000);
+    ASSERT_FALSE(read.hasValue());
+    EXPECT_EQ(read.error().message().toStdString(),
+              "Repeated texts exceed the limit of 33554432 characters in a template");
 }
 
 // --- Nothing the file names is fetched or opened -------------------------------

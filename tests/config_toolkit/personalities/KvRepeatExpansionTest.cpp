@@ -188,29 +188,59 @@ TEST(RepeatExpansionLimit, TheBudgetIsSharedWhileItLives)
     EXPECT_NO_THROW(expandRepeat(pair, int(kMaxRepeatedItems / 2)));
 }
 
-// A text that takes the index is copied whole for every copy: a long one
-// repeated within the item limit is refused by its characters, with a file's
-// budget and without one; a text without the index shares its data.
-TEST(RepeatExpansionLimit, SubstitutedCharactersAreBounded)
+// Every copy of a text counts against the characters, whether it takes the
+// index or shares the text: a long one repeated within the item limit is
+// refused, with a file's budget and without one.
+TEST(RepeatExpansionLimit, CopiedCharactersAreBounded)
 {
-    const QString longText = QString(1000, QLatin1Char('x')) + QStringLiteral("$idx");
-    const KvExposedMemberPair indexed { longText, QStringLiteral("p") };
-    const KvExposedMemberPair shared { QString(1000, QLatin1Char('x')), QStringLiteral("p") };
+    // Long enough for the limit to be passed after a few hundred copies.
+    const QString hugeText = QString(100000, QLatin1Char('x'));
     const char *message = "Repeated texts exceed the limit of 33554432 characters in a template";
+    for (const KvExposedMemberPair &pair :
+         { KvExposedMemberPair { hugeText + QStringLiteral("$idx"), QStringLiteral("p") },
+           KvExposedMemberPair { hugeText, QStringLiteral("p") } }) {
+        for (const bool withBudget : { true, false }) {
+            std::optional<KvRepeatBudget> budget;
+            if (withBudget)
+                budget.emplace();
+            try {
+                expandRepeat(pair, int(kMaxRepeatedItems / 2));
+                FAIL() << "no exception, budget " << withBudget;
+            } catch (const KvXmlParseException &e) {
+                EXPECT_STREQ(e.what(), message);
+            }
+        }
+    }
+    const QString longText = QString(1000, QLatin1Char('x'));
+    const KvExposedMemberPair indexed { longText + QStringLiteral("$idx"), QStringLiteral("p") };
+    const KvExposedMemberPair shared { longText, QStringLiteral("p") };
+    KvRepeatBudget budget;
+    const std::vector<KvExposedMemberPair> copies = expandRepeat(indexed, 1000);
+    EXPECT_EQ(copies.back().key, longText + "999");
+    EXPECT_EQ(copies.front().key, longText + "0");
+    EXPECT_EQ(expandRepeat(shared, 1000).back().key, longText);
+    // Key and parameter id of each copy, substituted or not.
+    EXPECT_EQ(budget.characters(), 1000 * ((1004 + 1) + (1000 + 1)));
+}
+
+// Every occurrence is replaced, left to right, without overlaps, the same
+// under a budget (where the positions are found once) and without one.
+TEST(RepeatExpansion, SubstitutesEveryOccurrence)
+{
     for (const bool withBudget : { true, false }) {
         std::optional<KvRepeatBudget> budget;
         if (withBudget)
             budget.emplace();
-        try {
-            expandRepeat(indexed, int(kMaxRepeatedItems / 2));
-            FAIL() << "no exception, budget " << withBudget;
-        } catch (const KvXmlParseException &e) {
-            EXPECT_STREQ(e.what(), message);
-        }
+        EXPECT_EQ(substituteIndex("a$idx$idxb$id$idx", 12, repeatIndexPlaceholder()),
+                  "a1212b$id12");
+        EXPECT_EQ(substituteIndex("###", 7, memberCountPlaceholder()), "7#");
+        EXPECT_EQ(substituteIndex("$id", 7, repeatIndexPlaceholder()), "$id");
+        EXPECT_EQ(substituteIndex(QString(), 7, repeatIndexPlaceholder()), QString());
+        // The same text for another index, and another placeholder.
+        EXPECT_EQ(substituteIndex("a$idx$idxb$id$idx", 3, repeatIndexPlaceholder()), "a33b$id3");
+        EXPECT_EQ(substituteIndex("a$idx$idxb$id$idx", 3, memberCountPlaceholder()),
+                  "a$idx$idxb$id$idx");
     }
-    EXPECT_EQ(expandRepeat(shared, int(kMaxRepeatedItems / 2)).size(),
-              size_t(kMaxRepeatedItems / 2));
-    EXPECT_EQ(expandRepeat(indexed, 1000).back().key, QString(1000, QLatin1Char('x')) + "999");
 }
 
 } // namespace

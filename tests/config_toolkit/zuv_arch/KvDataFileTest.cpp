@@ -113,7 +113,7 @@ TEST(DataFileLimit, DocumentsPastTheLimitFail)
               QStringLiteral("The file is larger than %1 bytes.").arg(big.size() - 1));
 }
 
-TEST(DataFileLimit, DefaultIs256MiB) { EXPECT_EQ(maxDataFileDocumentSize, 268435456); }
+TEST(DataFileLimit, DefaultIs64MiB) { EXPECT_EQ(maxDataFileDocumentSize, 67108864); }
 
 class GzipRoundTrip : public ::testing::TestWithParam<int>
 {

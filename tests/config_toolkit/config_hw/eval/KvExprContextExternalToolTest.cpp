@@ -6,6 +6,7 @@
 #include "config_toolkit/config_hw/eval/KvExprContextExternalTool.h"
 #include "config_toolkit/config_hw/eval/KvExternalToolProcess.h"
 #include "config_toolkit/config_hw/eval/KvToolOutput.h"
+#include "config_toolkit/config_hw/eval/KvToolProcess.h"
 #include "config_toolkit/config_hw/eval/KvToolkitServices.h"
 
 #include "config_toolkit/content/KvExplicitLocationPathUtils.h"
@@ -15,6 +16,7 @@
 #include "config_toolkit/expressions/KvExprException.h"
 #include "config_toolkit/expressions/KvExprTypeMgr.h"
 
+#include "common/KvProcessChecks.h"
 #include "common/KvTestUtil.h"
 
 #include <QDir>
@@ -408,6 +410,35 @@ TEST_F(ExternalToolFixture, ToolOverTheTimeLimitIsStoppedAndFails)
     timer.restart();
     EXPECT_EQ(runTool({ tool }), expected);
     EXPECT_LT(timer.elapsed(), 300);
+}
+
+// What the tool started goes with it: at the time limit, and when its
+// process object ends while it still runs.
+TEST_F(ExternalToolFixture, ProcessesTheToolStartedEndAtTheTimeLimit)
+{
+    const QString tool = localScript(QStringLiteral("spawner.sh"),
+                                     "sleep 1000 &\necho $! > sleeper.tmp && mv sleeper.tmp "
+                                     "sleeper.pid\nwait\n");
+    context->setToolTimeLimit(500);
+    EXPECT_EQ(runTool({ tool }),
+              QStringLiteral("error runTool: spawner.sh did not finish within 500 ms and was "
+                             "stopped"));
+    const qint64 sleeper = kvtest::awaitPidFile(templateDir() + QStringLiteral("/sleeper.pid"));
+    ASSERT_GT(sleeper, 0);
+    EXPECT_TRUE(kvtest::processEnds(sleeper));
+
+    QFile::remove(templateDir() + QStringLiteral("/sleeper.pid"));
+    qint64 second = 0;
+    {
+        KvToolProcess process;
+        process.setWorkingDirectory(templateDir());
+        process.start(QStringLiteral("/bin/sh"), { tool });
+        ASSERT_TRUE(process.waitForStarted());
+        second = kvtest::awaitPidFile(templateDir() + QStringLiteral("/sleeper.pid"));
+        ASSERT_GT(second, 0);
+        EXPECT_FALSE(kvtest::processEnds(second, 0));
+    }
+    EXPECT_TRUE(kvtest::processEnds(second));
 }
 
 // What a tool writes past the cap is read and dropped: the run still ends,
