@@ -1,6 +1,7 @@
 // An architecture view comes from the device-support library: whatever it
 // holds, reading it gives a view or an error and never crashes, and every
-// category it gives has a plain file name and a pattern that can be matched.
+// category it gives has a file name that stays inside the generated-source
+// directory and a pattern that can be matched.
 #include "config_toolkit/devicedb/KvZuvVantryArchView.h"
 
 #include "KvFuzzInputFile.h"
@@ -25,8 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!view.value())
         abort();
     for (const auto &entry : view.value()->categories) {
-        for (const QChar c : entry.first.fileName) {
-            if (!(c.isDigit() || c == QLatin1Char('_') || (c.unicode() < 128 && c.isLetter())))
+        const QString &name = entry.first.fileName;
+        if (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char(':')))
+            abort();
+        for (const QChar c : name) {
+            if (c == QLatin1Char('/') || c == QLatin1Char('\\')
+                || c.category() == QChar::Other_Control)
                 abort();
         }
         devicedb::matchResourceCategory(view.value()->categories, entry.first.fileName);

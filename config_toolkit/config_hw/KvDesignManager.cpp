@@ -57,14 +57,6 @@ private:
     std::vector<KvDesignNotice> m_notices;
 };
 
-// The catalogue's table of supported devices; none without a catalogue.
-const devicedb::KvDeviceMap &kvDesignManagerSupportedDevices(const KvToolkitServices *services)
-{
-    static const devicedb::KvDeviceMap none;
-    return services && services->deviceCatalogue ? services->deviceCatalogue->supportedDevices()
-                                                 : none;
-}
-
 // A Device entry whose part number the catalogue does not offer: no design
 // can be built for it.
 std::runtime_error kvDesignManagerUnsupported(const QString &mpn)
@@ -134,7 +126,7 @@ std::vector<QString> KvDesignManager::deviceIds()
     QMutexLocker locker(&m_mutex);
     std::vector<QString> ids;
     for (const projmgmt::KvDeviceEntry &entry :
-         m_designFile->devices()->deviceEntries(kvDesignManagerSupportedDevices(m_services)))
+         m_designFile->devices()->deviceEntries(supportedDevices()))
         ids.push_back(QString::fromStdString(entry.deviceId));
     return ids;
 }
@@ -174,6 +166,14 @@ bool KvDesignManager::setDeviceLibraryHintPath(const QString &path)
     return m_designFile->updateDeviceLibraryHintPath(path);
 }
 
+const devicedb::KvDeviceMap &KvDesignManager::supportedDevices() const
+{
+    static const devicedb::KvDeviceMap none;
+    return m_services && m_services->deviceCatalogue
+        ? m_services->deviceCatalogue->supportedDevices()
+        : none;
+}
+
 KvDeviceDesign &KvDesignManager::deviceDesign(const QString &deviceId) const
 {
     const auto found = m_deviceDesigns.find(deviceId.toStdString());
@@ -202,7 +202,7 @@ void KvDesignManager::loadDevices()
     auto lockedResources =
         std::make_unique<KvLockedResourcesManager>(m_designFile->fileInfo().absoluteDir());
 
-    const devicedb::KvDeviceMap &supported = kvDesignManagerSupportedDevices(m_services);
+    const devicedb::KvDeviceMap &supported = supportedDevices();
     std::vector<const devicedb::KvDcDevice *> devices;
     for (const projmgmt::KvDesignFileElementDevice_v2 *element :
          m_designFile->devices()->deviceElements()) {
@@ -223,11 +223,15 @@ void KvDesignManager::rebuildDevices(const std::vector<const devicedb::KvDcDevic
     const QDir generatedSourceDir = m_generatedSourceOverride
         ? *m_generatedSourceOverride
         : QDir(fileInfo.dir().absoluteFilePath(QStringLiteral("GeneratedSource")));
-    const QDir previousGeneratedSourceDir = m_services->generatedSourceDir;
-    m_services->generatedSourceDir = generatedSourceDir;
+    // Without services there is no directory to share: no device can be
+    // built, and nothing is generated.
+    const QDir previousGeneratedSourceDir =
+        m_services ? m_services->generatedSourceDir : generatedSourceDir;
+    if (m_services)
+        m_services->generatedSourceDir = generatedSourceDir;
 
     projmgmt::KvDesignFileElementDevices *section = m_designFile->devices();
-    const devicedb::KvDeviceMap &supported = kvDesignManagerSupportedDevices(m_services);
+    const devicedb::KvDeviceMap &supported = supportedDevices();
     // Also keeps the current entries' sections, which the current device
     // designs point into, alive until those designs are gone.
     projmgmt::KvDesignFileElementDevices::Snapshot sectionBefore = section->snapshot();
@@ -272,13 +276,13 @@ void KvDesignManager::rebuildDevices(const std::vector<const devicedb::KvDcDevic
         m_buildingExposedMembers = nullptr;
         m_buildingLockedResources = nullptr;
 
-        std::unique_ptr<codegen::IKvCodeGen> codeGen = m_services->makeCodeGen
+        std::unique_ptr<codegen::IKvCodeGen> codeGen = m_services && m_services->makeCodeGen
             ? m_services->makeCodeGen(list, m_services->pathUtils, generatedSourceDir)
             : std::make_unique<KvDesignManagerNullCodeGen>();
         fitter = std::make_unique<fitter::KvPreplacedFitter>(
             std::vector<fitter::IKvFitterDevice *>(list.begin(), list.end()), std::move(codeGen),
             nullptr);
-        validator = m_services->makeDesignValidator
+        validator = m_services && m_services->makeDesignValidator
             ? m_services->makeDesignValidator(list, m_services->pathUtils, reserved)
             : std::make_unique<KvDesignManagerNullValidator>();
         // A validator made on a reload knows the devices the build target
@@ -296,7 +300,8 @@ void KvDesignManager::rebuildDevices(const std::vector<const devicedb::KvDcDevic
         designs.clear();
         exposed.reset();
         section->restore(std::move(sectionBefore));
-        m_services->generatedSourceDir = previousGeneratedSourceDir;
+        if (m_services)
+            m_services->generatedSourceDir = previousGeneratedSourceDir;
         for (KvDeviceDesign *design : orderedDeviceDesigns())
             design->reattachDesignContexts();
         markAllEvalsDirty();

@@ -4,6 +4,7 @@
 #include "KvDesignManagerTypes.h"
 
 #include "config_toolkit/connections/IKvGlobalDesignContext.h"
+#include "config_toolkit/devicedb/KvDcDevice.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,7 +59,9 @@ public:
     // --- KvDesignManager.cpp ---
 
     // Loads the devices; an unsupported device leaves the constructor as
-    // std::runtime_error. The services are borrowed and outlive the manager.
+    // std::runtime_error. The services are borrowed and outlive the manager;
+    // null services support no device and make no code generator or
+    // validator, so only a design without devices opens.
     KvDesignManager(std::unique_ptr<projmgmt::KvDesignFile> designFile,
                     KvToolkitServices *services);
     // Destroys the members in reverse order: the validator and the fitter go
@@ -90,6 +93,9 @@ public:
     // rebuilds the devices the file names; std::runtime_error "Device '%1'
     // is not supported" for one the catalogue lacks. No lock of its own.
     void loadDevices();
+    // The devices the catalogue offers for a design; none without services
+    // or without a catalogue.
+    const devicedb::KvDeviceMap &supportedDevices() const;
 
     // --- KvDesignManagerPersonalities.cpp ---
 

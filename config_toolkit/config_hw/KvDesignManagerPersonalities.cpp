@@ -120,7 +120,7 @@ personalities::KvTemplateList KvDesignManager::availableTemplates(const QString 
 
     const KvDeviceDesignData &context = design.deviceContext();
     personalities::KvTemplateList list;
-    if (m_services->templateManager && context.candidateFinder) {
+    if (m_services && m_services->templateManager && context.candidateFinder) {
         list = m_services->templateManager->availableTemplates(
             *context.candidateFinder, design.resourceHierarchy(), design.device(), parsed);
     }

@@ -517,7 +517,7 @@ KvError KvDesignManager::moveResources(const std::vector<KvDeviceResourceMoves> 
     // recursive, so the operations called through the interface still lock.
     QMutexLocker locker(&m_mutex);
     QString messages;
-    const devicedb::KvDeviceMap &catalogue = m_services->deviceCatalogue->supportedDevices();
+    const devicedb::KvDeviceMap &catalogue = supportedDevices();
     projmgmt::KvDesignFileElementDevices *section = m_designFile->devices();
 
     std::vector<const devicedb::KvDcDevice *> newDevices;

@@ -29,14 +29,17 @@ int numberOr0(const QString &text)
 }
 
 // The generated sources of a category are named after its file name, so it
-// may hold nothing that could leave the output directory or upset a build.
-bool isPlainFileName(const QString &name)
+// may hold nothing that leaves the output directory or names something other
+// than a file in it: no separator of either kind, no leading "." (hidden
+// files, "..") or ":" (resource and drive-like paths) and no control
+// character. Everything else, "-" and "." included, makes a usable file
+// name; the identifiers built from it go through toCIdentifier.
+bool isSafeFileName(const QString &name)
 {
+    if (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char(':')))
+        return false;
     for (const QChar c : name) {
-        const ushort u = c.unicode();
-        const bool plain =
-            (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
-        if (!plain)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
             return false;
     }
     return true;
@@ -59,7 +62,7 @@ void readProfile(QXmlStreamReader &reader, KvZuvVantryArchView &view)
 {
     KvResourceCategory category;
     category.fileName = textAttribute(reader, "fileName");
-    if (!isPlainFileName(category.fileName)) {
+    if (!isSafeFileName(category.fileName)) {
         reader.raiseError(trVantryView("Invalid file name %1").arg(category.fileName));
         return;
     }

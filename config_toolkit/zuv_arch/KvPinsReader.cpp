@@ -41,10 +41,10 @@ KvHwPadFunction readFixedFunction(QXmlStreamReader &reader)
     const QString type = textAttribute(attributes, "type");
     bool known = false;
     function.type = keyValue(KvHwPadFunction::functionTypeMetaEnum(), type, &known);
-    if (!known) {
+    // The read goes on after a raise: incomplete signal attributes below
+    // raise again, and the message raised last is the one reported.
+    if (!known)
         reader.raiseError(trPins("Unrecognized FixedFunction type %1").arg(type));
-        return function;
-    }
     function.sel = numberAttribute(attributes, "sel", 0);
     function.define = textAttribute(attributes, "define");
     function.location = readSignalAttributes(reader, attributes);
@@ -64,10 +64,8 @@ KvHwPad readPad(QXmlStreamReader &reader)
     pad.portPin = numberAttribute(attributes, "port_pin", -1);
     bool known = false;
     pad.type = keyValue(KvHwPad::padTypeMetaEnum(), type, &known);
-    if (!known) {
+    if (!known)
         reader.raiseError(trPins("Unrecognized pad type %1").arg(type));
-        return pad;
-    }
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("FixedFunction"))
             pad.functions.push_back(readFixedFunction(reader));
@@ -131,10 +129,8 @@ KvHwPinPackage readPackage(QXmlStreamReader &reader)
     const QString layout = textAttribute(attributes, "layout");
     bool known = false;
     package.layout = keyValue(KvHwPinPackage::layoutTypeMetaEnum(), layout, &known);
-    if (!known) {
+    if (!known)
         reader.raiseError(trPins("Unrecognized layout type %1").arg(layout));
-        return package;
-    }
     package.x = numberAttribute(attributes, "x", 0);
     package.y = numberAttribute(attributes, "y", 0);
     while (reader.readNextStartElement()) {

@@ -268,6 +268,53 @@ TEST(DesignManagerCoreOpen, aDeviceWhoseDesignCannotBeBuiltRefusesTheDesign)
                  std::runtime_error);
 }
 
+// Without services nothing is supported and nothing is made: a design
+// without devices opens and every operation over the whole design works,
+// while a device is refused as unsupported wherever it comes in.
+TEST(DesignManagerCoreOpen, nullServicesSupportNoDevice)
+{
+    QTemporaryDir tmp;
+    kvtest::KvDesignManagerWorld world;
+    const QDir dir(tmp.path());
+    const QString path = dir.filePath(QStringLiteral("d.orvo"));
+    ASSERT_TRUE(kvtest::writeAll(path, designManagerCoreDesign({})));
+    KvDesignManager manager(world.readDesign(path), nullptr);
+    EXPECT_TRUE(manager.deviceIds().empty());
+    EXPECT_NE(manager.lockedResourcesManager(), nullptr);
+
+    const devicedb::KvDcDevice *offered = world.device(QStringLiteral("SYN-1"));
+    ASSERT_NE(offered, nullptr);
+    try {
+        manager.setDevices({ offered });
+        FAIL() << "no exception";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "Device 'SYN-1' is not supported");
+    }
+    EXPECT_TRUE(manager.deviceIds().empty());
+    EXPECT_FALSE(manager.isModified());
+
+    EXPECT_NO_THROW(manager.loadDevices());
+    EXPECT_NO_THROW(manager.setGeneratedSourceDir(QDir(dir.filePath(QStringLiteral("gen")))));
+    EXPECT_FALSE(manager.verifyDeviceSet().isError());
+    EXPECT_TRUE(manager.notices().empty());
+    EXPECT_FALSE(manager.generate(true).isError());
+    EXPECT_FALSE(manager.moveResources({}).isError());
+    EXPECT_FALSE(manager.save().isError());
+    const QString copy = dir.filePath(QStringLiteral("copy.orvo"));
+    EXPECT_FALSE(manager.saveAs(QFileInfo(copy)).isError());
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    EXPECT_TRUE(manager.deviceIds().empty());
+
+    // A design that names a device cannot be opened without services.
+    ASSERT_TRUE(kvtest::writeAll(path, designManagerCoreDesign({ "SYN-1" })));
+    try {
+        config_hw::createDesignManager(world.readDesign(path), nullptr);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "Device 'SYN-1' is not supported");
+    }
+}
+
 // Every operation that looks a device up under the lock refuses an id the
 // design does not hold in the same words.
 using DesignManagerCoreDeviceCall = std::function<void(config_hw::IKvDesignManager &)>;

@@ -1,6 +1,7 @@
 #include "config_toolkit/devicedb/KvZuvVantryArchView.h"
 #include "config_toolkit/devicedb/KvResourceCategory.h"
 
+#include "common/KvDataReaderChecks.h"
 #include "common/KvTestUtil.h"
 
 #include <QDir>
@@ -271,22 +272,67 @@ INSTANTIATE_TEST_SUITE_P(
         VantryViewFailureCase { "Missing", QByteArray(), "$: No such file or directory" },
         VantryViewFailureCase { "Empty", QByteArray(""), "$(1,0): Premature end of document." },
         VantryViewFailureCase { "Malformed", "<View xml_version='1'>\n<Profiles>\n</View>",
-                                "$(3,7): Opening and ending tag mismatch." },
-        // Generated sources are named after a category's file name: only
-        // letters, digits and "_" may reach them.
-        VantryViewFailureCase { "FileNameWithPath",
-                                "<View xml_version='1'><Profiles><Profile fileName='../x'/>",
-                                "$(1,58): Invalid file name ../x" },
-        VantryViewFailureCase { "FileNameWithDot",
-                                "<View xml_version='1'><Profiles>\n<Profile fileName='a.b'>",
-                                "$(2,24): Invalid file name a.b" },
-        VantryViewFailureCase { "FileNameWithBlank",
-                                "<View xml_version='1'><Profiles>\n<Profile fileName='a b'>",
-                                "$(2,24): Invalid file name a b" },
-        VantryViewFailureCase {
-            "FileNameNonAscii",
-            "<View xml_version='1'><Profiles>\n<Profile fileName='\xc3\xa9t\xc3\xa9'>",
-            "$(2,24): Invalid file name \xc3\xa9t\xc3\xa9" }),
+                                "$(3,7): Opening and ending tag mismatch." }),
+    [](const auto &info) { return std::string(info.param.title); });
+
+// A Profile's file name names the category's generated sources: the reader
+// refuses only what could leave their directory or name something other than
+// a file there, and the refusal fails the view.
+struct VantryViewFileNameCase
+{
+    const char *title;
+    const char *attribute; // as written in the file
+    const char *name; // the text it stands for
+    bool accepted;
+};
+
+class ViewFileNames : public VantryViewViewFile,
+                      public ::testing::WithParamInterface<VantryViewFileNameCase>
+{
+};
+
+TEST_P(ViewFileNames, RefusesOnlyWhatCouldLeaveTheDirectory)
+{
+    const VantryViewFileNameCase &row = GetParam();
+    const QByteArray profile = QByteArray("<Profile fileName='") + row.attribute + "'>";
+    const QString path =
+        write("<View xml_version='1'><Profiles>\n" + profile + "</Profile></Profiles></View>");
+    const auto view = readVantryArchView(path, false);
+    const QString name = QString::fromUtf8(row.name);
+    if (row.accepted) {
+        ASSERT_TRUE(view.hasValue()) << view.error().message().toStdString();
+        ASSERT_EQ(view.value()->categories.size(), 1u);
+        EXPECT_EQ(view.value()->categories.front().first.fileName, name);
+    } else {
+        // Refused at the end of the Profile's start tag (ASCII lines only).
+        ASSERT_FALSE(view.hasValue());
+        EXPECT_EQ(view.error().message(),
+                  kvtest::positionedError(path, 2, profile.size(),
+                                          QStringLiteral("Invalid file name %1").arg(name)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewFileNames,
+    ::testing::Values(VantryViewFileNameCase { "Plain", "touch_0", "touch_0", true },
+                      VantryViewFileNameCase { "Empty", "", "", true },
+                      VantryViewFileNameCase { "Dash", "cap-sense", "cap-sense", true },
+                      VantryViewFileNameCase { "InnerDot", "cap.v2", "cap.v2", true },
+                      VantryViewFileNameCase { "TrailingDot", "cap.", "cap.", true },
+                      VantryViewFileNameCase { "Blank", "a b", "a b", true },
+                      VantryViewFileNameCase { "InnerColon", "a:b", "a:b", true },
+                      VantryViewFileNameCase { "NonAscii", "\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9",
+                                               true },
+                      VantryViewFileNameCase { "UpDirectory", "../x", "../x", false },
+                      VantryViewFileNameCase { "Slash", "a/b", "a/b", false },
+                      VantryViewFileNameCase { "Backslash", "a\\b", "a\\b", false },
+                      VantryViewFileNameCase { "LeadingDot", ".hidden", ".hidden", false },
+                      VantryViewFileNameCase { "DotDot", "..", "..", false },
+                      VantryViewFileNameCase { "LeadingColon", ":res", ":res", false },
+                      VantryViewFileNameCase { "Tab", "a&#9;b", "a\tb", false },
+                      VantryViewFileNameCase { "Newline", "a&#10;", "a\n", false },
+                      VantryViewFileNameCase { "Delete", "a&#127;", "a\x7f", false },
+                      VantryViewFileNameCase { "C1Control", "a&#133;", "a\xc2\x85", false }),
     [](const auto &info) { return std::string(info.param.title); });
 
 TEST_F(VantryViewViewFile, EmptyPathIsRefusedBeforeOpening)

@@ -1,4 +1,5 @@
 #include "config_toolkit/hw_codegen/KvCodeGen.h"
+#include "config_toolkit/KvGeneratorUtils.h"
 
 #include "common/KvTestUtil.h"
 #include "config_toolkit/config_hw/KvDesignManagerGenerateWorld.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@ struct CodeGenBaseNameCase
 {
     const char *fileName;
     const char *baseName;
+    const char *includeGuard;
 };
 
 class CodeGenBaseNameTest : public ::testing::TestWithParam<CodeGenBaseNameCase>
@@ -40,11 +43,28 @@ TEST_P(CodeGenBaseNameTest, PrefixesTheCategoryFileNameUnchanged)
     EXPECT_EQ(QString::fromUtf8(GetParam().baseName), KvCodeGen::generatedFileBaseName(category));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, CodeGenBaseNameTest,
-                         ::testing::Values(CodeGenBaseNameCase { "pins", "kvcfg_pins" },
-                                           CodeGenBaseNameCase { "Clock Tree-1.x",
-                                                                 "kvcfg_Clock Tree-1.x" },
-                                           CodeGenBaseNameCase { "", "kvcfg_" }));
+// A file name may hold blanks, "-" and "."; the include guard made from the
+// base name is a C identifier all the same.
+TEST_P(CodeGenBaseNameTest, IncludeGuardIsACIdentifier)
+{
+    devicedb::KvResourceCategory category;
+    category.fileName = QString::fromUtf8(GetParam().fileName);
+    QString header;
+    wrapIncludeGuard(header, KvCodeGen::generatedFileBaseName(category));
+    const QString guard = QString::fromUtf8(GetParam().includeGuard);
+    EXPECT_TRUE(header.startsWith(QStringLiteral("#if !defined(%1)\n#define %1\n").arg(guard)))
+        << header.toStdString();
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("\\A[A-Za-z_][A-Za-z0-9_]*\\z")).match(guard).hasMatch());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CodeGenBaseNameTest,
+    ::testing::Values(
+        CodeGenBaseNameCase { "pins", "kvcfg_pins", "KVCFG_PINS_H" },
+        CodeGenBaseNameCase { "Clock Tree-1.x", "kvcfg_Clock Tree-1.x", "KVCFG_CLOCK_TREE_1_X_H" },
+        CodeGenBaseNameCase { "cap-sense.v2", "kvcfg_cap-sense.v2", "KVCFG_CAP_SENSE_V2_H" },
+        CodeGenBaseNameCase { "", "kvcfg_", "KVCFG_H" }));
 
 // The stand-in keeps what each run is handed and writes nothing, not even
 // the output directory.
