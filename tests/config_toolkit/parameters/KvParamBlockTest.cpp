@@ -22,6 +22,7 @@ namespace {
 
 using namespace orvo::config_toolkit;
 using config_hw::KvPersonalityInfo;
+using fitter::fitlib::KvFitChipLocation;
 using expressions::KvExprKind;
 using parameters::KvParamBlock;
 using parameters::KvParamTemplateBlock;
