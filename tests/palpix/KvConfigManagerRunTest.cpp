@@ -184,5 +184,6 @@ INSTANTIATE_TEST_SUITE_P(
                                                              QStringLiteral("Prox9"));
                                 },
                                 true, 2 },
-                      RunCase { "MigratedFromHeader", Input::OldHeader, nullptr, true, 2 }),
+                      // Written because it is new, from the text of the load.
+                      RunCase { "MigratedFromHeader", Input::OldHeader, nullptr, true, 1 }),
     [](const ::testing::TestParamInfo<RunCase> &info) { return info.param.name; });
