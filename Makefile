@@ -3,7 +3,7 @@
 
 DEB_PACKAGES := cmake make g++ pkg-config qtbase5-dev libqt5xmlpatterns5-dev \
 	libboost-dev thrift-compiler libthrift-dev flex bison zlib1g-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev poppler-utils gcc
+	libgtest-dev libgmock-dev libbenchmark-dev poppler-utils gcc lld
 
 # The fuzz targets also need clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-14-dev

@@ -9,6 +9,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <optional>
+
 namespace orvo {
 namespace config_toolkit {
 
@@ -62,6 +64,11 @@ public:
     KvError readConfigurationFile(const QString &path);
     KvError parseXmlText(const QString &text);
     QString xmlText();
+    // The configuration as its file holds it: the last text taken from the
+    // model (setLastXml without a text) while the model reports no change
+    // since, else xmlText. Only the command-line run uses the last text; an
+    // editor always serialises.
+    QString currentXmlText();
     void setLastXml(const QString &text);
     KvError writeFile(const QString &text, const QString &path);
     bool setConfigPath(const QString &resolvedPath);
@@ -110,6 +117,9 @@ protected:
     KvConfigurationBase *configuration() const { return m_configuration; }
 
 private:
+    QString serialisedXml();
+    void forgetLastXml();
+
     bool m_isOpen = false;
     KvConfigurationBase *m_configuration;
     QString m_openedPath;
@@ -119,6 +129,9 @@ private:
     QString m_outputDirectory;
     QDateTime m_lastModifiedTime;
     QString m_lastXml;
+    // The model's revision when m_lastXml was serialised from it; empty when
+    // m_lastXml came from elsewhere or the model counts no changes.
+    std::optional<quint64> m_lastXmlRevision;
     QString m_baseName;
     bool m_configFromCommandLine = false;
     bool m_commandLineMode = false;

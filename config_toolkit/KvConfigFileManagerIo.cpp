@@ -75,7 +75,7 @@ KvError KvConfigFileManager::load(const QString &path)
         return result;
     }
     if (differs && !m_configuration->isEmpty()) {
-        m_lastXml.clear();
+        forgetLastXml();
         m_configuration->setModified(true);
     }
     return result;
@@ -261,6 +261,25 @@ QString KvConfigFileManager::xmlText()
 {
     if (m_commitFocusedEditor)
         m_prompt->commitPendingInput();
+    return serialisedXml();
+}
+
+QString KvConfigFileManager::currentXmlText()
+{
+    if (m_commitFocusedEditor)
+        m_prompt->commitPendingInput();
+    // The run serialises its model once, for the baseline, instead of once
+    // more at the save only to find the same text. An editor's model changes
+    // through many hands between baseline and save; it pays for the text
+    // rather than trust that every one of them was counted.
+    if (m_commandLineMode && m_lastXmlRevision
+        && m_configuration->contentRevision() == m_lastXmlRevision)
+        return m_lastXml;
+    return serialisedXml();
+}
+
+QString KvConfigFileManager::serialisedXml()
+{
     QString text;
     QXmlStreamWriter writer(&text);
     writer.setAutoFormatting(true);
@@ -281,10 +300,27 @@ QString KvConfigFileManager::xmlText()
 
 void KvConfigFileManager::setLastXml(const QString &text)
 {
-    m_lastXml = text.isEmpty() ? xmlText() : text;
+    if (text.isEmpty()) {
+        if (m_commitFocusedEditor)
+            m_prompt->commitPendingInput();
+        // Noted before the text is written: a change made while it is
+        // written shows as a later revision.
+        m_lastXmlRevision = m_configuration->contentRevision();
+        m_lastXml = serialisedXml();
+    } else {
+        m_lastXmlRevision.reset();
+        m_lastXml = text;
+    }
     updateLastModified();
     m_configuration->storeProjectValues();
 }
+
+void KvConfigFileManager::forgetLastXml()
+{
+    m_lastXml.clear();
+    m_lastXmlRevision.reset();
+}
+
 // The directories that creating the path would add, outermost first.
 static QStringList missingDirectories(const QString &path)
 {
@@ -325,7 +361,7 @@ KvError KvConfigFileManager::createDirectoriesAndSave()
     }
     const KvError result = save();
     if (result.isError()) {
-        m_lastXml.clear();
+        forgetLastXml();
         removeCreated();
         return result;
     }

@@ -30,6 +30,8 @@ void KvConfigurationBase::notices(std::vector<KvNotice> &) { }
 
 void KvConfigurationBase::resetToDefaults() { }
 
+std::optional<quint64> KvConfigurationBase::contentRevision() const { return std::nullopt; }
+
 void KvConfigurationBase::onConfigLoaded()
 {
     emit configLoaded();

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace orvo {
@@ -32,6 +33,10 @@ public:
     virtual void storeProjectValues();
     virtual void notices(std::vector<KvNotice> &out);
     virtual void resetToDefaults();
+    // A number that stays the same as long as nothing the configuration file
+    // holds changes, so that a text serialised earlier can stand for the
+    // model; empty when the model does not count its changes.
+    virtual std::optional<quint64> contentRevision() const;
 
     // Numbered text of every notice ("%1. %2" lines, each ending in a dot).
     QString errorsText();

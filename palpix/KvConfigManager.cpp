@@ -33,7 +33,7 @@ KvConfigManager::KvConfigManager(KvConfiguration *configuration, QObject *parent
 
 void KvConfigManager::generateTexts(QString &xml, QString *header, QString *source)
 {
-    xml = xmlText();
+    xml = currentXmlText();
     if (!header && !source)
         return;
     KvCodeGenerator generator(m_configuration);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KvModelRevision.h"
+
 #include <QObject>
 #include <QVector>
 
@@ -23,6 +25,7 @@ public:
     // nothing that runs while an object dies finds it still listed.
     void clear()
     {
+        KvModelRevision::advance();
         const QVector<T *> objects = std::exchange(m_objects, QVector<T *>());
         for (T *object : objects)
             delete object;
@@ -33,8 +36,13 @@ public:
     const QVector<T *> &objects() const { return m_objects; }
 
 protected:
-    // The list itself, for the derived sets that add and take out objects.
-    QVector<T *> &list() { return m_objects; }
+    // The list itself, for the derived sets that add and take out objects;
+    // handing it out counts as a change of the model.
+    QVector<T *> &list()
+    {
+        KvModelRevision::advance();
+        return m_objects;
+    }
 
 private:
     QVector<T *> m_objects;

@@ -24,7 +24,11 @@ QVariant KvPropertyBool::projectValue() const { return QVariant(m_projectValue);
 
 QVariant KvPropertyBool::defaultValue() const { return QVariant(m_defaultValue); }
 
-void KvPropertyBool::setIntValue(int value) { m_value = value != 0; }
+void KvPropertyBool::setIntValue(int value)
+{
+    KvModelRevision::advance();
+    m_value = value != 0;
+}
 
 int KvPropertyBool::toInt() const { return m_value ? 1 : 0; }
 

@@ -44,6 +44,7 @@ QVariant KvPropertyDouble::defaultValue() const { return QVariant(m_defaultValue
 
 void KvPropertyDouble::setIntValue(int value)
 {
+    KvModelRevision::advance();
     m_value = static_cast<double>(static_cast<quint32>(value)) / m_scale;
 }
 

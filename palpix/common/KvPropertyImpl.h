@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KvModelRevision.h"
 #include "KvProperty.h"
 
 namespace orvo {
@@ -25,8 +26,10 @@ public:
     {
         const T old = m_value;
         m_value = value;
-        if (differs(old, m_value))
+        if (differs(old, m_value)) {
+            KvModelRevision::advance();
             emit valueChanged();
+        }
     }
 
     const T &typedValue() const { return m_value; }
@@ -39,9 +42,11 @@ public:
     void restoreProjectValue() override { setTypedValue(m_projectValue); }
     void restoreDefaultValue() override { setTypedValue(m_defaultValue); }
 
-    // Copies the three values besides the base's fields, without a signal.
+    // Copies the three values besides the base's fields, without a signal
+    // (the model's revision moves on all the same).
     void copyFrom(const KvPropertyImpl<T> &other)
     {
+        KvModelRevision::advance();
         KvProperty::copyFrom(other);
         m_value = other.m_value;
         m_projectValue = other.m_projectValue;

@@ -62,6 +62,7 @@ QVariant KvPropertyInt::defaultValue() const { return QVariant(m_defaultValue); 
 void KvPropertyInt::setIntValue(int value)
 {
     // Register values read back from the device are taken as they are.
+    KvModelRevision::advance();
     m_value = static_cast<unsigned int>(value);
 }
 

@@ -74,6 +74,7 @@ void KvPropertyStringList::setCount(int n)
         project.append(entry(m_storedProjectValue, i));
         defaults.append(m_entryDefault);
     }
+    KvModelRevision::advance();
     m_count = n;
     m_value = value;
     m_projectValue = project;

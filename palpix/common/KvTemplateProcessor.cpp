@@ -4,6 +4,7 @@
 #include "config_toolkit/KvClock.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QTextStream>
 
 #include <stdexcept>
@@ -29,7 +30,10 @@ void KvTemplateProcessor::prepare(const QString &fileBase)
     const QDateTime now = config_toolkit::KvClock::now();
     setVariable("GENERATOR", config_toolkit::generatorName());
     setVariable("DATE", QString::number(now.date().year()));
-    setVariable("FULL_DATE", now.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")));
+    // In the C locale: generated sources carry ASCII digits whatever the
+    // user's locale, and the run need not build the system locale (which
+    // QDateTime::toString does) for one line of a comment.
+    setVariable("FULL_DATE", QLocale::c().toString(now, QStringLiteral("MM/dd/yyyy HH:mm:ss")));
     QString user = QString::fromLatin1(qgetenv("USER"));
     if (user.isEmpty())
         user = QString::fromLatin1(qgetenv("USERNAME"));

@@ -1,14 +1,15 @@
 #include "palpix/model/KvConfiguration.h"
 
+#include "palpix/common/KvModelRevision.h"
 #include "palpix/model/KvElectrode.h"
-#include "palpix/properties/KvGeneralProperties.h"
 #include "palpix/model/KvMcvProperties.h"
 #include "palpix/model/KvPinModel.h"
 #include "palpix/model/KvScvProperties.h"
 #include "palpix/model/KvSensor.h"
-#include "palpix/properties/KvTunerProperties.h"
 #include "palpix/model/KvWidget.h"
 #include "palpix/model/KvWidgetSet.h"
+#include "palpix/properties/KvGeneralProperties.h"
+#include "palpix/properties/KvTunerProperties.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -70,12 +71,26 @@ void KvConfiguration::storeProjectValues()
 void KvConfiguration::resetToDefaults()
 {
     // A freshly built table holds the defaults; copying it over ours takes
-    // them without announcing a change for every property.
-    m_generalProperties->copyFrom(*std::make_unique<KvGeneralProperties>());
-    m_scvProperties->copyFrom(*std::make_unique<KvScvProperties>());
-    m_mcvProperties->copyFrom(*std::make_unique<KvMcvProperties>());
-    m_tunerProperties->copyFrom(*std::make_unique<KvTunerProperties>());
+    // them without announcing a change for every property. The tables are
+    // built once and kept: a load resets twice (the file manager before it
+    // reads, the body reader as it starts), and building a table of
+    // properties costs far more than copying one.
+    if (!m_defaultGeneralProperties) {
+        m_defaultGeneralProperties = std::make_unique<const KvGeneralProperties>();
+        m_defaultScvProperties = std::make_unique<const KvScvProperties>();
+        m_defaultMcvProperties = std::make_unique<const KvMcvProperties>();
+        m_defaultTunerProperties = std::make_unique<const KvTunerProperties>();
+    }
+    m_generalProperties->copyFrom(*m_defaultGeneralProperties);
+    m_scvProperties->copyFrom(*m_defaultScvProperties);
+    m_mcvProperties->copyFrom(*m_defaultMcvProperties);
+    m_tunerProperties->copyFrom(*m_defaultTunerProperties);
     m_widgetSet->clear();
+}
+
+std::optional<quint64> KvConfiguration::contentRevision() const
+{
+    return common::KvModelRevision::current();
 }
 
 void KvConfiguration::onConfigLoaded()

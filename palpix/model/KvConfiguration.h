@@ -10,6 +10,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <memory>
 #include <vector>
 
 namespace orvo {
@@ -77,6 +78,9 @@ public:
     void storeProjectValues() override;
     void notices(std::vector<config_toolkit::KvNotice> &out) override;
     void resetToDefaults() override;
+    // Every value, name and set the file holds is counted by the sensing
+    // models' common revision.
+    std::optional<quint64> contentRevision() const override;
 
     // Body of the configuration file (inside the root element): the
     // general, SCV and MCV tables and the widgets with their electrodes.
@@ -168,6 +172,12 @@ private:
     KvTunerProperties *m_tunerProperties;
     KvWidgetSet *m_widgetSet;
     KvPinModel *m_pinModel;
+    // The tables as a new configuration has them, built at the first reset
+    // and copied from at every later one.
+    std::unique_ptr<const KvGeneralProperties> m_defaultGeneralProperties;
+    std::unique_ptr<const KvScvProperties> m_defaultScvProperties;
+    std::unique_ptr<const KvMcvProperties> m_defaultMcvProperties;
+    std::unique_ptr<const KvTunerProperties> m_defaultTunerProperties;
     quint32 m_peripheralClockHz = 0;
     double m_tolerance = 0.00001;
 };

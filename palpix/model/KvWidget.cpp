@@ -1,9 +1,10 @@
 #include "palpix/model/KvWidget.h"
 
+#include "palpix/common/KvModelRevision.h"
 #include "palpix/model/KvConfiguration.h"
-#include "palpix/properties/KvGeneralProperties.h"
 #include "palpix/model/KvMcvProperties.h"
 #include "palpix/model/KvNameRule.h"
+#include "palpix/properties/KvGeneralProperties.h"
 
 #include <stdexcept>
 
@@ -69,8 +70,10 @@ KvWidget::~KvWidget() = default;
 KvError KvWidget::setName(const QString &name)
 {
     KvError result = validateName(name);
-    if (!result.isError())
+    if (!result.isError()) {
+        common::KvModelRevision::advance();
         m_name = name;
+    }
     return result;
 }
 

@@ -24,6 +24,7 @@ namespace {
 using namespace orvo::config_toolkit;
 using fitter::fitlib::KvFitChipLocation;
 using config_hw::KvPersonalityInfo;
+using fitter::fitlib::KvFitChipLocation;
 using expressions::KvExprKind;
 using fitter::fitlib::KvFitChipLocation;
 using parameters::KvParamBlock;
