@@ -1,11 +1,20 @@
 #include "KvAtomicWriter.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 namespace orvo {
 namespace config_toolkit {
+
+KvError KvAtomicWriter::Status::toError() const
+{
+    if (!isError())
+        return KvError::success();
+    return KvError(QCoreApplication::translate("KvAtomicWriter", "Unable to write the file %1: %2")
+                       .arg(path, errorText));
+}
 
 struct KvAtomicWriter::Entry
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KvError.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -37,6 +39,8 @@ public:
         QString errorText; // the system's own description
 
         bool isError() const { return failure != Failure::None; }
+        // Success, or an error naming the file and the system's cause.
+        KvError toError() const;
     };
 
     KvAtomicWriter();

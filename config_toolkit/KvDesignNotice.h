@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <vector>
 
 namespace orvo {
@@ -28,6 +29,19 @@ struct KvDesignNotice
     QString message;
     std::vector<validation::KvFixupSpec> fixups;
     bool isRootCause;
+};
+
+// The identity under which duplicate notices are removed: owner path,
+// display path, severity, message, root-cause flag, and the fix-ups by their
+// descriptions only (what they do is not compared).
+bool operator==(const KvDesignNotice &a, const KvDesignNotice &b);
+bool operator!=(const KvDesignNotice &a, const KvDesignNotice &b);
+
+// The hash of that identity: the fix-ups do not enter it, so notices that
+// differ only in their fix-ups meet in one bucket.
+struct KvDesignNoticeHash
+{
+    std::size_t operator()(const KvDesignNotice &notice) const;
 };
 
 } // namespace config_toolkit

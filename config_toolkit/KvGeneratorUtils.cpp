@@ -32,6 +32,15 @@ QString KvGeneratorInfo::toolLines(const QString &prefix) const
     return result;
 }
 
+// "/*" and "*/" split by a blank.
+static QString commentDelimitersBroken(const QString &text)
+{
+    QString safe = text;
+    safe.replace(QLatin1String("/*"), QLatin1String("/ *"));
+    safe.replace(QLatin1String("*/"), QLatin1String("* /"));
+    return safe;
+}
+
 void licenseHeader(QString &text, const QString &fileName, const QString &description,
                    const KvGeneratorInfo &info)
 {
@@ -52,6 +61,13 @@ void licenseHeader(QString &text, const QString &fileName, const QString &descri
                  .arg(versionInfo.copyrightLastYear())
                  .arg(QStringLiteral("\n"))
                  .arg(lines);
+    // File name, description and tool texts come from outside, and the
+    // sequential fills can join two of them: whatever they brought, the
+    // banner's comment opens once at its start and closes once at its end.
+    const int close = banner.lastIndexOf(QLatin1String("*/"));
+    if (banner.startsWith(QLatin1String("/*")) && close >= 2)
+        banner =
+            banner.left(2) + commentDelimitersBroken(banner.mid(2, close - 2)) + banner.mid(close);
     text = banner + text;
 }
 
@@ -139,9 +155,19 @@ QString readFileText(const QString &path)
 
 bool writeFileIfChanged(const QString &path, const QString &text)
 {
+    bool written = false;
+    writeFileIfChanged(path, text, written);
+    return written;
+}
+
+KvError writeFileIfChanged(const QString &path, const QString &text, bool &written)
+{
+    written = false;
     if (readFileText(path) == text)
-        return false;
-    return !KvAtomicWriter::write(path, text).isError();
+        return KvError::success();
+    const KvError error = KvAtomicWriter::write(path, text).toError();
+    written = !error.isError();
+    return error;
 }
 
 const QString &boolToString(bool value)
@@ -221,6 +247,78 @@ QString formatNumber(unsigned value, int base, int width)
     else if (base == 16)
         prefix = QStringLiteral("0x");
     return prefix + QStringLiteral("%1").arg(value, width, base, QLatin1Char('0')).toUpper();
+}
+
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case '\n':
+    case '\r':
+    case '\v':
+    case '\f':
+    case 0x85:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString withoutLineBreaks(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (const QChar c : text)
+        line.append(isLineBreak(c) ? QLatin1Char(' ') : c);
+    return line;
+}
+
+} // namespace
+
+QString commentSafeText(const QString &text)
+{
+    return commentDelimitersBroken(withoutLineBreaks(text));
+}
+
+QString directiveSafeText(const QString &text)
+{
+    QString line = commentSafeText(text);
+    // A backslash (or its trigraph) at the end, even with blanks after it,
+    // would join the following line to the directive.
+    for (;;) {
+        int end = line.size();
+        while (end > 0 && line.at(end - 1).isSpace())
+            --end;
+        if (end > 0 && line.at(end - 1) == QLatin1Char('\\')) {
+            line.truncate(end - 1);
+        } else if (end >= 3 && line.midRef(end - 3, 3) == QLatin1String("?\?/")) {
+            line.truncate(end - 3);
+        } else {
+            break;
+        }
+    }
+    return line;
+}
+
+QString directiveStringText(const QString &text)
+{
+    const QString line = withoutLineBreaks(text);
+    QString quoted;
+    quoted.reserve(line.size() + line.size() / 8);
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
+            quoted.append(QLatin1Char('\\'));
+        quoted.append(c);
+        // Every "??" pair is broken, so "???" and "??=" alike lose their
+        // trigraph; the escaped "?" is the same character to the compiler.
+        if (c == QLatin1Char('?') && i + 1 < line.size() && line.at(i + 1) == QLatin1Char('?'))
+            quoted.append(QLatin1Char('\\'));
+    }
+    return quoted;
 }
 
 void escapeForComment(QString &text)

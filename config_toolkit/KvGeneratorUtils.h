@@ -44,6 +44,9 @@ QString readFileText(const QString &path);
 // Writes the text when it differs from the file's content. Returns true only
 // when the file now holds the new text; the file is replaced atomically.
 bool writeFileIfChanged(const QString &path, const QString &text);
+// The same, telling a failed write from an unchanged file: the error names
+// the file and the system's cause; `written` says whether the file changed.
+KvError writeFileIfChanged(const QString &path, const QString &text, bool &written);
 
 const QString &boolToString(bool value);
 bool stringToBool(const QString &text);
@@ -55,6 +58,19 @@ bool isDecimalNumberText(const QString &text);
 bool isHexNumberText(const QString &text);
 QString formatNumber(unsigned value, int base, int width);
 void escapeForComment(QString &text);
+
+// Texts from outside (names, messages, paths) that end up inside a C comment
+// or on a preprocessor line must stay there. Line breaks (CR, LF, VT, FF,
+// NEL, LS, PS) become blanks and comment delimiters are broken up.
+QString commentSafeText(const QString &text);
+// As commentSafeText, for the rest of an unquoted directive line such as
+// "#error text": a trailing backslash (or its trigraph), which would splice
+// the next line into the directive, is dropped as well.
+QString directiveSafeText(const QString &text);
+// The inside of a string literal on one directive line ("#error \"%1\""):
+// line breaks become blanks, backslashes and double quotes are escaped, and
+// "??" is written "?\?" so that no trigraph forms.
+QString directiveStringText(const QString &text);
 void replaceMarker(const char *name, const QString &replacement, QString &text);
 void replaceMarkers(const std::vector<std::pair<const char *, QString>> &markers, QString &text);
 

@@ -86,8 +86,11 @@ std::unique_ptr<personalities::KvPersonalityTemplateData> everyKind()
         "blk", "Blk", "g", "d", "true", "false", "tmr", "`${b}`",
         std::vector<validation::KvConstraintTemplate> {}));
     std::vector<validation::KvConstraintTemplate> constraints;
+    std::vector<std::unique_ptr<validation::KvParamConstraintTemplate>> rules;
+    rules.push_back(std::make_unique<validation::KvParamConstraintTemplateFixed>(
+        "s", std::nullopt, "", "true", "`${s}`"));
     constraints.emplace_back(validation::KvConstraintType::DENY, "tmr\\[.*\\]", "`${b}`",
-                             QStringList { "s" });
+                             std::move(rules));
     t->addParamTemplate(std::make_unique<KvParamTemplateSignal>("port[0]", "Sig", "g", "d", "true",
                                                                 "false", "false", "", "false", true,
                                                                 false, std::move(constraints)));

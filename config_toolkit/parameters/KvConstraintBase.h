@@ -10,10 +10,12 @@ namespace config_toolkit {
 namespace validation {
 
 // A constraint that one personality's parameter imposes on a parameter of
-// the personality at a target block. Parameters hand constraints out and
-// never look inside; the design validator checks them. Kept beside the
-// parameters (their templates hold constraint templates by value); the kinds
-// that restrict values come with the validator.
+// the personality at a target block of the same device. Parameters hand
+// constraints out and never look inside; the design validator checks them.
+// Kept beside the parameters (their templates hold constraint templates by
+// value). The base restricts nothing and accepts nothing; the kinds
+// (KvConstraintChoice, KvConstraintRange) say what they allow. Never changes
+// after construction.
 class KvConstraintBase
 {
 public:

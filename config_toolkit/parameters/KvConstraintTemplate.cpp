@@ -1,6 +1,9 @@
 #include "KvConstraintTemplate.h"
 
 #include "KvParam.h"
+#include "config_toolkit/KvGeneratorUtils.h"
+
+#include <QDebug>
 
 namespace orvo {
 namespace config_toolkit {
@@ -18,24 +21,16 @@ QRegularExpression anchored(const QString &pattern)
 
 } // namespace
 
-KvConstraintTemplate::KvConstraintTemplate(KvConstraintType type, const QString &targetLocation,
-                                           const QString &valid, const QStringList &paramIds)
-    : m_type(type), m_targetLocation(targetLocation), m_valid(valid), m_paramIds(paramIds)
-{
-    if (!parameters::hasExpressionMark(m_valid))
-        m_literalValid = m_valid.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-    if (!parameters::hasExpressionMark(m_targetLocation))
-        m_targetPattern = anchored(m_targetLocation);
-}
-
 KvConstraintTemplate::KvConstraintTemplate(
     KvConstraintType type, const QString &targetLocation, const QString &valid,
     std::vector<std::unique_ptr<KvParamConstraintTemplate>> &&paramTemplates)
-    : KvConstraintTemplate(type, targetLocation, valid)
+    : m_type(type), m_targetLocation(targetLocation), m_valid(valid),
+      m_paramTemplates(std::move(paramTemplates))
 {
-    m_paramTemplates = std::move(paramTemplates);
-    for (const auto &paramTemplate : m_paramTemplates)
-        m_paramIds << paramTemplate->paramId();
+    if (!parameters::hasExpressionMark(m_valid))
+        m_literalValid = stringToBool(m_valid);
+    if (!parameters::hasExpressionMark(m_targetLocation))
+        m_targetPattern = anchored(m_targetLocation);
 }
 
 bool KvConstraintTemplate::isValid(const parameters::KvExprCallback &eval) const
@@ -52,8 +47,11 @@ KvConstraintTemplate::resolveTargetPattern(const parameters::KvExprCallback &eva
     if (m_targetPattern)
         return m_targetPattern;
     const expressions::KvExprItem item = eval(m_targetLocation, KvExprKind::STRING);
-    if (item.isError())
+    if (item.isError()) {
+        qDebug().noquote() << QStringLiteral("Unable to evaluate constraint location: %1")
+                                  .arg(item.value().toString());
         return std::nullopt;
+    }
     return anchored(item.value().toString());
 }
 
@@ -78,9 +76,16 @@ KvConstraintTemplate::instantiate(const QString &deviceId, const QString &target
     const std::optional<QRegularExpression> pattern = resolveTargetPattern(eval);
     if (!pattern || !pattern->match(targetLocation).hasMatch())
         return constraints;
-    for (const QString &paramId : m_paramIds) {
-        constraints.push_back(std::make_unique<KvConstraintBase>(deviceId, targetLocation, paramId,
-                                                                 std::nullopt, QString()));
+    for (const auto &paramTemplate : m_paramTemplates) {
+        if (!paramTemplate->isValidAt(deviceId, targetLocation, eval))
+            continue;
+        KvResultOrError<std::unique_ptr<KvConstraintBase>> made =
+            paramTemplate->instantiate(deviceId, targetLocation, eval);
+        if (!made.hasValue()) {
+            qDebug().noquote() << made.error().message();
+            continue;
+        }
+        constraints.push_back(std::move(made.value()));
     }
     return constraints;
 }

@@ -6,7 +6,6 @@
 
 #include <QRegularExpression>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -22,18 +21,15 @@ enum class KvConstraintType { REQUIRE = 0, DENY = 1, ACCEPT = 2 };
 // The template of a constraint of a signal or block parameter: which target
 // blocks it is about (a regular expression over location texts, or an
 // expression giving one), when it applies, and what it asks of the
-// personality there. Stand-in: the constrained parameters are named by id
-// only, and each yields a plain constraint; the value rules come with the
-// validator. Built once, then read only; held by value in the templates.
+// personality there: the constrained parameters with the values they may
+// take, in file order. Built once, then read only; held by value in the
+// templates.
 class KvConstraintTemplate
 {
 public:
-    KvConstraintTemplate(KvConstraintType type, const QString &targetLocation, const QString &valid,
-                         const QStringList &paramIds = QStringList());
-    // The form the template reader builds: the constrained parameters with
-    // the values they may take, in file order.
-    KvConstraintTemplate(KvConstraintType type, const QString &targetLocation, const QString &valid,
-                         std::vector<std::unique_ptr<KvParamConstraintTemplate>> &&paramTemplates);
+    KvConstraintTemplate(
+        KvConstraintType type, const QString &targetLocation, const QString &valid,
+        std::vector<std::unique_ptr<KvParamConstraintTemplate>> &&paramTemplates = {});
     // Owns its parameter rules: moved, never copied (declared so that
     // containers move it rather than try a copy).
     KvConstraintTemplate(const KvConstraintTemplate &) = delete;
@@ -57,6 +53,7 @@ public:
     targetLocationPattern(const parameters::KvExprCallback &eval) const;
     // The constraints imposed on the block at the target location: none when
     // the template does not apply or the target is not one of its targets.
+    // A parameter rule that fails to evaluate is logged and left out.
     std::vector<std::unique_ptr<KvConstraintBase>>
     instantiate(const QString &deviceId, const QString &targetLocation,
                 const parameters::KvExprCallback &eval) const;
@@ -65,7 +62,6 @@ private:
     KvConstraintType m_type;
     QString m_targetLocation;
     QString m_valid;
-    QStringList m_paramIds;
     std::vector<std::unique_ptr<KvParamConstraintTemplate>> m_paramTemplates;
     std::optional<bool> m_literalValid;
     std::optional<QRegularExpression> m_targetPattern;

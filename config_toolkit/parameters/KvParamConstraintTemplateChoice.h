@@ -20,6 +20,11 @@ public:
                                     std::vector<QString> options);
     ~KvParamConstraintTemplateChoice() override;
 
+    // Every option is tried; when any fails, the last failure is the result.
+    KvResultOrError<std::unique_ptr<KvConstraintBase>>
+    instantiate(const QString &deviceId, const QString &targetLocation,
+                const parameters::KvExprCallback &eval) const override;
+
     const std::vector<QString> &options() const { return m_options; }
 
 private:

@@ -183,7 +183,8 @@ repeatExpansionParamConstraint(const KvParamConstraintTemplate &param, int index
             id, param.severity(), reason, valid,
             repeatExpansionSubstituteAll(choice->options(), index, repeatIndexPlaceholder()));
     }
-    return std::make_unique<KvParamConstraintTemplate>(id, param.severity(), reason, valid);
+    // The three kinds above are all there are.
+    return nullptr;
 }
 
 std::vector<KvConstraintTemplate>
@@ -538,8 +539,10 @@ KvConstraintTemplate expandConstraintTemplate(const KvConstraintTemplate &constr
     std::vector<std::unique_ptr<KvParamConstraintTemplate>> params;
     params.reserve(constraintTemplate.paramTemplates().size());
     for (const auto &param : constraintTemplate.paramTemplates()) {
-        if (param)
-            params.push_back(repeatExpansionParamConstraint(*param, index));
+        if (!param)
+            continue;
+        if (auto expanded = repeatExpansionParamConstraint(*param, index))
+            params.push_back(std::move(expanded));
     }
     return KvConstraintTemplate(constraintTemplate.type(), constraintTemplate.targetLocation(),
                                 constraintTemplate.valid(), std::move(params));

@@ -1,34 +1,17 @@
 #include "KvHwLocationName.h"
 
+#include "config_toolkit/KvHashCombine.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
 
-#include <cstdint>
 #include <tuple>
 
 namespace orvo {
 namespace config_toolkit {
 namespace zuv_arch {
-
-namespace {
-
-void combine(std::uint64_t &h, std::uint64_t k)
-{
-    const std::uint64_t m = 0xc6a4a7935bd1e995ULL;
-    k *= m;
-    k ^= k >> 47;
-    k *= m;
-    h ^= k;
-    h *= m;
-    h += 0xe6546b64ULL;
-}
-
-// Signed fields enter sign-extended, as the combining function receives them.
-std::uint64_t widened(int value) { return std::uint64_t(std::int64_t(value)); }
-
-} // namespace
 
 KvHwLocationName::KvHwLocationName(const QString &block, int inst, const QString &signal, int wire,
                                    int connectionIndex)
@@ -50,12 +33,12 @@ bool operator==(const KvHwLocationName &a, const KvHwLocationName &b)
 uint qHash(const KvHwLocationName &name, uint seed)
 {
     std::uint64_t h = 0;
-    combine(h, std::uint64_t(seed));
-    combine(h, std::uint64_t(::qHash(name.block, 0)));
-    combine(h, widened(name.inst));
-    combine(h, std::uint64_t(::qHash(name.signal, 0)));
-    combine(h, widened(name.wire));
-    combine(h, widened(name.connectionIndex));
+    hashCombine(h, std::uint64_t(seed));
+    hashCombine(h, std::uint64_t(::qHash(name.block, 0)));
+    hashCombine(h, hashWidened(name.inst));
+    hashCombine(h, std::uint64_t(::qHash(name.signal, 0)));
+    hashCombine(h, hashWidened(name.wire));
+    hashCombine(h, hashWidened(name.connectionIndex));
     return uint(h & 0xffffffffULL);
 }
 

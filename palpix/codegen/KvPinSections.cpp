@@ -15,57 +15,7 @@ namespace {
 
 const int pinSectionCapacity = 1000;
 
-bool isLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case '\n':
-    case '\r':
-    case '\v':
-    case '\f':
-    case 0x85:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// One line of text, with neither comment delimiter left in it.
-QString singleLineText(const QString &text)
-{
-    QString line;
-    line.reserve(text.size());
-    for (const QChar c : text)
-        line.append(isLineBreak(c) ? QLatin1Char(' ') : c);
-    line.replace(QLatin1String("/*"), QLatin1String("/ *"));
-    line.replace(QLatin1String("*/"), QLatin1String("* /"));
-    return line;
-}
-
 } // namespace
-
-QString commentSafeText(const QString &text) { return singleLineText(text); }
-
-QString directiveSafeText(const QString &text)
-{
-    QString line = singleLineText(text);
-    // A backslash (or its trigraph) at the end, even with blanks after it,
-    // would join the following line to the directive.
-    for (;;) {
-        int end = line.size();
-        while (end > 0 && line.at(end - 1).isSpace())
-            --end;
-        if (end > 0 && line.at(end - 1) == QLatin1Char('\\')) {
-            line.truncate(end - 1);
-        } else if (end >= 3 && line.midRef(end - 3, 3) == QLatin1String("?\?/")) {
-            line.truncate(end - 3);
-        } else {
-            break;
-        }
-    }
-    return line;
-}
 
 void writePinElement(KvCodeWriter &writer, const QString &name, int indent)
 {

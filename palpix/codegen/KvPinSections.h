@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config_toolkit/KvGeneratorUtils.h"
+
 #include <QString>
 
 namespace orvo {
@@ -28,12 +30,10 @@ void writeCapacitorPinCheck(KvCodeWriter &writer, const QString &name);
 void writeMacroCheck(KvCodeWriter &writer, const QString &macro, const QString &message);
 
 // Texts from the configuration (names, messages) that end up inside a C
-// comment or on a preprocessor line such as #error or #warning must stay
-// there: line breaks become blanks and comment delimiters are broken up, and
-// on a directive line a trailing backslash (which would splice the next line
-// into it) is dropped.
-QString commentSafeText(const QString &text);
-QString directiveSafeText(const QString &text);
+// comment or on a preprocessor line such as #error or #warning: the
+// generator helpers that the hardware code generation shares.
+using config_toolkit::commentSafeText;
+using config_toolkit::directiveSafeText;
 
 } // namespace palpix
 } // namespace orvo

@@ -4,6 +4,9 @@
 // (the numbers are the stored format, so they are written out).
 #include "config_toolkit/KvDesignNotice.h"
 #include "config_toolkit/KvFixupSpec.h"
+#include "config_toolkit/KvHashCombine.h"
+
+#include <QHash>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +127,75 @@ TEST(KvFixupSpec, SetParamKeepsEmptyTexts)
         makeSetParamFixup("dev0", "", "Block 1", "period", "5", "Period", "Set it");
     EXPECT_EQ(other.description, fixup.description);
     EXPECT_NE(other.data, fixup.data);
+}
+
+// Identity: every field but the fix-ups' actions and data counts; the hash
+// follows the identity and leaves the fix-ups out.
+struct NoticeChange
+{
+    const char *name;
+    void (*change)(KvDesignNotice &);
+    bool same;
+    bool sameHash;
+};
+
+void PrintTo(const NoticeChange &c, std::ostream *os) { *os << c.name; }
+
+class NoticeIdentity : public ::testing::TestWithParam<NoticeChange>
+{
+};
+
+TEST_P(NoticeIdentity, ComparesEveryFieldButWhatFixupsDo)
+{
+    const NoticeChange &c = GetParam();
+    const KvDesignNotice original = noticeTestWithTwoFixups();
+    KvDesignNotice changed = original;
+    c.change(changed);
+    EXPECT_EQ(changed == original, c.same);
+    EXPECT_EQ(changed != original, !c.same);
+    const orvo::config_toolkit::KvDesignNoticeHash hash;
+    EXPECT_EQ(hash(changed) == hash(original), c.sameHash);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoticeIdentity,
+    ::testing::Values(
+        NoticeChange { "Copy", [](KvDesignNotice &) {}, true, true },
+        NoticeChange { "FixupData",
+                       [](KvDesignNotice &n) {
+                           n.fixups[1].data[KvFixupDataKey::PARAM_VALUE] = "11";
+                           n.fixups[0].action = KvFixupAction::ENABLE_BLOCK;
+                       },
+                       true, true },
+        NoticeChange { "FixupDescription",
+                       [](KvDesignNotice &n) { n.fixups[1].description = "Other"; }, false, true },
+        NoticeChange { "FixupDropped", [](KvDesignNotice &n) { n.fixups.pop_back(); }, false,
+                       true },
+        NoticeChange { "OwnerPathLonger", [](KvDesignNotice &n) { n.ownerPath.push_back("p"); },
+                       false, false },
+        NoticeChange { "OwnerPathElement", [](KvDesignNotice &n) { n.ownerPath[1] = "dev1"; },
+                       false, false },
+        NoticeChange { "Display", [](KvDesignNotice &n) { n.ownerPathDisplay = "MPN2: Block"; },
+                       false, false },
+        NoticeChange { "Severity", [](KvDesignNotice &n) { n.severity = 1; }, false, false },
+        NoticeChange { "Message", [](KvDesignNotice &n) { n.message = "Broken!"; }, false, false },
+        NoticeChange { "RootCause", [](KvDesignNotice &n) { n.isRootCause = false; }, false,
+                       false }),
+    [](const ::testing::TestParamInfo<NoticeChange> &info) { return info.param.name; });
+
+// The combining step's figures, worked out by hand from its definition:
+// the notice hash and the location-name hash depend on them.
+TEST(KvHashCombine, MatchesTheSixtyFourBitStep)
+{
+    std::uint64_t h = 0;
+    orvo::config_toolkit::hashCombine(h, 0);
+    EXPECT_EQ(h, 0xe6546b64ULL);
+    h = 0;
+    orvo::config_toolkit::hashCombine(h, 1);
+    EXPECT_EQ(h, 0xbbddcb5b9bc10e60ULL);
+    h = 0;
+    orvo::config_toolkit::hashCombine(h, orvo::config_toolkit::hashWidened(-1));
+    EXPECT_EQ(h, 0x0e94074ef0199f19ULL);
 }
 
 } // namespace

@@ -177,7 +177,7 @@ static QString expectedBanner(const QString &fileName, const QString &descriptio
     b += QStringLiteral("* Unless required by applicable law or agreed to in writing, software\n");
     b += QStringLiteral("* distributed under the License is distributed on an \"AS IS\" BASIS,\n");
     b += QStringLiteral(
-            "* WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.\n");
+        "* WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.\n");
     b += QStringLiteral("* See the License for the specific language governing permissions and\n");
     b += QStringLiteral("* limitations under the License.\n");
     b += stars + QStringLiteral("/\n\n");
@@ -195,10 +195,32 @@ TEST(LicenseHeader, MatchesTheBannerLayout)
     licenseHeader(text, QStringLiteral("kvcfg.c"), QStringLiteral("Short description."), info);
     const QString tools = QStringLiteral("* PalPix Configurator: 2.0.0.1483\n"
                                          "* Device Support Library (/opt/lib): 3.1\n");
-    EXPECT_EQ(text.toStdString(),
-              (expectedBanner(QStringLiteral("kvcfg.c"), QStringLiteral("Short description."), tools)
-               + QStringLiteral("int x;\n"))
-                      .toStdString());
+    EXPECT_EQ(
+        text.toStdString(),
+        (expectedBanner(QStringLiteral("kvcfg.c"), QStringLiteral("Short description."), tools)
+         + QStringLiteral("int x;\n"))
+            .toStdString());
+}
+
+// Whatever the inserted texts hold, alone or joined by the sequential fills,
+// the banner is one comment: opened at its start, closed at its end.
+TEST(LicenseHeader, InsertedTextsNeitherOpenNorCloseAComment)
+{
+    KvGeneratorInfo info;
+    info.toolName = QStringLiteral("Tool /* x");
+    info.toolVersion = QStringLiteral("1*/");
+    info.libraryLocation = QStringLiteral("lib/*/");
+    info.libraryVersion = QStringLiteral("2");
+    QString text = QStringLiteral("int x;\n");
+    // "*%2" takes the description in the sequential fill: "*" meets "/".
+    licenseHeader(text, QStringLiteral("*%2"), QStringLiteral("/x */ y"), info);
+    EXPECT_EQ(text.count(QStringLiteral("/*")), 1);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("/*")));
+    EXPECT_EQ(text.count(QStringLiteral("*/")), 1);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("*/\n\nint x;\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("* File Name: * /x * / y\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("* Tool / * x: 1* /\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("* Device Support Library (lib/ * /): 2\n")));
 }
 
 TEST(LicenseHeader, FillsPlaceholdersSequentially)
@@ -237,6 +259,22 @@ TEST_F(TempDirTest, FailedWriteIsNotReportedAsChange)
     // A path below a regular file can never be written.
     ASSERT_TRUE(kvtest::writeAll(path(QStringLiteral("plain")), "x"));
     EXPECT_FALSE(writeFileIfChanged(path(QStringLiteral("plain/inside.txt")), QStringLiteral("t")));
+
+    // The checked form tells the failure from an unchanged file.
+    bool written = true;
+    const KvError failed =
+        writeFileIfChanged(path(QStringLiteral("plain/inside.txt")), QStringLiteral("t"), written);
+    EXPECT_TRUE(failed.isError());
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(failed.message().startsWith(QStringLiteral("Unable to write the file %1: ")
+                                                .arg(path(QStringLiteral("plain/inside.txt")))))
+        << failed.message().toStdString();
+    EXPECT_EQ(writeFileIfChanged(path(QStringLiteral("plain")), QStringLiteral("x"), written),
+              KvError::success());
+    EXPECT_FALSE(written);
+    EXPECT_EQ(writeFileIfChanged(path(QStringLiteral("plain")), QStringLiteral("y"), written),
+              KvError::success());
+    EXPECT_TRUE(written);
 }
 
 TEST_F(TempDirTest, SentinelHoldsBannerAndReportsFailures)
@@ -252,11 +290,11 @@ TEST_F(TempDirTest, SentinelHoldsBannerAndReportsFailures)
                              QStringLiteral("Sentinel file for determining if generated source is "
                                             "up to date."),
                              QStringLiteral("* Tool: 1.0\n"))
-                      .toStdString());
+                  .toStdString());
 
     ASSERT_TRUE(kvtest::writeAll(path(QStringLiteral("file")), "x"));
-    const KvError blocked = writeSentinelFile(path(QStringLiteral("file/below")), info,
-                                              QStringLiteral("kvcfg"));
+    const KvError blocked =
+        writeSentinelFile(path(QStringLiteral("file/below")), info, QStringLiteral("kvcfg"));
     EXPECT_TRUE(blocked.isError());
     EXPECT_EQ(blocked.message(), "Unable to create directory.");
 

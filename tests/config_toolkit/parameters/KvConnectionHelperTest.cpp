@@ -252,9 +252,9 @@ TEST_F(ConnectionHelper, ChecksPortsRuledOutByBothRulesNamingThemTwice)
 TEST_F(ConnectionHelper, BuildsConstraintsPerConnectedPortAimedAtItsBlock)
 {
     templates.emplace_back(KvConstraintType::REQUIRE, "blk\\[\\d\\]", "true",
-                           QStringList { "mode", "speed" });
+                           kvtest::namedParamRules({ "mode", "speed" }));
     templates.emplace_back(KvConstraintType::DENY, "`${target}`", "`${valid}`",
-                           QStringList { "gain" });
+                           kvtest::namedParamRules({ "gain" }));
     recorder.script("`${valid}`", expressions::KvExprKind::BOOL, true);
     recorder.script("`${target}`", expressions::KvExprKind::STRING, "blk\\[1\\]");
 

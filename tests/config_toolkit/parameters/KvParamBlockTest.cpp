@@ -44,7 +44,7 @@ public:
     void place(const QString &location, const QString &label, const QString &name,
                const QString &device = QStringLiteral("dev"))
     {
-        placed.push_back({ KvFitChipLocation(location), device, label, name });
+        placed.push_back({ fitter::fitlib::KvFitChipLocation(location), device, label, name });
     }
 
     std::vector<KvPersonalityInfo> findPersonalities(const QString &pattern) const override
@@ -99,7 +99,8 @@ protected:
     {
         std::vector<KvConstraintTemplate> constraints;
         for (const BlockTestRule &rule : rules)
-            constraints.emplace_back(rule.type, rule.target, rule.valid, rule.paramIds);
+            constraints.emplace_back(rule.type, rule.target, rule.valid,
+                                     kvtest::namedParamRules(rule.paramIds));
         m_param.reset();
         m_template = std::make_unique<KvParamTemplateBlock>(
             "peer", "Peer", "g", "d", "true", "false", "tmr", canBeEmpty, std::move(constraints));

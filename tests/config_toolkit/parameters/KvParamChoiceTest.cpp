@@ -205,7 +205,7 @@ TEST(Block, IsAnEditableChoiceWithoutEntries)
 {
     std::vector<validation::KvConstraintTemplate> constraints;
     constraints.emplace_back(validation::KvConstraintType::REQUIRE, "blk\\[0\\]", "true",
-                             QStringList { "mode" });
+                             kvtest::namedParamRules({ "mode" }));
     KvParamTemplateBlock t("clk", "Clock", "g", "d", "true", "false", "clock", "true",
                            std::move(constraints));
     EXPECT_EQ(t.defaultValue(), QString());

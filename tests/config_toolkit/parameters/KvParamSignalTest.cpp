@@ -190,7 +190,7 @@ TEST_F(SignalTest, ConstraintsAreRebuiltFromTheConnectionsByEachPass)
 {
     SignalTexts texts;
     texts.constraints.emplace_back(KvConstraintType::DENY, "b\\[0\\].*", "true",
-                                   QStringList { "mode" });
+                                   kvtest::namedParamRules({ "mode" }));
     KvParamSignal &signal = make(std::move(texts));
     offer({ portA, portB });
     connect("b[0].p[0]");

@@ -4,6 +4,7 @@
 #include "config_toolkit/parameters/IKvPersonalityDesignContext.h"
 #include "config_toolkit/parameters/IKvResourceChecker.h"
 #include "config_toolkit/parameters/KvExprCallback.h"
+#include "config_toolkit/parameters/KvParamConstraintTemplate.h"
 
 #include <QHash>
 #include <QLocale>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -163,5 +165,19 @@ public:
         return answer;
     }
 };
+
+// Parameter rules that only name the constrained parameters: each asks for
+// the empty value, for tests about which constraints are made, not what they
+// allow.
+inline std::vector<std::unique_ptr<validation::KvParamConstraintTemplate>>
+namedParamRules(const QStringList &paramIds)
+{
+    std::vector<std::unique_ptr<validation::KvParamConstraintTemplate>> rules;
+    for (const QString &id : paramIds) {
+        rules.push_back(std::make_unique<validation::KvParamConstraintTemplateFixed>(
+            id, std::nullopt, QString(), QStringLiteral("true"), QString()));
+    }
+    return rules;
+}
 
 } // namespace kvtest

@@ -1,0 +1,36 @@
+/*******************************************************************************
+* File Name: kvcfg_notices.h
+*
+* Description:
+* Contains warnings and errors that occurred while generating code for the
+* design.
+* This file was automatically generated and should not be modified.
+* Tool * / name: 2.1.0
+* Device Support Library (lib/ *x* /): 1.0
+*
+********************************************************************************
+* Copyright 2017-2019, Orvo
+* SPDX-License-Identifier: Apache-2.0
+*
+* Licensed under the Apache License, Version 2.0 (the "License");
+* you may not use this file except in compliance with the License.
+* You may obtain a copy of the License at
+*
+*     http://www.apache.org/licenses/LICENSE-2.0
+*
+* Unless required by applicable law or agreed to in writing, software
+* distributed under the License is distributed on an "AS IS" BASIS,
+* WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+* See the License for the specific language governing permissions and
+* limitations under the License.
+********************************************************************************/
+
+#if !defined(KVCFG_NOTICES_H)
+#define KVCFG_NOTICES_H
+
+#error "Library conflict: foo requires 1.0  bar requires 2.0 (MPN-1: Counter [period])"
+#warning "Path \"C:\\temp\\\" is used ?\?= twice %2 (MPN-1: Timer \"t\")"
+#error "A B C D E (MPN-1: Pin [p?\?/])"
+#error "ends with \\ ()"
+
+#endif /* KVCFG_NOTICES_H */
