@@ -30,5 +30,12 @@ struct KvDesignNotice
     bool isRootCause;
 };
 
+// Two notices are the same notice when owner path, owner display path,
+// severity, message and root-cause flag are equal and their fix-ups offer
+// the same descriptions in the same order: a repair is told apart by what
+// the user is offered, not by the data behind it.
+bool operator==(const KvDesignNotice &a, const KvDesignNotice &b);
+bool operator!=(const KvDesignNotice &a, const KvDesignNotice &b);
+
 } // namespace config_toolkit
 } // namespace orvo

@@ -17,6 +17,7 @@
 #include "config_toolkit/fitter/IKvCodeGen.h"
 #include "config_toolkit/personalities/KvPersonality.h"
 #include "config_toolkit/projmgmt/KvDesignFile.h"
+#include "config_toolkit/projmgmt/KvDesignFileElementPersonalities.h"
 
 #include <QDateTime>
 #include <QDir>
