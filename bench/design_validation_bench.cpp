@@ -47,8 +47,7 @@ public:
     std::vector<KvDesignNotice> evaluateAll() override { return {}; }
     personalities::KvPersonality *personalityAt(const QString &) override { return nullptr; }
     const PersonalityTable &personalitiesByLocation() override { return table; }
-    expressions::IKvExprContext *contextChain(const personalities::KvPersonality *,
-                                              bool) override
+    expressions::IKvExprContext *contextChain(const personalities::KvPersonality *, bool) override
     {
         return nullptr;
     }
@@ -180,8 +179,7 @@ int main(int argc, char **argv)
     const double first = kvbench::median(firstTimes.ratios);
     const double cached = kvbench::median(cachedTimes.ratios);
     const double removal = kvbench::median(removalTimes.ratios);
-    std::printf("| measure | baseline us | measured us | ratio (median of %d pairs) |\n",
-                kRounds);
+    std::printf("| measure | baseline us | measured us | ratio (median of %d pairs) |\n", kRounds);
     std::printf("| first notices per personality, 1,000 vs 100 | %.3f | %.3f | %.2fx (%s) |\n",
                 kvbench::median(firstTimes.first) * 1e6, kvbench::median(firstTimes.second) * 1e6,
                 first, first <= 1.5 ? "within 1.5x" : "ABOVE the 1.5x target");

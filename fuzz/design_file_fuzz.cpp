@@ -71,8 +71,8 @@ struct Harness
         catalogue = std::make_unique<devicedb::KvDeviceCatalogue>(syntheticDevices());
         if (catalogue->supportedDevices().isEmpty())
             abort();
-        oneDirectory = std::make_unique<content::KvExplicitLocationPathUtils>(miniLibrary(),
-                                                                              QDir(), 3);
+        oneDirectory =
+            std::make_unique<content::KvExplicitLocationPathUtils>(miniLibrary(), QDir(), 3);
         services.pathUtils = oneDirectory.get();
         services.templateManager = &templates;
         services.toolVersion = toolVersion;
@@ -103,8 +103,7 @@ void checkNotices(std::unique_ptr<projmgmt::KvDesignFile> file)
 {
     std::unique_ptr<config_hw::KvDesignManager> manager;
     try {
-        manager = std::make_unique<config_hw::KvDesignManager>(std::move(file),
-                                                               &harness->services);
+        manager = std::make_unique<config_hw::KvDesignManager>(std::move(file), &harness->services);
     } catch (const std::exception &) {
         return;
     }

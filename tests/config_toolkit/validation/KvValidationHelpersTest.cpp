@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 using namespace orvo::config_toolkit;
@@ -151,6 +152,49 @@ TEST(DeviceValidatorTest, SecondRequestAsksTheEvaluatorNothingUntilItMarksDirty)
     emit evaluator.markedDirty();
     EXPECT_EQ(validator.notices().size(), 1u);
     EXPECT_EQ(evaluator.asked, 2 * first);
+}
+
+// Resets its validator while the notices are computed, or throws, once.
+class InterruptingEvaluator : public CountingEvaluator
+{
+public:
+    std::vector<KvDesignNotice> notices() override
+    {
+        if (throwOnce) {
+            throwOnce = false;
+            throw std::runtime_error("evaluation broke");
+        }
+        if (resetOnce) {
+            resetOnce = false;
+            emit markedDirty();
+        }
+        return CountingEvaluator::notices();
+    }
+    bool resetOnce = false;
+    bool throwOnce = false;
+};
+
+TEST(DeviceValidatorTest, ResetOrExceptionMidComputationLeavesItDirty)
+{
+    config_hw::KvDeviceDesignData context;
+    InterruptingEvaluator evaluator;
+    validation::KvDesignDeviceValidator validator(&context, &evaluator);
+
+    evaluator.resetOnce = true;
+    EXPECT_EQ(validator.notices().size(), 1u);
+    const int afterReset = evaluator.asked;
+    // The list may be out of date: the next request computes again.
+    EXPECT_EQ(validator.notices().size(), 1u);
+    EXPECT_GT(evaluator.asked, afterReset);
+
+    emit evaluator.markedDirty();
+    evaluator.throwOnce = true;
+    EXPECT_THROW(validator.notices(), std::runtime_error);
+    // The next run starts empty: one notice, not one left over plus one.
+    EXPECT_EQ(validator.notices().size(), 1u);
+    const int settled = evaluator.asked;
+    validator.notices();
+    EXPECT_EQ(evaluator.asked, settled);
 }
 
 } // namespace
