@@ -149,6 +149,24 @@ TEST_F(DesignValidationTest, SetParameterFixupRemovesItsNotice)
     EXPECT_TRUE(manager->notices().empty());
 }
 
+TEST_F(DesignValidationTest, WiringIsCheckedPortByPort)
+{
+    auto manager = world.open(QStringLiteral("wiring.orvo"));
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(
+        validationNoticeTexts(manager->notices()),
+        (QStringList {
+            QStringLiteral("0|hw/SYN5-CAT[0]/blk[0].aux[0]|Aux 0|Block 'Aux 0' must be enabled "
+                           "for 'blk[0].aux[0].p[0]' to be connected as part of a net.||root"),
+            QStringLiteral("0|hw/SYN5-CAT[0]/blk[0].sub[0]|Sub 0 of 0|The signal 'D' on 'Sub 0 "
+                           "of 0' must not have connections when hidden.|2(0=SYN5-CAT[0],"
+                           "1=blk[0].sub[0],2=Sub 0 of 0,3=d[0],4=,5=D):Disconnect: ''|root"),
+            QStringLiteral("0|hw/SYN5-CAT[0]/peri[0]|Peripheral clocks|Block 'Peripheral "
+                           "clocks' must be enabled for 'peri[0].clk_in[0]' to be connected as "
+                           "part of a net.|0(0=SYN5-CAT[0],1=peri[0],2=Peripheral clocks,"
+                           "6=vclk-2.0):Enable 'Checked clock' at 'Peripheral clocks'|root") }));
+}
+
 TEST_F(DesignValidationTest, ATemplateFilesConstraintReachesConstraints)
 {
     auto manager = world.open(QStringLiteral("constraint.orvo"));
