@@ -1,11 +1,19 @@
 // Design files come from anywhere: whatever the reader is given, it loads
 // or refuses without crashing, validation never fails hard, and a design
-// that loads is saved in a form that saves again to the same bytes.
+// that loads is saved in a form that saves again to the same bytes. A design
+// that loads is then opened by the design manager over the synthetic device
+// library and checked by the design and device validators, whose notices
+// must come out alike when asked twice.
 #include "config_toolkit/KvToolVersionInfo.h"
+#include "config_toolkit/config_hw/KvDesignManager.h"
+#include "config_toolkit/config_hw/eval/KvToolkitServices.h"
 #include "config_toolkit/content/KvExplicitLocationPathUtils.h"
 #include "config_toolkit/content/KvPersonalityTemplateManager.h"
 #include "config_toolkit/devicedb/KvDesignFileContext.h"
+#include "config_toolkit/devicedb/KvDeviceCatalogue.h"
 #include "config_toolkit/projmgmt/KvDesignFile.h"
+#include "config_toolkit/validation/KvDesignDeviceValidator.h"
+#include "config_toolkit/validation/KvDesignValidator.h"
 #include "config_toolkit/xml_utils/KvXmlPatternsLeaks.h"
 #include "config_toolkit/xml_utils/KvXmlSchemaCache.h"
 
@@ -17,6 +25,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
+#include <vector>
 
 using namespace orvo::config_toolkit;
 
@@ -30,6 +40,14 @@ QDir miniLibrary()
     return QDir(QFileInfo(QStringLiteral(__FILE__))
                     .absoluteDir()
                     .filePath(QStringLiteral("../tests/data/devicesupport/sdk")));
+}
+
+// The synthetic device library of the tests, found beside this source.
+QDir syntheticDevices()
+{
+    return QDir(QFileInfo(QStringLiteral(__FILE__))
+                    .absoluteDir()
+                    .filePath(QStringLiteral("../tests/data/chip_builder/devices")));
 }
 
 struct Harness
@@ -46,6 +64,22 @@ struct Harness
             abort(); // the library was not found: the run would test nothing
         input = dir.filePath("input.orvo");
         saved = dir.filePath("saved.orvo");
+
+        // Every synthetic device may be chosen; content as one directory,
+        // so no library check runs per input.
+        qunsetenv("KV_SUPPORTED_KITS");
+        catalogue = std::make_unique<devicedb::KvDeviceCatalogue>(syntheticDevices());
+        if (catalogue->supportedDevices().isEmpty())
+            abort();
+        oneDirectory =
+            std::make_unique<content::KvExplicitLocationPathUtils>(miniLibrary(), QDir(), 3);
+        services.pathUtils = oneDirectory.get();
+        services.templateManager = &templates;
+        services.toolVersion = toolVersion;
+        services.deviceCatalogue = catalogue.get();
+        services.personalitySchemas = schemas.hardwarePersonalitySchemas();
+        services.makeDesignValidator = validation::makeDesignValidator;
+        services.makeDeviceValidator = validation::makeDeviceValidator;
     }
 
     content::KvExplicitLocationPathUtils paths;
@@ -56,9 +90,31 @@ struct Harness
     QTemporaryDir dir;
     QString input;
     QString saved;
+    std::unique_ptr<devicedb::KvDeviceCatalogue> catalogue;
+    std::unique_ptr<content::KvExplicitLocationPathUtils> oneDirectory;
+    config_hw::KvToolkitServices services;
 };
 
 Harness *harness = nullptr;
+
+// The design's notices through the manager; twice alike. A device the
+// library does not have is a refusal, not a finding.
+void checkNotices(std::unique_ptr<projmgmt::KvDesignFile> file)
+{
+    std::unique_ptr<config_hw::KvDesignManager> manager;
+    try {
+        manager = std::make_unique<config_hw::KvDesignManager>(std::move(file), &harness->services);
+    } catch (const std::exception &) {
+        return;
+    }
+    const std::vector<KvDesignNotice> first = manager->notices();
+    for (const KvDesignNotice &notice : first) {
+        if (notice.severity < 0 || notice.severity > 2)
+            abort();
+    }
+    if (manager->notices() != first)
+        abort();
+}
 
 QByteArray readAll(const QString &path)
 {
@@ -105,5 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         abort();
     if (readAll(harness->saved) != first)
         abort();
+
+    checkNotices(std::move(reopened.value()));
     return 0;
 }

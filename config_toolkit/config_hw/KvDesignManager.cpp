@@ -332,6 +332,12 @@ void KvDesignManager::rebuildDevices(const std::vector<const devicedb::KvDcDevic
                 &KvDesignManager::markAllEvalsDirty);
     for (KvDeviceDesign *design : list)
         design->instantiator().autoConnectAll();
+    // The personalities were evaluated while the device designs were still
+    // being built, when the design-wide context held none of them: a Block
+    // parameter naming another device's personality found no options and
+    // failed. Now that the device set is complete, nothing cached then is
+    // trusted.
+    markAllEvalsDirty();
 }
 
 void KvDesignManager::markAllEvalsDirty()

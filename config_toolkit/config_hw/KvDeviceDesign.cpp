@@ -54,6 +54,18 @@ deviceDesignIpBlocks(const devicedb::KvDcDevice &device,
     return table;
 }
 
+// Stands in for the device validator when the services give no maker: a
+// device without checks has no problem.
+class KvDeviceDesignNullValidator : public validation::IKvDesignValidator
+{
+public:
+    std::vector<KvDesignNotice> &notices() override { return m_notices; }
+    void reset() override { }
+
+private:
+    std::vector<KvDesignNotice> m_notices;
+};
+
 // What the candidate finder asks of the design when the caller has no
 // design around the device: a design of this device alone.
 const IKvGlobalDesignContext &deviceDesignLoneContext()
@@ -139,8 +151,10 @@ KvDeviceDesign::KvDeviceDesign(const devicedb::KvDcDevice &device, std::string d
             services ? services->templateManager : nullptr, m_deviceContext.get(), blockConfig,
             m_evaluator.get());
         m_codeGenerator = std::make_unique<personalities::KvCodeGenerator>(m_evaluator.get());
-        m_validator = std::make_unique<validation::KvDesignDeviceValidator>(m_deviceContext.get(),
-                                                                            m_evaluator.get());
+        if (services && services->makeDeviceValidator)
+            m_validator = services->makeDeviceValidator(m_deviceContext.get(), m_evaluator.get());
+        if (!m_validator)
+            m_validator = std::make_unique<KvDeviceDesignNullValidator>();
 
         const KvResultOrError<const devicedb::KvZuvVantryArchView *> view =
             devicedb::archViewOf(device);

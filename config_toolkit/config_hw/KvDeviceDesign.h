@@ -1,7 +1,6 @@
 #pragma once
 
 #include "KvDesignConnectivity.h"
-#include "KvDesignDeviceValidator.h"
 #include "KvDeviceBlockCategories.h"
 #include "KvDeviceDesignData.h"
 #include "KvDeviceRoutingReservations.h"
@@ -15,6 +14,7 @@
 #include "config_toolkit/devicedb/KvDesignFileContext.h"
 #include "config_toolkit/devicedb/KvResourceCategory.h"
 #include "config_toolkit/devicedb/KvWoundedResources.h"
+#include "config_toolkit/fitter/IKvDesignValidator.h"
 #include "config_toolkit/fitter/IKvFitterDevice.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipAnnotations.h"
 #include "config_toolkit/fitter/fitlib/KvResourceHierarchy.h"
@@ -109,7 +109,7 @@ public:
     fitter::fitlib::KvResourceHierarchy &resourceHierarchy() { return *m_hierarchy; }
     const fitter::fitlib::KvResourceHierarchy &resourceHierarchy() const { return *m_hierarchy; }
     personalities::IKvPersonalityEvaluator &evaluator() override { return *m_evaluator; }
-    validation::KvDesignDeviceValidator &validator() override { return *m_validator; }
+    validation::IKvDesignValidator &validator() override { return *m_validator; }
     personalities::KvCodeGenerator &codeGenerator() { return *m_codeGenerator; }
     KvPersonalityInstantiator &instantiator() { return *m_instantiator; }
     // The generators built so far, by diagram kind (null: tried, none).
@@ -175,7 +175,7 @@ private:
     std::unique_ptr<fitter::router::KvRoutingGraph> m_routingGraph;
     std::unique_ptr<fitter::fitlib::KvResourceHierarchy> m_hierarchy;
     std::unique_ptr<personalities::IKvPersonalityEvaluator> m_evaluator;
-    std::unique_ptr<validation::KvDesignDeviceValidator> m_validator;
+    std::unique_ptr<validation::IKvDesignValidator> m_validator;
     std::unique_ptr<personalities::KvCodeGenerator> m_codeGenerator;
     std::unique_ptr<KvPersonalityInstantiator> m_instantiator;
     KvSchematicGeneratorTable m_schematicGenerators;

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "config_toolkit/KvFixupSpec.h"
 #include "config_toolkit/config_hw/IKvDesignWideValidator.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <boost/optional.hpp>
 
-#include <map>
 #include <memory>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 namespace orvo {
@@ -21,18 +22,21 @@ namespace config_hw {
 class IKvLockedResourcesManager;
 class KvDeviceDesign;
 } // namespace config_hw
+namespace parameters {
+class KvParam;
+}
+namespace personalities {
+class KvPersonality;
+}
 namespace validation {
 
 class KvConstraintBase;
 
 // The validator of a whole open design: it gathers the notices of every
-// device and adds those about the design as a whole. Notices are computed on
-// demand and kept until any device's evaluator announces a change.
-//
-// Stand-in until the validation issue brings the design-wide checks: its
-// notices are those of every device (each evaluated first), the device-set
-// check and the reserved resources' notices; the constraints it answers are
-// only those seeded by hand.
+// device and adds the checks of the design as a whole (names, constraints,
+// the device-support library, the device set, library versions and the
+// reserved resources). Notices are computed on demand and kept until any
+// device's evaluator announces a change.
 class KvDesignValidator : public IKvDesignWideValidator
 {
     Q_OBJECT
@@ -40,7 +44,8 @@ class KvDesignValidator : public IKvDesignWideValidator
 public:
     // None of the pointers is owned; the devices are kept in the given
     // order. Every device's evaluator resets the validator when it marks
-    // itself dirty. The locked-resources manager may be null.
+    // itself dirty. The path utilities and the locked-resources manager may
+    // be null.
     KvDesignValidator(std::vector<config_hw::KvDeviceDesign *> devices,
                       content::IKvLocalPathUtils *pathUtils,
                       config_hw::IKvLockedResourcesManager *lockedResources);
@@ -56,21 +61,40 @@ public:
     // The stored expected devices: absent until set, an empty list is a
     // present list.
     const boost::optional<QStringList> &expectedDevices() const { return m_expectedDevices; }
-    // Makes constraintsFor answer the constraints for the device's block, in
-    // the given order, after any seeded earlier. Kept across resets: nothing
-    // in the design recomputes them.
-    void seedConstraints(const QString &deviceId, const QString &location,
-                         const std::vector<std::shared_ptr<KvConstraintBase>> &constraints);
+
+    void checkLibraryVersions(std::vector<KvDesignNotice> &notices);
+    void checkDeviceSupport(std::vector<KvDesignNotice> &notices);
+    void checkUniqueNames(std::vector<KvDesignNotice> &notices);
+    void checkConstraints(std::vector<KvDesignNotice> &notices);
+    // Appends at most one notice: the constraint unmet by the personality at
+    // its target, or the target without a personality.
+    void checkConstraint(personalities::KvPersonality *personality, parameters::KvParam *param,
+                         const std::shared_ptr<KvConstraintBase> &constraint,
+                         std::vector<KvFixupSpec> &extraFixups,
+                         std::vector<KvDesignNotice> &notices);
 
 private:
+    struct TextHash
+    {
+        std::size_t operator()(const QString &text) const { return qHash(text); }
+    };
+    using ConstraintIndex = std::unordered_map<
+        QString,
+        std::unordered_map<QString, std::vector<std::shared_ptr<KvConstraintBase>>, TextHash>,
+        TextHash>;
+
+    config_hw::KvDeviceDesign *deviceOf(const QString &deviceId) const;
+
     std::vector<config_hw::KvDeviceDesign *> m_devices;
     content::IKvLocalPathUtils *m_pathUtils;
     config_hw::IKvLockedResourcesManager *m_lockedResources;
     boost::optional<QStringList> m_expectedDevices;
     std::vector<KvDesignNotice> m_notices;
     bool m_dirty = true;
-    std::map<std::pair<QString, QString>, std::vector<std::shared_ptr<KvConstraintBase>>>
-        m_seededConstraints;
+    ConstraintIndex m_constraintIndex;
+    // Counts resets: a reset while the notices are computed leaves the
+    // validator dirty.
+    unsigned m_resets = 0;
 };
 
 // The maker the toolkit services hand the design manager: a new

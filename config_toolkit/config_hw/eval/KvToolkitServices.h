@@ -19,9 +19,13 @@ class KvPersonalityTemplateManager;
 namespace devicedb {
 class KvDeviceCatalogue;
 }
-namespace validation {
-class IKvDesignWideValidator;
+namespace personalities {
+class IKvPersonalityEvaluator;
 }
+namespace validation {
+class IKvDesignValidator;
+class IKvDesignWideValidator;
+} // namespace validation
 namespace config_hw {
 namespace codegen {
 class IKvCodeGen;
@@ -29,6 +33,7 @@ class IKvCodeGen;
 
 class IKvLockedResourcesManager;
 class KvDeviceDesign;
+struct KvDeviceDesignData;
 
 // Makes the hardware code generator over the device designs (borrowed, in
 // design order), writing into the output directory.
@@ -40,6 +45,10 @@ using KvCodeGenMaker = std::function<std::unique_ptr<codegen::IKvCodeGen>(
 using KvDesignValidatorMaker = std::function<std::unique_ptr<validation::IKvDesignWideValidator>(
     std::vector<KvDeviceDesign *> deviceDesigns, content::IKvLocalPathUtils *pathUtils,
     IKvLockedResourcesManager *lockedResources)>;
+// Makes the validator of one device over its context and its evaluator
+// (both borrowed; the device design destroys the validator first).
+using KvDeviceValidatorMaker = std::function<std::unique_ptr<validation::IKvDesignValidator>(
+    KvDeviceDesignData *deviceContext, personalities::IKvPersonalityEvaluator *evaluator)>;
 
 // The services of one open device-support library, built once by the backend
 // and lent (never owned) to the design managers, their device designs and
@@ -57,13 +66,14 @@ struct KvToolkitServices
     QDir generatedSourceDir;
     // Personality XML namespace to the schema resource that checks it.
     QHash<QString, QString> personalitySchemas;
-    // The code generator and the design validator read the per-device
-    // designs and live in libraries above the design manager, which gets
-    // them through these makers. An empty maker makes the manager use a
-    // generator that writes nothing and succeeds and a validator without
+    // The code generator and the validators read the per-device designs
+    // and live in libraries above the design manager, which gets them
+    // through these makers. An empty maker makes the manager use a
+    // generator that writes nothing and succeeds, and validators without
     // notices or constraints.
     KvCodeGenMaker makeCodeGen;
     KvDesignValidatorMaker makeDesignValidator;
+    KvDeviceValidatorMaker makeDeviceValidator;
 };
 
 } // namespace config_hw

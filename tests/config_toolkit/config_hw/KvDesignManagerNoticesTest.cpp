@@ -95,6 +95,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         world.addTemplates(kvtest::dataPath(QStringLiteral("design_manager/BH/templates")));
         world.services.makeDesignValidator = validation::makeDesignValidator;
+        // Content as one directory: the device-support library check, which
+        // this fixture would fail, stays out of the lists.
+        world.services.pathUtils = &oneDirectory;
     }
 
     void openShared()
@@ -114,6 +117,10 @@ protected:
 
     QTemporaryDir dir;
     kvtest::KvDesignManagerWorld world;
+    content::KvExplicitLocationPathUtils oneDirectory {
+        QDir(kvtest::dataPath(QStringLiteral("design_manager"))),
+        QDir(kvtest::dataPath(QStringLiteral("design_manager/tools"))), 3
+    };
     std::unique_ptr<KvDesignManager> manager;
 };
 

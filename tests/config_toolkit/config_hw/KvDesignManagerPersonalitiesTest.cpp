@@ -22,6 +22,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace orvo::config_toolkit;
@@ -534,19 +535,48 @@ TEST_F(DesignManagerPersonalitiesTest, PersonalityByNameIsExactAndTheFirstDevice
 
 // --- Constraints come from the design validator ----------------------------------------
 
+// A design validator that answers one constraint for one block and
+// nothing else.
+class PersonalitiesConstraintValidator : public validation::IKvDesignWideValidator
+{
+public:
+    PersonalitiesConstraintValidator(QString deviceId, QString location,
+                                     std::shared_ptr<validation::KvConstraintBase> constraint)
+        : m_deviceId(std::move(deviceId)), m_location(std::move(location)),
+          m_constraint(std::move(constraint))
+    { }
+    std::vector<KvDesignNotice> &notices() override { return m_notices; }
+    void reset() override { }
+    std::vector<std::shared_ptr<validation::KvConstraintBase>>
+    constraintsFor(const QString &deviceId, const QString &location) override
+    {
+        if (deviceId == m_deviceId && location == m_location)
+            return { m_constraint };
+        return {};
+    }
+    void setExpectedDevices(const std::vector<QString> &) override { }
+    void verifyDeviceSet(std::vector<KvDesignNotice> &) override { }
+
+private:
+    QString m_deviceId;
+    QString m_location;
+    std::shared_ptr<validation::KvConstraintBase> m_constraint;
+    std::vector<KvDesignNotice> m_notices;
+};
+
 TEST_F(DesignManagerPersonalitiesTest, ConstraintsAreTheValidatorsForBothInterfaces)
 {
     const auto constraint = std::make_shared<validation::KvConstraintBase>(
         personalitiesSecond, QStringLiteral("peri[0]"), QStringLiteral("freq"), 0,
         QStringLiteral("needs a clock"));
     int made = 0;
-    world.services.makeDesignValidator = [&](std::vector<config_hw::KvDeviceDesign *> devices,
-                                             content::IKvLocalPathUtils *paths,
-                                             config_hw::IKvLockedResourcesManager *locked) {
+    world.services.makeDesignValidator = [&](std::vector<config_hw::KvDeviceDesign *>,
+                                             content::IKvLocalPathUtils *,
+                                             config_hw::IKvLockedResourcesManager *) {
         ++made;
-        auto validator = std::make_unique<validation::KvDesignValidator>(devices, paths, locked);
-        validator->seedConstraints(personalitiesSecond, QStringLiteral("peri[0]"), { constraint });
-        return std::unique_ptr<validation::IKvDesignWideValidator>(std::move(validator));
+        return std::unique_ptr<validation::IKvDesignWideValidator>(
+            std::make_unique<PersonalitiesConstraintValidator>(
+                personalitiesSecond, QStringLiteral("peri[0]"), constraint));
     };
     openShared();
     ASSERT_EQ(made, 1);

@@ -127,7 +127,7 @@ protected:
 
     std::unique_ptr<KvDesignValidator> makeValidator(std::vector<KvDeviceDesign *> over)
     {
-        return std::make_unique<KvDesignValidator>(std::move(over), &world.paths, &reservations);
+        return std::make_unique<KvDesignValidator>(std::move(over), &oneDirectory, &reservations);
     }
 
     QTemporaryDir dir;
@@ -135,6 +135,12 @@ protected:
     std::unique_ptr<config_hw::KvDesignManager> manager;
     std::vector<KvDeviceDesign *> devices;
     ValidatorRecordingReservations reservations;
+    // Content as one explicit directory: the device-support library is not
+    // checked.
+    content::KvExplicitLocationPathUtils oneDirectory {
+        QDir(kvtest::dataPath(QStringLiteral("design_manager"))),
+        QDir(kvtest::dataPath(QStringLiteral("design_manager/tools"))), 3
+    };
 };
 
 TEST_F(DesignValidatorTest, DeviceSetThenReservedResourcesInDeviceOrder)
@@ -187,7 +193,7 @@ TEST_F(DesignValidatorTest, WithoutDevicesOnlyDesignWideNoticesRemain)
                              QStringLiteral("2|hw|list||0|1") }));
 
     // Without a reserved-resources manager nothing is added for it.
-    KvDesignValidator bare({}, &world.paths, nullptr);
+    KvDesignValidator bare({}, &oneDirectory, nullptr);
     EXPECT_TRUE(bare.notices().empty());
 }
 
@@ -209,42 +215,26 @@ TEST_F(DesignValidatorTest, VerifyDeviceSetAppendsToTheGivenList)
                                                 validatorExtra(QStringLiteral("SYN5-CAT[1]"))) }));
 }
 
-TEST_F(DesignValidatorTest, ConstraintsAreOnlyThoseSeededInOrder)
-{
-    auto validator = makeValidator(devices);
-    EXPECT_TRUE(validator->constraintsFor(QStringLiteral("SYN5-CAT[0]"), QStringLiteral("peri[0]"))
-                    .empty());
-
-    auto first = std::make_shared<validation::KvConstraintBase>(QStringLiteral("SYN5-CAT[0]"),
-                                                                QStringLiteral("peri[0]"),
-                                                                QStringLiteral("a"), 0, QString());
-    auto second = std::make_shared<validation::KvConstraintBase>(QStringLiteral("SYN5-CAT[0]"),
-                                                                 QStringLiteral("peri[0]"),
-                                                                 QStringLiteral("b"), 0, QString());
-    validator->seedConstraints(QStringLiteral("SYN5-CAT[0]"), QStringLiteral("peri[0]"), { first });
-    validator->seedConstraints(QStringLiteral("SYN5-CAT[0]"), QStringLiteral("peri[0]"),
-                               { second });
-    validator->reset();
-
-    const auto found =
-        validator->constraintsFor(QStringLiteral("SYN5-CAT[0]"), QStringLiteral("peri[0]"));
-    ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0], first);
-    EXPECT_EQ(found[1], second);
-    // Another device or block is not constrained.
-    EXPECT_TRUE(validator->constraintsFor(QStringLiteral("SYN5-CAT[1]"), QStringLiteral("peri[0]"))
-                    .empty());
-}
-
 TEST_F(DesignValidatorTest, MakerFitsTheServicesField)
 {
     config_hw::KvDesignValidatorMaker maker = validation::makeDesignValidator;
     std::unique_ptr<validation::IKvDesignWideValidator> made =
-        maker(devices, &world.paths, &reservations);
+        maker(devices, &oneDirectory, &reservations);
     auto *validator = dynamic_cast<KvDesignValidator *>(made.get());
     ASSERT_NE(validator, nullptr);
     EXPECT_FALSE(validator->expectedDevices().has_value());
     EXPECT_EQ(validatorTexts(made->notices()), QStringList { validatorLocked });
+}
+
+TEST_F(DesignValidatorTest, DeviceSupportLibraryIsCheckedUnlessContentIsOneDirectory)
+{
+    // The world's content is searched (mode 0): the fixture directory holds
+    // no personality content, which the library check refuses.
+    KvDesignValidator validator({}, &world.paths, nullptr);
+    EXPECT_EQ(validatorTexts(validator.notices()),
+              QStringList { QStringLiteral("1|hw//|Library|Did not find any content matching "
+                                           "'personalities' under '%1'|0|1")
+                                .arg(kvtest::dataPath(QStringLiteral("design_manager"))) });
 }
 
 } // namespace

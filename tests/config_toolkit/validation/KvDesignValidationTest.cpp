@@ -1,0 +1,205 @@
+// The validators through the design manager, on temporary copies of the
+// designs of tests/data/design_validation; the expected notices are derived
+// in its README.md.
+
+#include "KvValidationTestSupport.h"
+
+#include "config_toolkit/config_hw/KvDesignManager.h"
+#include "config_toolkit/config_hw/KvDeviceDesign.h"
+#include "config_toolkit/expressions/KvExprAst.h"
+#include "config_toolkit/parameters/KvConstraintBase.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvo::config_toolkit;
+using kvtest::validationNoticeTexts;
+
+namespace {
+
+const QString validationDevice = QStringLiteral("SYN5-CAT[0]");
+const QString validationConfigErrors =
+    QStringLiteral("Errors exist in the project's configuration:");
+
+class DesignValidationTest : public ::testing::Test
+{
+protected:
+    kvtest::KvValidationWorld world;
+};
+
+TEST_F(DesignValidationTest, CleanDesignHasNoNoticeAndGenerates)
+{
+    // The Block parameter of SYN5-CAT[1] names the clock of SYN5-CAT[0]:
+    // evaluated while the devices were being built it found no options, so
+    // it must be evaluated again once both exist.
+    auto manager = world.open(QStringLiteral("clean.orvo"));
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(validationNoticeTexts(manager->notices()), QStringList());
+    const KvError generated = manager->generate(true);
+    EXPECT_FALSE(generated.isError()) << generated.message().toStdString();
+}
+
+TEST_F(DesignValidationTest, TwoSpellingsOfOneBlockAreOverUsedAndTheErrorGatesTheDevice)
+{
+    auto manager = world.open(QStringLiteral("overuse.orvo"));
+    ASSERT_TRUE(manager);
+    // peri[00] sorts before peri[0]: it is the personality seen first. The
+    // net through zaf[0], which holds no personality, is not examined.
+    const QString overUse = QStringLiteral(
+        "Hardware resource 'Peripheral clocks' is over used by: 'Peripheral clocks' and "
+        "'Peripheral clocks'");
+    EXPECT_EQ(validationNoticeTexts(manager->notices()),
+              QStringList {
+                  QStringLiteral("0|hw/SYN5-CAT[0]/peri[0]/vclk-2.0|Peripheral clocks|") + overUse
+                  + QStringLiteral("|1(0=SYN5-CAT[0],1=peri[00],2=Peripheral clocks):Disable "
+                                   "Peripheral clocks;1(0=SYN5-CAT[0],1=peri[0],2=Peripheral "
+                                   "clocks):Disable Peripheral clocks|root") });
+    const KvError generated = manager->generate(true);
+    EXPECT_EQ(generated.message(), validationConfigErrors + QStringLiteral("\n    ") + overUse);
+}
+
+TEST_F(DesignValidationTest, UndefinedIdentifierAfterAWarningIsARootCause)
+{
+    auto manager = world.open(QStringLiteral("undefined.orvo"));
+    ASSERT_TRUE(manager);
+    const QString undefined =
+        expressions::KvExprAstIdentifier::undefinedIdentifierFormat().arg(QStringLiteral("nosuch"));
+    const std::vector<KvDesignNotice> notices = manager->notices();
+    const QStringList texts = validationNoticeTexts(notices);
+    ASSERT_EQ(texts.size(), 3) << texts.join('\n').toStdString();
+    EXPECT_EQ(texts[0],
+              QStringLiteral("1|hw/SYN5-CAT[0]/peri[0]/vclk-1.0|Peripheral clocks|The personality "
+                             "'Checked clock-1.0', instantiated at 'Peripheral clocks', can be "
+                             "updated.|0(0=SYN5-CAT[0],1=peri[0],2=Peripheral clocks,6=vclk-2.0):"
+                             "Update 'Peripheral clocks' to 'Checked clock-2.0'|root"));
+    EXPECT_EQ(notices[1].severity, 0);
+    EXPECT_TRUE(notices[1].message.contains(undefined)) << texts[1].toStdString();
+    EXPECT_TRUE(notices[1].isRootCause);
+    EXPECT_EQ(notices[1].ownerPath,
+              (std::vector<QString> { "hw", validationDevice, "blk[0].aux[0]", "vbad-1.0" }));
+    EXPECT_EQ(notices[1].ownerPathDisplay, QStringLiteral("Aux 0"));
+    EXPECT_EQ(texts[2],
+              QStringLiteral("1|hw//||Personalities require multiple major versions of the "
+                             "'CORE' library. Update personality selections so only a single "
+                             "major version is required.\nPersonalities by library:\nCORE 1: "
+                             "Checked clock-1.0\nCORE 2: Faulty tag-1.0||root"));
+
+    const KvError generated = manager->generate(true);
+    EXPECT_EQ(generated.message(),
+              validationConfigErrors + QStringLiteral("\n    ") + notices[1].message);
+}
+
+TEST_F(DesignValidationTest, OneNameOnTwoDevicesIsAClash)
+{
+    auto manager = world.open(QStringLiteral("twodevices.orvo"));
+    ASSERT_TRUE(manager);
+    const QString message = QStringLiteral(
+        "The name 'peri_0' is used on more than one device (SYN5-CAT[0], SYN5-CAT[1]); the "
+        "generated code would define it once per device.");
+    EXPECT_EQ(
+        validationNoticeTexts(manager->notices()),
+        (QStringList { QStringLiteral("0|hw/SYN5-CAT[0]/peri[0]/vclk-2.0|SYN5-CAT (0): Peripheral "
+                                      "clocks|%1||root")
+                           .arg(message),
+                       QStringLiteral("0|hw/SYN5-CAT[1]/peri[0]/vclk-2.0|SYN5-CAT (1): Peripheral "
+                                      "clocks|%1||root")
+                           .arg(message) }));
+    const KvError generated = manager->generate(true);
+    EXPECT_EQ(generated.message(),
+              validationConfigErrors + QStringLiteral("\n    ") + message + QStringLiteral("\n    ")
+                  + message);
+}
+
+TEST_F(DesignValidationTest, EvaluationFailuresAreNoticesThatStopGenerate)
+{
+    auto manager = world.open(QStringLiteral("evalfail.orvo"));
+    ASSERT_TRUE(manager);
+    const std::vector<KvDesignNotice> notices = manager->notices();
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices[0].severity, 0);
+    EXPECT_TRUE(notices[0].isRootCause);
+    EXPECT_TRUE(notices[0].message.contains(QStringLiteral("nosuch")))
+        << notices[0].message.toStdString();
+    const KvError generated = manager->generate(true);
+    ASSERT_TRUE(generated.isError());
+    EXPECT_TRUE(generated.message().startsWith(validationConfigErrors + QStringLiteral("\n    ")
+                                               + notices[0].message));
+}
+
+TEST_F(DesignValidationTest, SetParameterFixupRemovesItsNotice)
+{
+    auto manager = world.open(QStringLiteral("strict.orvo"));
+    ASSERT_TRUE(manager);
+    const QStringList texts = validationNoticeTexts(manager->notices());
+    ASSERT_EQ(texts.size(), 1);
+    // The ENABLE_BLOCK fix-it without a value offers each newest template
+    // available at peri[0].
+    EXPECT_EQ(texts[0],
+              QStringLiteral(
+                  "0|hw/SYN5-CAT[0]/blk[0].sub[0]/vsrc-1.0/strict|Sub 0 of 0 [Strict]|Strict mode "
+                  "is not supported|2(0=SYN5-CAT[0],1=blk[0].sub[0],2=Sub 0 of 0,3=strict,4=false,"
+                  "5=Strict):Set Strict to false;0(0=SYN5-CAT[0],1=peri[0],2=Peripheral clocks,"
+                  "6=vclk-2.0):Enable Peripheral clocks|root"));
+    const validation::KvFixupSpec fixup = manager->notices()[0].fixups[0];
+    const KvError set =
+        manager->setParamValue(fixup.data.at(validation::KvFixupDataKey::DEVICE_ID),
+                               fixup.data.at(validation::KvFixupDataKey::LOCATION),
+                               fixup.data.at(validation::KvFixupDataKey::PARAM_ID),
+                               fixup.data.at(validation::KvFixupDataKey::PARAM_VALUE));
+    ASSERT_FALSE(set.isError()) << set.message().toStdString();
+    EXPECT_TRUE(manager->notices().empty());
+}
+
+TEST_F(DesignValidationTest, WiringIsCheckedPortByPort)
+{
+    auto manager = world.open(QStringLiteral("wiring.orvo"));
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(
+        validationNoticeTexts(manager->notices()),
+        (QStringList {
+            QStringLiteral("0|hw/SYN5-CAT[0]/blk[0].aux[0]|Aux 0|Block 'Aux 0' must be enabled "
+                           "for 'blk[0].aux[0].p[0]' to be connected as part of a net.||root"),
+            QStringLiteral("0|hw/SYN5-CAT[0]/blk[0].sub[0]|Sub 0 of 0|The signal 'D' on 'Sub 0 "
+                           "of 0' must not have connections when hidden.|2(0=SYN5-CAT[0],"
+                           "1=blk[0].sub[0],2=Sub 0 of 0,3=d[0],4=,5=D):Disconnect: ''|root"),
+            QStringLiteral("0|hw/SYN5-CAT[0]/peri[0]|Peripheral clocks|Block 'Peripheral "
+                           "clocks' must be enabled for 'peri[0].clk_in[0]' to be connected as "
+                           "part of a net.|0(0=SYN5-CAT[0],1=peri[0],2=Peripheral clocks,"
+                           "6=vclk-2.0):Enable 'Checked clock' at 'Peripheral clocks'|root") }));
+}
+
+TEST_F(DesignValidationTest, ATemplateFilesConstraintReachesConstraints)
+{
+    auto manager = world.open(QStringLiteral("constraint.orvo"));
+    ASSERT_TRUE(manager);
+    // A parameter holds its constraints once it has been evaluated.
+    EXPECT_EQ(validationNoticeTexts(manager->notices()), QStringList());
+    const auto constraints = manager->constraints(validationDevice, QStringLiteral("peri[0]"));
+    ASSERT_EQ(constraints.size(), 3u);
+    EXPECT_EQ(constraints[0]->paramId(), QStringLiteral("divider"));
+    EXPECT_EQ(constraints[1]->paramId(), QStringLiteral("rate"));
+    EXPECT_EQ(constraints[2]->paramId(), QStringLiteral("mode"));
+    for (const auto &constraint : constraints) {
+        EXPECT_EQ(constraint->deviceId(), validationDevice);
+        EXPECT_EQ(constraint->targetLocation(), QStringLiteral("peri[0]"));
+    }
+    EXPECT_TRUE(manager->constraints(validationDevice, QStringLiteral("ovak[0]")).empty());
+}
+
+TEST_F(DesignValidationTest, AnyEvaluatorMarkedDirtyResetsEveryValidator)
+{
+    auto manager = world.open(QStringLiteral("twodevices.orvo"));
+    ASSERT_TRUE(manager);
+    manager->notices();
+    const std::vector<config_hw::KvDeviceDesign *> devices = manager->orderedDeviceDesigns();
+    ASSERT_EQ(devices.size(), 2u);
+    // A planted notice shows whether a cached list survives.
+    fitter::IKvFitterDevice &second = *devices[1];
+    second.validator().notices().push_back(
+        KvDesignNotice({ QStringLiteral("hw") }, QString(), 2, QStringLiteral("planted")));
+    EXPECT_EQ(second.validator().notices().size(), 1u);
+    devices[0]->evaluator().markDirty();
+    EXPECT_TRUE(second.validator().notices().empty());
+    EXPECT_EQ(manager->notices().size(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#pragma once
+
+// What the validation tests share: a notice written as one line with every
+// field (severity, owner path, owner display, message, each fix-up's action,
+// data and description, root-cause flag), so that lists compare whole, and
+// a design-manager world over the fixture tests/data/design_validation (see
+// its README.md) with all three makers filled.
+
+#include "config_toolkit/config_hw/KvDesignManagerTestSupport.h"
+
+#include "config_toolkit/KvDesignNotice.h"
+#include "config_toolkit/content/KvPersonalityTemplateManager.h"
+#include "config_toolkit/validation/KvDesignDeviceValidator.h"
+#include "config_toolkit/validation/KvDesignValidator.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace kvtest {
+
+inline QString validationNoticeText(const orvo::config_toolkit::KvDesignNotice &notice)
+{
+    QStringList path;
+    for (const QString &part : notice.ownerPath)
+        path << part;
+    QStringList fixups;
+    for (const orvo::config_toolkit::validation::KvFixupSpec &fixup : notice.fixups) {
+        QStringList data;
+        for (const auto &entry : std::map<int, QString>(fixup.data.begin(), fixup.data.end()))
+            data << QStringLiteral("%1=%2").arg(entry.first).arg(entry.second);
+        fixups << QStringLiteral("%1(%2):%3")
+                      .arg(fixup.action)
+                      .arg(data.join(','))
+                      .arg(fixup.description);
+    }
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
+        .arg(notice.severity)
+        .arg(path.join('/'), notice.ownerPathDisplay, notice.message, fixups.join(';'))
+        .arg(notice.isRootCause ? QStringLiteral("root") : QStringLiteral("follows"));
+}
+
+inline QStringList
+validationNoticeTexts(const std::vector<orvo::config_toolkit::KvDesignNotice> &notices)
+{
+    QStringList texts;
+    for (const orvo::config_toolkit::KvDesignNotice &notice : notices)
+        texts << validationNoticeText(notice);
+    return texts;
+}
+
+// The design-manager world with the fixture's templates in a template
+// manager that knows the update vclk 1.0 -> 2.0 and the real validators
+// (the code generator writes nothing).
+class KvValidationWorld
+{
+public:
+    KvValidationWorld()
+        : templates(QHash<QString, QString> { { "vclk-1.0", "vclk-2.0" } }),
+          oneDirectory(QDir(kvtest::dataPath(QStringLiteral("design_validation"))),
+                       QDir(kvtest::dataPath(QStringLiteral("design_manager/tools"))), 3)
+    {
+        // Content given as one directory: the device-support library is not
+        // checked, so its warning stays out of the lists.
+        world.services.pathUtils = &oneDirectory;
+        world.services.templateManager = &templates;
+        world.context.personalityTemplateManager = &templates;
+        world.services.makeDesignValidator = orvo::config_toolkit::validation::makeDesignValidator;
+        world.services.makeDeviceValidator = orvo::config_toolkit::validation::makeDeviceValidator;
+        EXPECT_TRUE(dir.isValid());
+        EXPECT_TRUE(
+            copyDirectory(kvtest::dataPath(QStringLiteral("design_validation")), dir.path()));
+        const QDir templateDir(QDir(dir.path()).filePath(QStringLiteral("templates")));
+        for (const QString &name :
+             templateDir.entryList({ QStringLiteral("*.kvpersonality") }, QDir::Files)) {
+            auto read = orvo::config_toolkit::personalities::readPersonalityTemplate(
+                QFileInfo(templateDir.filePath(name)), world.context);
+            EXPECT_TRUE(read.hasValue()) << name.toStdString();
+            if (read.hasValue())
+                templates.addTemplate(std::move(read.value()));
+        }
+    }
+
+    // The manager of the fixture's design file of that name.
+    std::unique_ptr<orvo::config_toolkit::config_hw::KvDesignManager> open(const QString &name)
+    {
+        return world.open(QDir(dir.path()).filePath(name));
+    }
+
+    QTemporaryDir dir;
+    KvDesignManagerWorld world;
+    orvo::config_toolkit::content::KvPersonalityTemplateManager templates;
+    orvo::config_toolkit::content::KvExplicitLocationPathUtils oneDirectory;
+};
+
+} // namespace kvtest
