@@ -6,7 +6,7 @@
 #include "config_toolkit/config_hw/KvDeviceDesign.h"
 #include "config_toolkit/config_hw/eval/IKvPersonalityEvaluator.h"
 #include "config_toolkit/connections/IKvLockedResourcesManager.h"
-#include "config_toolkit/content/IKvLocalPathUtils.h"
+#include "config_toolkit/devicedb/IKvLocalPathUtils.h"
 #include "config_toolkit/devicedb/KvDeviceSupportLibraryVersion.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipLocation.h"
 #include "config_toolkit/parameters/KvConstraintBase.h"

@@ -171,8 +171,16 @@ TEST_F(DesignValidationTest, ATemplateFilesConstraintReachesConstraints)
 {
     auto manager = world.open(QStringLiteral("constraint.orvo"));
     ASSERT_TRUE(manager);
-    // A parameter holds its constraints once it has been evaluated.
-    EXPECT_EQ(validationNoticeTexts(manager->notices()), QStringList());
+    // A parameter holds its constraints once it has been evaluated. vclk
+    // 2.0 has no rate parameter: a values map without the constrained id
+    // satisfies no constraint, so the WARNING on rate is reported (without a
+    // set-parameter fix-up, as there is no parameter to set); the divider
+    // holds 4 and the mode constraint is DEFAULT, never reported.
+    EXPECT_EQ(validationNoticeTexts(manager->notices()),
+              QStringList(QStringLiteral(
+                  "1|hw/SYN5-CAT[0]/peri[0]|Peripheral clocks|Block 'Peripheral clocks' does "
+                  "not satisfy constraint imposed by param 'Clock' on 'IO'. Rate on "
+                  "REF_LOCATION out of range||root")));
     const auto constraints = manager->constraints(validationDevice, QStringLiteral("peri[0]"));
     ASSERT_EQ(constraints.size(), 3u);
     EXPECT_EQ(constraints[0]->paramId(), QStringLiteral("divider"));
