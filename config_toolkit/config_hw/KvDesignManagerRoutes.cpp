@@ -389,7 +389,9 @@ KvDesignManager::snapshotPersonality(const personalities::KvPersonality &persona
 {
     KvParamValueMap values;
     values[routesLockReasonKey] = personality.lockReason();
-    values[routesTemplateIdKey] = personality.personalityTemplate()->id();
+    // The key, not the bare id: re-created by id, a personality would come
+    // back as whichever version of its template is offered first there.
+    values[routesTemplateIdKey] = personality.personalityTemplate()->key();
     for (const parameters::KvParam *param : personality.orderedParams()) {
         if (!param->isEditable())
             continue;

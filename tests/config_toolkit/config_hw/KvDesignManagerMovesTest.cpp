@@ -281,4 +281,52 @@ TEST_F(DesignManagerMoves, aTargetThatCannotTakeThePersonalityRefusesTheMove)
     expectNetALocked();
 }
 
+// With two versions of the tag's template in the library, a moved
+// personality keeps its version whichever of the two it is.
+class DesignManagerMovesTwoVersions : public DesignManagerMoves
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(second.isValid());
+        QByteArray tag = kvtest::readAll(
+            kvtest::dataPath(QStringLiteral("design_manager/BI/templates/bi_tag.kvpersonality")));
+        ASSERT_TRUE(tag.contains("version=\"1.0\">"));
+        tag.replace("version=\"1.0\">", "version=\"2.0\">");
+        ASSERT_TRUE(kvtest::writeAll(
+            QDir(second.path()).filePath(QStringLiteral("bi_tag.kvpersonality")), tag));
+        ASSERT_NO_FATAL_FAILURE(world.addTemplates(second.path()));
+        DesignManagerMoves::SetUp();
+    }
+
+    QString keyAt(const QString &location)
+    {
+        auto found = manager->personalityAt(movesTestDevice, location, true);
+        return found.hasValue() && found.value() ? found.value()->personalityTemplate()->key()
+                                                 : QStringLiteral("<none>");
+    }
+
+    QTemporaryDir second;
+};
+
+TEST_F(DesignManagerMovesTwoVersions, aMovedPersonalityKeepsItsTemplateVersion)
+{
+    const QString from = QStringLiteral("ovak[0]");
+    const QString to = QStringLiteral("blk[0]");
+    for (const QString key : { QStringLiteral("bitag-1.0"), QStringLiteral("bitag-2.0") }) {
+        ASSERT_EQ(manager->setPersonality(movesTestDevice, from, QString(), key, {}),
+                  KvError::success());
+        ASSERT_EQ(keyAt(from), key);
+        KvError error = manager->moveResources(
+            movesOnSyn1({ { QStringLiteral("tagA"), { to, QStringLiteral("moved") } } }));
+        ASSERT_EQ(error.code, 0) << error.message().toStdString();
+        EXPECT_EQ(keyAt(to), key);
+        EXPECT_EQ(keyAt(from), QStringLiteral("<none>"));
+        error = manager->moveResources(
+            movesOnSyn1({ { QStringLiteral("tagA"), { from, QString() } } }));
+        ASSERT_EQ(error.code, 0) << error.message().toStdString();
+        EXPECT_EQ(keyAt(from), key);
+    }
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "KvValidationTestSupport.h"
 
+#include "config_toolkit/config_hw/codegen/KvNoticesHeader.h"
+
 #include "config_toolkit/config_hw/KvDesignManager.h"
 #include "config_toolkit/config_hw/KvDeviceDesign.h"
 #include "config_toolkit/expressions/KvExprAst.h"
@@ -86,6 +88,19 @@ TEST_F(DesignValidationTest, UndefinedIdentifierAfterAWarningIsARootCause)
     const KvError generated = manager->generate(true);
     EXPECT_EQ(generated.message(),
               validationConfigErrors + QStringLiteral("\n    ") + notices[1].message);
+
+    // As a root cause it reaches the compiler: the notices header holds an
+    // #error line for it, between the update warning's and the library's
+    // #warning lines.
+    QString header;
+    config_hw::codegen::appendNoticeDirectives(header, notices);
+    const QStringList lines = header.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << header.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("#warning \"The personality")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("#error \"")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("nosuch")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" (Aux 0)\""))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("#warning \"Personalities require")));
 }
 
 TEST_F(DesignValidationTest, OneNameOnTwoDevicesIsAClash)
