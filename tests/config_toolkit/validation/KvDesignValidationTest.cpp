@@ -228,10 +228,7 @@ struct NoticeCase
     bool afterEvaluation = false;
 };
 
-void PrintTo(const NoticeCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
+void PrintTo(const NoticeCase &c, std::ostream *out) { *out << c.name; }
 
 const QString peri0Disable =
     QStringLiteral("1(0=SYN5-CAT[0],1=peri[0],2=Peripheral clocks):Disable Peripheral clocks");
