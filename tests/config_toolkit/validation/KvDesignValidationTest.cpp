@@ -212,6 +212,70 @@ TEST_F(DesignValidationTest, AnyEvaluatorMarkedDirtyResetsEveryValidator)
     EXPECT_EQ(manager->notices().size(), 2u);
 }
 
+TEST_F(DesignValidationTest, SeededDesignGivesTheHandDerivedNotices)
+{
+    auto manager = world.open(QStringLiteral("seeded.orvo"));
+    ASSERT_TRUE(manager);
+    const QString clash = QStringLiteral(
+        "The name 'blk_0_aux_0' is used on more than one device (SYN5-CAT[0], SYN5-CAT[1]); the "
+        "generated code would define it once per device.");
+    const QStringList expected {
+        // SYN5-CAT[0]: the over-use error stops its other checks.
+        QStringLiteral("1|hw/SYN5-CAT[0]/peri[0]/vclk-1.0|SYN5-CAT (0): Peripheral clocks|The "
+                       "personality 'Checked clock-1.0', instantiated at 'Peripheral clocks', can "
+                       "be updated.|0(0=SYN5-CAT[0],1=peri[0],2=Peripheral clocks,6=vclk-2.0):"
+                       "Update 'Peripheral clocks' to 'Checked clock-2.0'|root"),
+        QStringLiteral("0|hw/SYN5-CAT[0]/peri[0]/vclk-1.0|SYN5-CAT (0): Peripheral "
+                       "clocks|Hardware resource 'Peripheral clocks' is over used by: 'Peripheral "
+                       "clocks' and 'Peripheral clocks'|1(0=SYN5-CAT[0],1=peri[00],2=Peripheral "
+                       "clocks):Disable Peripheral clocks;1(0=SYN5-CAT[0],1=peri[0],2=Peripheral "
+                       "clocks):Disable Peripheral clocks|root"),
+        // SYN5-CAT[1]: wiring, then rules.
+        QStringLiteral("0|hw/SYN5-CAT[1]/blk[0].aux[0]/vrule-1.0|SYN5-CAT (1): Aux 0 [Aux 0]|The "
+                       "personality 'Rule owner' instantiated at block 'Aux 0' does not expose "
+                       "the port p.||root"),
+        QStringLiteral("0|hw/SYN5-CAT[1]/blk[0].sub[0]|SYN5-CAT (1): Sub 0 of 0|The signal 'D' "
+                       "on 'Sub 0 of 0' must not have connections when hidden.|2(0=SYN5-CAT[1],"
+                       "1=blk[0].sub[0],2=Sub 0 of 0,3=d[0],4=,5=D):Disconnect: ''|root"),
+        QStringLiteral("0|hw/SYN5-CAT[1]/peri[0]|SYN5-CAT (1): Peripheral clocks|Block "
+                       "'Peripheral clocks' must be enabled for 'peri[0].clk_in[0]' to be "
+                       "connected as part of a net.|0(0=SYN5-CAT[1],1=peri[0],2=Peripheral "
+                       "clocks,6=vclk-2.0):Enable 'Checked clock' at 'Peripheral clocks'|root"),
+        QStringLiteral("0|hw/SYN5-CAT[1]/peri[0]|SYN5-CAT (1): Peripheral clocks|Divider owned "
+                       "here|0(0=SYN5-CAT[1],1=peri[0],2=Peripheral clocks,6=vclk-2.0):Enable "
+                       "Peripheral clocks|root"),
+        QStringLiteral("1|hw/SYN5-CAT[1]/ovak[0]|SYN5-CAT (1): IO|Nothing on IO|0(0=SYN5-CAT[1],"
+                       "1=ovak[0],2=IO,6=vsel-1.0):Enable IO|root"),
+        QStringLiteral("2|hw/SYN5-CAT[1]/blk[0].aux[0]/vrule-1.0/gone|SYN5-CAT (1): Aux 0 "
+                       "[gone]|About a parameter it lacks|2(0=SYN5-CAT[1],1=blk[0].aux[0],2=Aux "
+                       "0,3=label,4=y,5=Label):Set Label to y|root"),
+        QStringLiteral("0|hw/SYN5-CAT[1]/blk[0].sub[0]/vsrc-1.0/strict|SYN5-CAT (1): Sub 0 of 0 "
+                       "[Strict]|Strict mode is not supported|2(0=SYN5-CAT[1],1=blk[0].sub[0],"
+                       "2=Sub 0 of 0,3=strict,4=false,5=Strict):Set Strict to false;"
+                       "0(0=SYN5-CAT[1],1=peri[0],2=Peripheral clocks,6=vclk-2.0):Enable "
+                       "Peripheral clocks|root"),
+        // The design as a whole: names, then libraries.
+        QStringLiteral("0|hw/SYN5-CAT[0]/blk[0].aux[0]/vcap-1.0|SYN5-CAT (0): Aux 0|%1||root")
+            .arg(clash),
+        QStringLiteral("0|hw/SYN5-CAT[1]/blk[0].aux[0]/vrule-1.0|SYN5-CAT (1): Aux 0|%1||root")
+            .arg(clash),
+        QStringLiteral("1|hw//||Personalities require multiple major versions of the 'CORE' "
+                       "library. Update personality selections so only a single major version "
+                       "is required.\nPersonalities by library:\nCORE 2: Capital tag-1.0\nCORE "
+                       "3: Capital block-1.0||root"),
+    };
+    const std::vector<KvDesignNotice> notices = manager->notices();
+    EXPECT_EQ(validationNoticeTexts(notices), expected);
+
+    // Generate stops on every root-cause error, in list order.
+    QString stopped = validationConfigErrors;
+    for (const KvDesignNotice &notice : notices) {
+        if (notice.severity == 0 && notice.isRootCause)
+            stopped += QStringLiteral("\n    ") + notice.message;
+    }
+    EXPECT_EQ(manager->generate(true).message(), stopped);
+}
+
 // One design per case, its notices derived in README.md and compared whole.
 struct NoticeCase
 {
