@@ -58,8 +58,10 @@ validationNoticeTexts(const std::vector<orvo::config_toolkit::KvDesignNotice> &n
 class KvValidationWorld
 {
 public:
-    KvValidationWorld()
-        : templates(QHash<QString, QString> { { "vclk-1.0", "vclk-2.0" } }),
+    // Updates beyond vclk 1.0 -> 2.0 come in extraUpdates (template key to
+    // the key replacing it).
+    explicit KvValidationWorld(const QHash<QString, QString> &extraUpdates = {})
+        : templates(withFixtureUpdate(extraUpdates)),
           oneDirectory(QDir(kvtest::dataPath(QStringLiteral("design_validation"))),
                        QDir(kvtest::dataPath(QStringLiteral("design_manager/tools"))), 3)
     {
@@ -84,10 +86,28 @@ public:
         }
     }
 
+    // Adds the template file at that path (relative to the fixture) to the
+    // template manager, as a content scan finding it later would.
+    bool addTemplate(const QString &relativePath)
+    {
+        auto read = orvo::config_toolkit::personalities::readPersonalityTemplate(
+            QFileInfo(QDir(dir.path()).filePath(relativePath)), world.context);
+        if (!read.hasValue())
+            return false;
+        templates.addTemplate(std::move(read.value()));
+        return true;
+    }
+
     // The manager of the fixture's design file of that name.
     std::unique_ptr<orvo::config_toolkit::config_hw::KvDesignManager> open(const QString &name)
     {
         return world.open(QDir(dir.path()).filePath(name));
+    }
+
+    static QHash<QString, QString> withFixtureUpdate(QHash<QString, QString> updates)
+    {
+        updates.insert(QStringLiteral("vclk-1.0"), QStringLiteral("vclk-2.0"));
+        return updates;
     }
 
     QTemporaryDir dir;
