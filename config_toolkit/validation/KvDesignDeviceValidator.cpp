@@ -281,19 +281,29 @@ void KvDesignDeviceValidator::checkConnectivity(std::vector<KvDesignNotice> &not
         checkMuxConnection(*mux, notices);
 }
 
+parameters::KvParam *
+KvDesignDeviceValidator::exposingParamOrReport(const KvFitChipLocation &port,
+                                               KvPersonality *&personality,
+                                               std::vector<KvDesignNotice> &notices)
+{
+    personality = m_evaluator->personalityAt(port.parent().text());
+    if (!personality) {
+        reportBlockNotEnabled(port, notices);
+        return nullptr;
+    }
+    parameters::KvParam *exposing = deviceParamExposingPort(port, *personality);
+    if (!exposing)
+        reportPortNotExposed(personality, port, notices);
+    return exposing;
+}
+
 void KvDesignDeviceValidator::checkNet(const DeviceNet &net, std::vector<KvDesignNotice> &notices)
 {
     for (const KvFitChipLocation &port : net) {
         const KvFitChipLocation block = port.parent();
-        KvPersonality *personality = m_evaluator->personalityAt(block.text());
-        if (!personality) {
-            reportBlockNotEnabled(port, notices);
-            continue;
-        }
-        parameters::KvParam *exposing = deviceParamExposingPort(port, *personality);
-        if (!exposing) {
-            reportPortNotExposed(personality, port, notices);
-        } else if (auto *mux = dynamic_cast<parameters::KvParamMux *>(exposing)) {
+        KvPersonality *personality = nullptr;
+        parameters::KvParam *exposing = exposingParamOrReport(port, personality, notices);
+        if (auto *mux = dynamic_cast<parameters::KvParamMux *>(exposing)) {
             checkMuxCommonConnection(notices, personality, port, mux, net);
         } else if (auto *signal = dynamic_cast<parameters::KvParamSignal *>(exposing)) {
             if (!signal->isVisible())
@@ -306,32 +316,19 @@ void KvDesignDeviceValidator::checkMuxConnection(const projmgmt::KvDesignFileMux
                                                  std::vector<KvDesignNotice> &notices)
 {
     for (const KvFitChipLocation &port : mux.commonPorts) {
-        const KvFitChipLocation block = port.parent();
-        KvPersonality *personality = m_evaluator->personalityAt(block.text());
-        if (!personality) {
-            reportBlockNotEnabled(port, notices);
-            continue;
-        }
-        parameters::KvParam *exposing = deviceParamExposingPort(port, *personality);
-        if (!exposing)
-            reportPortNotExposed(personality, port, notices);
-        else if (auto *muxParam = dynamic_cast<parameters::KvParamMux *>(exposing))
-            checkHiddenMuxArms(notices, block, personality, muxParam);
+        KvPersonality *personality = nullptr;
+        parameters::KvParam *exposing = exposingParamOrReport(port, personality, notices);
+        if (auto *muxParam = dynamic_cast<parameters::KvParamMux *>(exposing))
+            checkHiddenMuxArms(notices, port.parent(), personality, muxParam);
     }
     for (const auto &arm : mux.arms) {
         if (!arm.second)
             continue;
         for (const KvFitChipLocation &port : arm.second->ports) {
             const KvFitChipLocation block = port.parent();
-            KvPersonality *personality = m_evaluator->personalityAt(block.text());
-            if (!personality) {
-                reportBlockNotEnabled(port, notices);
-                continue;
-            }
-            parameters::KvParam *exposing = deviceParamExposingPort(port, *personality);
-            if (!exposing) {
-                reportPortNotExposed(personality, port, notices);
-            } else if (auto *signal = dynamic_cast<parameters::KvParamSignal *>(exposing)) {
+            KvPersonality *personality = nullptr;
+            parameters::KvParam *exposing = exposingParamOrReport(port, personality, notices);
+            if (auto *signal = dynamic_cast<parameters::KvParamSignal *>(exposing)) {
                 if (!signal->isVisible())
                     notices.push_back(hiddenSignalNotice(block, personality, signal));
             } else if (auto *muxParam = dynamic_cast<parameters::KvParamMux *>(exposing)) {

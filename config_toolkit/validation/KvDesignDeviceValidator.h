@@ -103,6 +103,12 @@ private:
     KvDesignNotice hiddenSignalNotice(const fitter::fitlib::KvFitChipLocation &block,
                                       personalities::KvPersonality *personality,
                                       parameters::KvParamSignal *signal);
+    // The parameter of the personality on the port's block that exposes the
+    // port; when there is none, the block without a personality or the port
+    // not exposed is reported and null is answered.
+    parameters::KvParam *exposingParamOrReport(const fitter::fitlib::KvFitChipLocation &port,
+                                               personalities::KvPersonality *&personality,
+                                               std::vector<KvDesignNotice> &notices);
     void reportPortNotExposed(personalities::KvPersonality *personality,
                               const fitter::fitlib::KvFitChipLocation &port,
                               std::vector<KvDesignNotice> &notices);

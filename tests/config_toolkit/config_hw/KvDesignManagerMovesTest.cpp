@@ -313,7 +313,7 @@ TEST_F(DesignManagerMovesTwoVersions, aMovedPersonalityKeepsItsTemplateVersion)
 {
     const QString from = QStringLiteral("ovak[0]");
     const QString to = QStringLiteral("blk[0]");
-    for (const QString key : { QStringLiteral("bitag-1.0"), QStringLiteral("bitag-2.0") }) {
+    for (const QString &key : { QStringLiteral("bitag-1.0"), QStringLiteral("bitag-2.0") }) {
         ASSERT_EQ(manager->setPersonality(movesTestDevice, from, QString(), key, {}),
                   KvError::success());
         ASSERT_EQ(keyAt(from), key);

@@ -49,37 +49,6 @@ QString noticesExtraText(const QString &id)
         .arg(id);
 }
 
-// One notice as one line: severity, owner path, owner display, message and
-// the fix-ups with their data, so that a list compares as a whole.
-QString noticesText(const KvDesignNotice &notice)
-{
-    QStringList path;
-    for (const QString &part : notice.ownerPath)
-        path << part;
-    QStringList fixups;
-    for (const validation::KvFixupSpec &fixup : notice.fixups) {
-        QStringList data;
-        for (const auto &entry : std::map<int, QString>(fixup.data.begin(), fixup.data.end()))
-            data << QStringLiteral("%1=%2").arg(entry.first).arg(entry.second);
-        fixups << QStringLiteral("%1(%2):%3")
-                      .arg(fixup.action)
-                      .arg(data.join(','))
-                      .arg(fixup.description);
-    }
-    return QStringLiteral("%1|%2|%3|%4|%5|%6")
-        .arg(notice.severity)
-        .arg(path.join('/'), notice.ownerPathDisplay, notice.message, fixups.join(';'))
-        .arg(notice.isRootCause ? QStringLiteral("root") : QStringLiteral("follows"));
-}
-
-QStringList noticesTexts(const std::vector<KvDesignNotice> &notices)
-{
-    QStringList texts;
-    for (const KvDesignNotice &notice : notices)
-        texts << noticesText(notice);
-    return texts;
-}
-
 QString noticesRoutingInfo(const QString &id, const QString &display)
 {
     return QStringLiteral("2|hw/%1/|%2: Routing Resources|There are reserved routing resources. "
@@ -234,7 +203,7 @@ TEST_P(DesignManagerNoticesReloadTest, ExpectedDevicesSurviveTheReload)
 
     EXPECT_EQ(design().verifyDeviceSet(), before);
     // The reloaded validator's own notices carry the warning as well.
-    const QStringList notices = noticesTexts(design().notices());
+    const QStringList notices = kvtest::designNoticeTexts(design().notices());
     EXPECT_TRUE(notices.contains(QStringLiteral("1|hw//|%1: Device set verification|%2||root")
                                      .arg(noticesOther, noticesExtraText(noticesOther))))
         << notices.join('\n').toStdString();
@@ -277,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DesignManagerNoticesTest, ReservedRoutingResourcesInformEveryDevice)
 {
     openShared();
-    EXPECT_EQ(noticesTexts(design().notices()),
+    EXPECT_EQ(kvtest::designNoticeTexts(design().notices()),
               (QStringList { noticesRoutingInfo(noticesFirst, QStringLiteral("SYN5-CAT (0)")),
                              noticesRoutingInfo(noticesOther, QStringLiteral("SYN2-OPEN")),
                              noticesRoutingInfo(noticesSecond, QStringLiteral("SYN5-CAT (1)")) }));
@@ -305,7 +274,7 @@ TEST_F(DesignManagerNoticesTest, OccupiedReservedBlockIsAnErrorWithItsFixup)
     // The owner path ends in the personality's template key (id and
     // version), as every personality's owner path does.
     EXPECT_EQ(
-        noticesTexts(design().notices()),
+        kvtest::designNoticeTexts(design().notices()),
         QStringList {
             QStringLiteral("0|hw/SYN5-CAT[0]/peri[0]/synclk-1.0|SYN5-CAT: Peripheral clocks|The "
                            "resource 'Peripheral clocks' is being managed by the BSP using "
@@ -335,8 +304,8 @@ TEST_F(DesignManagerNoticesTest, RoutingNoticesFollowTheValidators)
     design().setExpectedDevices(std::vector<QString>());
 
     const std::vector<KvDesignNotice> all = design().notices();
-    ASSERT_EQ(all.size(), 2u) << noticesTexts(all).join('\n').toStdString();
-    EXPECT_EQ(noticesText(all[0]),
+    ASSERT_EQ(all.size(), 2u) << kvtest::designNoticeTexts(all).join('\n').toStdString();
+    EXPECT_EQ(kvtest::designNoticeText(all[0]),
               QStringLiteral("1|hw//|SYN-1[0]: Device set verification|%1||root")
                   .arg(noticesExtraText(QStringLiteral("SYN-1[0]"))));
     EXPECT_EQ(all[1].message,

@@ -9,6 +9,7 @@
 
 #include "common/KvTestUtil.h"
 
+#include "config_toolkit/KvDesignNotice.h"
 #include "config_toolkit/KvToolVersionInfo.h"
 #include "config_toolkit/KvVersion.h"
 #include "config_toolkit/config_hw/KvDesignManager.h"
@@ -27,12 +28,48 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace kvtest {
+
+// One design notice as one line: severity, owner path, owner display,
+// message, the fix-ups with their data (keys in order) and the root-cause
+// flag, so that a list of notices compares as a whole.
+inline QString designNoticeText(const orvo::config_toolkit::KvDesignNotice &notice)
+{
+    QStringList path;
+    for (const QString &part : notice.ownerPath)
+        path << part;
+    QStringList fixups;
+    for (const orvo::config_toolkit::validation::KvFixupSpec &fixup : notice.fixups) {
+        QStringList data;
+        for (const auto &entry : std::map<int, QString>(fixup.data.begin(), fixup.data.end()))
+            data << QStringLiteral("%1=%2").arg(entry.first).arg(entry.second);
+        fixups << QStringLiteral("%1(%2):%3")
+                      .arg(fixup.action)
+                      .arg(data.join(','))
+                      .arg(fixup.description);
+    }
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
+        .arg(notice.severity)
+        .arg(path.join('/'), notice.ownerPathDisplay, notice.message, fixups.join(';'))
+        .arg(notice.isRootCause ? QStringLiteral("root") : QStringLiteral("follows"));
+}
+
+inline QStringList
+designNoticeTexts(const std::vector<orvo::config_toolkit::KvDesignNotice> &notices)
+{
+    QStringList texts;
+    for (const orvo::config_toolkit::KvDesignNotice &notice : notices)
+        texts << designNoticeText(notice);
+    return texts;
+}
 
 // Copies the directory's files and subdirectories into target (created when
 // missing); false when a copy fails.

@@ -130,7 +130,7 @@ TEST_P(ConstraintCheckTest, AppendsAtMostOneWholeNotice)
         imposing, imposing->param(QStringLiteral("clock")),
         std::make_shared<ToldConstraint>(c.device, c.target, c.param, c.severity, c.satisfiable),
         extra, notices);
-    EXPECT_EQ(kvtest::validationNoticeTexts(notices), c.expected);
+    EXPECT_EQ(kvtest::designNoticeTexts(notices), c.expected);
 }
 
 } // namespace

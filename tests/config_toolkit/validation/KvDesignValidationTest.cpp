@@ -16,7 +16,6 @@
 #include <ostream>
 
 using namespace orvo::config_toolkit;
-using kvtest::validationNoticeTexts;
 
 namespace {
 
@@ -37,7 +36,7 @@ TEST_F(DesignValidationTest, CleanDesignHasNoNoticeAndGenerates)
     // it must be evaluated again once both exist.
     auto manager = world.open(QStringLiteral("clean.orvo"));
     ASSERT_TRUE(manager);
-    EXPECT_EQ(validationNoticeTexts(manager->notices()), QStringList());
+    EXPECT_EQ(kvtest::designNoticeTexts(manager->notices()), QStringList());
     const KvError generated = manager->generate(true);
     EXPECT_FALSE(generated.isError()) << generated.message().toStdString();
 }
@@ -51,7 +50,7 @@ TEST_F(DesignValidationTest, TwoSpellingsOfOneBlockAreOverUsedAndTheErrorGatesTh
     const QString overUse = QStringLiteral(
         "Hardware resource 'Peripheral clocks' is over used by: 'Peripheral clocks' and "
         "'Peripheral clocks'");
-    EXPECT_EQ(validationNoticeTexts(manager->notices()),
+    EXPECT_EQ(kvtest::designNoticeTexts(manager->notices()),
               QStringList {
                   QStringLiteral("0|hw/SYN5-CAT[0]/peri[0]/vclk-2.0|Peripheral clocks|") + overUse
                   + QStringLiteral("|1(0=SYN5-CAT[0],1=peri[00],2=Peripheral clocks):Disable "
@@ -68,7 +67,7 @@ TEST_F(DesignValidationTest, UndefinedIdentifierAfterAWarningIsARootCause)
     const QString undefined =
         expressions::KvExprAstIdentifier::undefinedIdentifierFormat().arg(QStringLiteral("nosuch"));
     const std::vector<KvDesignNotice> notices = manager->notices();
-    const QStringList texts = validationNoticeTexts(notices);
+    const QStringList texts = kvtest::designNoticeTexts(notices);
     ASSERT_EQ(texts.size(), 3) << texts.join('\n').toStdString();
     EXPECT_EQ(texts[0],
               QStringLiteral("1|hw/SYN5-CAT[0]/peri[0]/vclk-1.0|Peripheral clocks|The personality "
@@ -113,7 +112,7 @@ TEST_F(DesignValidationTest, OneNameOnTwoDevicesIsAClash)
         "The name 'peri_0' is used on more than one device (SYN5-CAT[0], SYN5-CAT[1]); the "
         "generated code would define it once per device.");
     EXPECT_EQ(
-        validationNoticeTexts(manager->notices()),
+        kvtest::designNoticeTexts(manager->notices()),
         (QStringList { QStringLiteral("0|hw/SYN5-CAT[0]/peri[0]/vclk-2.0|SYN5-CAT (0): Peripheral "
                                       "clocks|%1||root")
                            .arg(message),
@@ -146,7 +145,7 @@ TEST_F(DesignValidationTest, SetParameterFixupRemovesItsNotice)
 {
     auto manager = world.open(QStringLiteral("strict.orvo"));
     ASSERT_TRUE(manager);
-    const QStringList texts = validationNoticeTexts(manager->notices());
+    const QStringList texts = kvtest::designNoticeTexts(manager->notices());
     ASSERT_EQ(texts.size(), 1);
     // The ENABLE_BLOCK fix-it without a value offers each newest template
     // available at peri[0].
@@ -171,7 +170,7 @@ TEST_F(DesignValidationTest, WiringIsCheckedPortByPort)
     auto manager = world.open(QStringLiteral("wiring.orvo"));
     ASSERT_TRUE(manager);
     EXPECT_EQ(
-        validationNoticeTexts(manager->notices()),
+        kvtest::designNoticeTexts(manager->notices()),
         (QStringList {
             QStringLiteral("0|hw/SYN5-CAT[0]/blk[0].aux[0]|Aux 0|Block 'Aux 0' must be enabled "
                            "for 'blk[0].aux[0].p[0]' to be connected as part of a net.||root"),
@@ -193,7 +192,7 @@ TEST_F(DesignValidationTest, ATemplateFilesConstraintReachesConstraints)
     // satisfies no constraint, so the WARNING on rate is reported (without a
     // set-parameter fix-up, as there is no parameter to set); the divider
     // holds 4 and the mode constraint is DEFAULT, never reported.
-    EXPECT_EQ(validationNoticeTexts(manager->notices()),
+    EXPECT_EQ(kvtest::designNoticeTexts(manager->notices()),
               QStringList(QStringLiteral(
                   "1|hw/SYN5-CAT[0]/peri[0]|Peripheral clocks|Block 'Peripheral clocks' does "
                   "not satisfy constraint imposed by param 'Clock' on 'IO'. Rate on "
@@ -280,7 +279,7 @@ TEST_F(DesignValidationTest, SeededDesignGivesTheHandDerivedNotices)
                        "3: Capital block-1.0||root"),
     };
     const std::vector<KvDesignNotice> notices = manager->notices();
-    EXPECT_EQ(validationNoticeTexts(notices), expected);
+    EXPECT_EQ(kvtest::designNoticeTexts(notices), expected);
 
     // Generate stops on every root-cause error, in list order.
     QString stopped = validationConfigErrors;
@@ -452,7 +451,7 @@ TEST_P(NoticeTableTest, NoticesEqualTheHandDerivedList)
         for (config_hw::KvDeviceDesign *device : manager->orderedDeviceDesigns())
             device->evaluator().markDirty();
     }
-    QStringList texts = validationNoticeTexts(manager->notices());
+    QStringList texts = kvtest::designNoticeTexts(manager->notices());
     if (c.afterEvaluation) {
         ASSERT_GE(texts.size(), c.expected.size());
         const QStringList evaluation = texts.mid(0, texts.size() - c.expected.size());

@@ -22,36 +22,6 @@
 
 namespace kvtest {
 
-inline QString validationNoticeText(const orvo::config_toolkit::KvDesignNotice &notice)
-{
-    QStringList path;
-    for (const QString &part : notice.ownerPath)
-        path << part;
-    QStringList fixups;
-    for (const orvo::config_toolkit::validation::KvFixupSpec &fixup : notice.fixups) {
-        QStringList data;
-        for (const auto &entry : std::map<int, QString>(fixup.data.begin(), fixup.data.end()))
-            data << QStringLiteral("%1=%2").arg(entry.first).arg(entry.second);
-        fixups << QStringLiteral("%1(%2):%3")
-                      .arg(fixup.action)
-                      .arg(data.join(','))
-                      .arg(fixup.description);
-    }
-    return QStringLiteral("%1|%2|%3|%4|%5|%6")
-        .arg(notice.severity)
-        .arg(path.join('/'), notice.ownerPathDisplay, notice.message, fixups.join(';'))
-        .arg(notice.isRootCause ? QStringLiteral("root") : QStringLiteral("follows"));
-}
-
-inline QStringList
-validationNoticeTexts(const std::vector<orvo::config_toolkit::KvDesignNotice> &notices)
-{
-    QStringList texts;
-    for (const orvo::config_toolkit::KvDesignNotice &notice : notices)
-        texts << validationNoticeText(notice);
-    return texts;
-}
-
 // The design-manager world with the fixture's templates in a template
 // manager that knows the update vclk 1.0 -> 2.0 and the real validators
 // (the code generator writes nothing).
