@@ -70,16 +70,24 @@ void appendNotice(std::vector<KvDesignNotice> &notices, KvDesignNotice notice)
 
 void removeDuplicateNotices(std::vector<KvDesignNotice> &notices)
 {
-    std::unordered_set<KvDesignNotice, KvDesignNoticeHash> seen(8);
-    seen.max_load_factor(1.0f);
-    // Kept notices move up over the dropped ones in one pass.
+    // The set points at the notices kept so far (their final places, which
+    // the pass never moves again) instead of holding copies: copying every
+    // notice's path and fix-ups cost more than the look-up itself on long
+    // lists. Sized once, so it never rehashes.
+    const auto hash = [](const KvDesignNotice *notice) { return KvDesignNoticeHash()(*notice); };
+    const auto same = [](const KvDesignNotice *a, const KvDesignNotice *b) { return *a == *b; };
+    std::unordered_set<const KvDesignNotice *, decltype(hash), decltype(same)> seen(
+        notices.size(), hash, same);
+    // Kept notices move up over the dropped ones in one pass. A notice is
+    // first moved to the next free place (everything between there and the
+    // current one was dropped or moved away) and kept there only when it is
+    // new, so each notice is hashed once.
     auto kept = notices.begin();
     for (auto it = notices.begin(); it != notices.end(); ++it) {
-        if (!seen.insert(*it).second)
-            continue;
         if (kept != it)
             *kept = std::move(*it);
-        ++kept;
+        if (seen.insert(&*kept).second)
+            ++kept;
     }
     notices.erase(kept, notices.end());
 }
