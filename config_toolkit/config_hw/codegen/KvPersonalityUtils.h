@@ -76,8 +76,10 @@ KvError appendTools(const KvFirmwareItems<personalities::KvPersonalityFwTool> &i
                     expressions::IKvExprContext &context, std::vector<KvToolCommand> &commands);
 
 // Calls `replica` once per alias whose substitution of `rawText` is new to
-// `emitted` (which it extends); the alias equal to the instance name is
-// skipped.
+// `emitted` (which it extends). INST_NAME names each alias as a C identifier
+// (toCIdentifier), since aliases are design text that replicas turn into
+// macro names and statements; an alias whose identifier is empty or the
+// instance name is skipped.
 KvError forEachAliasReplica(const QString &rawText, std::function<void(const QString &)> replica,
                             expressions::IKvExprContext &context, const QStringList &aliases,
                             std::set<QString> &emitted);
