@@ -49,7 +49,9 @@ KvError writePersonalitySources(const std::vector<personalities::KvPersonalityFi
                                 QString &header, QString &source, const KvGeneratorInfo &info);
 
 // "#define <ID>_REQUIRED_MAJOR 2" and the MINOR, PATCH and BUILD lines whose
-// part is above 0, per library in key order.
+// part is above 0, per library in key order. <ID> is the upper-cased id made
+// a C identifier; ids that meet on one <ID> are written once, with the
+// highest of their versions.
 KvResultOrError<QString> requiredVersionMacros(const KvLibraryRequirements &requirements);
 
 // The code preview of one personality: its includes, defines, variable and

@@ -233,8 +233,11 @@ protected:
     KvPersonality *timer1 = nullptr;
 };
 
-const QString builtDevicePreviewNote = QStringLiteral(
-    "/* NOTE: This is a preview only. It combines elements of the .c and .h files. */\n\n");
+// The note, the break after the (absent) includes, the timer's define with
+// the clock's frequency and the break after the defines.
+const QString builtDevicePreview = QStringLiteral(
+    "/* NOTE: This is a preview only. It combines elements of the .c and .h files. */\n\n"
+    "\n#define TIMER_CLOCK 48\n\n");
 
 // The out-of-range period of the second timer is the only problem; the
 // clock is evaluated first (its category comes first by priority), so both
@@ -281,7 +284,7 @@ TEST_F(BuiltDeviceTest, SetParamValueResetsThePreviewAndReevaluates)
 {
     const auto before = generator->previewCode({}, timer0, QStringLiteral("kvcfg_timers"));
     ASSERT_TRUE(before.hasValue()) << before.error().message().toStdString();
-    EXPECT_EQ(before.value(), builtDevicePreviewNote);
+    EXPECT_EQ(before.value(), builtDevicePreview);
 
     QSignalSpy dirty(evaluator.get(), &personalities::IKvPersonalityEvaluator::markedDirty);
     ASSERT_FALSE(
@@ -324,7 +327,7 @@ TEST_F(BuiltDeviceTest, SetParamValueResetsThePreviewAndReevaluates)
     ASSERT_FALSE(clock->setParamValue(QStringLiteral("frequency"), QStringLiteral("48")).isError());
     const auto again = generator->previewCode({}, timer0, QStringLiteral("kvcfg_timers"));
     ASSERT_TRUE(again.hasValue()) << again.error().message().toStdString();
-    EXPECT_EQ(again.value(), builtDevicePreviewNote);
+    EXPECT_EQ(again.value(), builtDevicePreview);
     EXPECT_EQ(evaluator->evaluateAll().size(), 1u);
 }
 

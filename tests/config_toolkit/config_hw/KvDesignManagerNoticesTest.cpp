@@ -357,9 +357,10 @@ TEST_F(DesignManagerNoticesTest, CodePreviewTexts)
     EXPECT_EQ(design().codePreview(noticesFirst, QStringLiteral("nimlo[0]")), QString());
     // A location whose text differs from the personality's normalised one.
     EXPECT_EQ(design().codePreview(noticesFirst, QStringLiteral("peri[0].x")), QString());
+    // A personality without firmware items: the note and one more line break.
     EXPECT_EQ(design().codePreview(noticesFirst, QStringLiteral("peri[0]")),
               QStringLiteral("/* NOTE: This is a preview only. It combines elements of the .c "
-                             "and .h files. */\n\n"));
+                             "and .h files. */\n\n\n"));
 
     ASSERT_EQ(design().setPersonality(noticesFirst, QStringLiteral("zaf[0]"), QString(),
                                       QStringLiteral("bhbroken"), {}),

@@ -258,8 +258,11 @@ struct CodeGeneratorPreviewFixture
     KvCodeGenerator generator { &evaluator };
 };
 
-const QString codeGeneratorNote = QStringLiteral(
-    "/* NOTE: This is a preview only. It combines elements of the .c and .h files. */\n\n");
+// The note, the section break after the (absent) includes, the define and
+// the break after the defines.
+const QString codeGeneratorPreview = QStringLiteral(
+    "/* NOTE: This is a preview only. It combines elements of the .c and .h files. */\n\n"
+    "\n#define X 1\n\n");
 
 TEST(CodeGeneratorPreview, BuiltOncePerPersonalityAndEvaluatedOnEveryCall)
 {
@@ -271,7 +274,7 @@ TEST(CodeGeneratorPreview, BuiltOncePerPersonalityAndEvaluatedOnEveryCall)
 
     ASSERT_TRUE(built.hasValue());
     ASSERT_TRUE(cached.hasValue());
-    EXPECT_EQ(codeGeneratorNote, built.value());
+    EXPECT_EQ(codeGeneratorPreview, built.value());
     EXPECT_EQ(built.value(), cached.value());
     EXPECT_EQ(1, f.builds(f.first.get()));
     EXPECT_EQ(2, f.evaluator.evaluateAllCalls);
@@ -326,7 +329,7 @@ TEST_P(CodeGeneratorCacheTest, CachedFailureUntilTheEntryIsDropped)
     const KvResultOrError<QString> after = f.preview(f.first.get());
     if (GetParam().firstRebuilt) {
         ASSERT_TRUE(after.hasValue()) << after.error().message().toStdString();
-        EXPECT_EQ(codeGeneratorNote, after.value());
+        EXPECT_EQ(codeGeneratorPreview, after.value());
         EXPECT_EQ(2, f.builds(f.first.get()));
     } else {
         ASSERT_FALSE(after.hasValue());
