@@ -119,6 +119,24 @@ TEST_F(CodeGenSequence, AnUncreatableDirectoryIsReportedTwiceAndNothingIsWritten
     EXPECT_EQ(QByteArray("not a directory"), kvtest::readAll(blocker));
 }
 
+// A sentinel that cannot be written stops the run: nothing else is written
+// or removed.
+TEST_F(CodeGenSequence, ASentinelThatCannotBeWrittenStopsTheRun)
+{
+    ASSERT_TRUE(output.mkpath(QStringLiteral("kvcfg.timestamp")));
+    ASSERT_TRUE(kvtest::writeAll(output.filePath(QStringLiteral("kvcfg_unused.c")), "old"));
+
+    const auto result = generator(output)->generate({}, {});
+
+    EXPECT_EQ(-1, result.error().code);
+    const QStringList lines = result.error().message().split(QLatin1Char('\n'));
+    ASSERT_EQ(3, lines.size()) << result.error().message().toStdString();
+    EXPECT_EQ(QStringLiteral("Code generation errors:"), lines[0]);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\t- "))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].isEmpty());
+    EXPECT_EQ(QStringList { QStringLiteral("kvcfg_unused.c") }, sequenceDirectoryListing(output));
+}
+
 // A second run with nothing changed rewrites the sentinel only.
 TEST_F(CodeGenSequence, ASecondRunChangesOnlyTheSentinelsTime)
 {
