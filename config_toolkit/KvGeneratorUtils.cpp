@@ -185,7 +185,10 @@ bool stringToBool(const QString &text)
 QString toCIdentifier(const QString &text)
 {
     QString result;
-    bool pending = text.isEmpty() || text.at(0).isDigit();
+    // Every number character is kept (isLetterOrNumber below), so every one
+    // of them, not only the decimal digits, must not start the identifier:
+    // "\u00b2x" gives "_\u00b2x".
+    bool pending = text.isEmpty() || text.at(0).isNumber();
     for (const QChar c : text) {
         if (c.isLetterOrNumber()) {
             if (pending)

@@ -38,7 +38,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToCIdentifier,
                                            TextCase { "-a", "_a" }, TextCase { "a-", "a" },
                                            TextCase { "a__b", "a_b" },
                                            TextCase { "kvcfg palpix", "kvcfg_palpix" },
-                                           TextCase { "\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9" }));
+                                           TextCase { "\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9" },
+                                           // Number characters other than decimal digits
+                                           // (superscript two, roman numeral twelve) are
+                                           // kept and never lead either.
+                                           TextCase { "\xc2\xb2x", "_\xc2\xb2x" },
+                                           TextCase { "\xe2\x85\xab", "_\xe2\x85\xab" },
+                                           TextCase { "a\xc2\xb2", "a\xc2\xb2" }));
 
 TEST(WrapText, ShortTextUnchanged)
 {

@@ -342,7 +342,9 @@ TEST(PersonalityUtilsAliases, BecomeCIdentifiersAndEachReplicaIsWrittenOnce)
     UtilsContext context;
     QString header;
     QString source;
-    const QStringList aliases = { "LED1", "my led", "LED2", "LED2", "--", "", "my-led", "2nd" };
+    const QStringList aliases = { "LED1",   "my led", "LED2",
+                                  "LED2",   "--",     "",
+                                  "my-led", "2nd",    QString::fromUtf8("\xc2\xb2") };
 
     const KvError result =
         appendDefines(utilsOne(KvPersonalityFwDefine { "", "true", "`${INST_NAME}`_ENABLED", "1U",
@@ -354,7 +356,8 @@ TEST(PersonalityUtilsAliases, BecomeCIdentifiersAndEachReplicaIsWrittenOnce)
     EXPECT_EQ(QString("#define LED1_ENABLED 1U\n"
                       "#define my_led_ENABLED LED1_ENABLED\n"
                       "#define LED2_ENABLED LED1_ENABLED\n"
-                      "#define _2nd_ENABLED LED1_ENABLED\n"),
+                      "#define _2nd_ENABLED LED1_ENABLED\n"
+                      "#define _\u00b2_ENABLED LED1_ENABLED\n"),
               header);
     EXPECT_TRUE(source.isEmpty());
 }
