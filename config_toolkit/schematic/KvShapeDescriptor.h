@@ -3,6 +3,7 @@
 #include "config_toolkit/schematic/KvSchematicStyle.h"
 #include "config_toolkit/schematic/KvShape.h"
 
+#include <QHash> // std::hash<QString>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -88,8 +89,7 @@ double alignOffset(int alignment, double coordinate, double length);
 // arc and its angles (degrees, counter-clockwise, y downwards). An arc whose
 // ends meet (sweep 0 or whole turns) has no such ellipse: it keeps the box
 // it was given.
-QRectF arcBoundingBox(double x, double y, double width, double height, double start,
-                      double sweep);
+QRectF arcBoundingBox(double x, double y, double width, double height, double start, double sweep);
 // The angle of the arc from..to that lies nearest to the direction.
 double nearestArcAngle(double from, double to, double direction);
 // The angle moved by whole turns into [reference - 180, reference + 180].
