@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The file's look --------------------------------------------------------
 
-struct StyleCase
+struct DescriptorStyleCase
 {
     const char *name;
     const char *fill;
@@ -84,15 +84,15 @@ struct StyleCase
     KvDrawStyle expected;
 };
 
-std::ostream &operator<<(std::ostream &out, const StyleCase &c) { return out << c.name; }
+std::ostream &operator<<(std::ostream &out, const DescriptorStyleCase &c) { return out << c.name; }
 
-class ShapeDescriptorStyle : public ::testing::TestWithParam<StyleCase>
+class ShapeDescriptorStyle : public ::testing::TestWithParam<DescriptorStyleCase>
 {
 };
 
 TEST_P(ShapeDescriptorStyle, SameDrawStyleInAllFourVariants)
 {
-    const StyleCase &c = GetParam();
+    const DescriptorStyleCase &c = GetParam();
     KvShapeDescriptor d = descriptor();
     if (*c.fill)
         d.setAttribute(QStringLiteral("fillcolor"), QString::fromUtf8(c.fill));
@@ -111,17 +111,17 @@ TEST_P(ShapeDescriptorStyle, SameDrawStyleInAllFourVariants)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShapeDescriptorStyle,
-    ::testing::Values(StyleCase { "fill and pen", "0x3399ff", "0x000000", "2",
+    ::testing::Values(DescriptorStyleCase { "fill and pen", "0x3399ff", "0x000000", "2",
                                   KvDrawStyle(KvBrush("0x3399ff"), KvPen("0x000000", 2)) },
-                      StyleCase { "fill, outline without weight", "0x3399ff", "0x000000", "",
+                      DescriptorStyleCase { "fill, outline without weight", "0x3399ff", "0x000000", "",
                                   KvDrawStyle(KvBrush("0x3399ff"), KvPen("", 0)) },
-                      StyleCase { "pen only", "", "0x000000", "1.5",
+                      DescriptorStyleCase { "pen only", "", "0x000000", "1.5",
                                   KvDrawStyle(KvBrush(""), KvPen("0x000000", 1.5)) },
-                      StyleCase { "weight not a number", "", "0x000000", "thick",
+                      DescriptorStyleCase { "weight not a number", "", "0x000000", "thick",
                                   KvDrawStyle(KvBrush(""), KvPen("0x000000", 0)) },
-                      StyleCase { "outline alone", "", "0x000000", "", styleSetNone().normal },
-                      StyleCase { "weight alone", "", "", "2", styleSetNone().normal },
-                      StyleCase { "nothing", "", "", "", styleSetNone().normal }),
+                      DescriptorStyleCase { "outline alone", "", "0x000000", "", styleSetNone().normal },
+                      DescriptorStyleCase { "weight alone", "", "", "2", styleSetNone().normal },
+                      DescriptorStyleCase { "nothing", "", "", "", styleSetNone().normal }),
     [](const auto &info) { return "case" + std::to_string(info.index); });
 
 // --- Factories --------------------------------------------------------------

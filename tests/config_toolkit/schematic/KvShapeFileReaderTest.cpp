@@ -21,7 +21,7 @@ namespace {
 
 using NameMap = std::unordered_map<std::string, std::string>;
 using Predicate = std::function<bool(const std::string &)>;
-using Ids = std::vector<std::string>;
+using ShapeIdList = std::vector<std::string>;
 
 KvResultOrError<KvSchematicContent> readXml(const QByteArray &xml, const NameMap &names = {},
                                             const NameMap &tips = {}, const Predicate &wounded = {})
@@ -141,7 +141,7 @@ TEST(ShapeFileReader, FileEndingEarlyKeepsWhatWasReadUnmovedAndUnsorted)
     const KvSchematicContent c = readOk(
         kvtest::readAll(kvtest::dataPath(QStringLiteral("schematic/diagram/truncated.xml"))));
     // A (z 1) before B (z 0): the file's order, no sort; no move to the origin.
-    EXPECT_EQ(c.shapeIds, (Ids { "1", "4" }));
+    EXPECT_EQ(c.shapeIds, (ShapeIdList { "1", "4" }));
     EXPECT_EQ(coordinates(shapeOf(c, "1")), (std::vector<double> { 100, 50, 200, 80 }));
     EXPECT_EQ(coordinates(shapeOf(c, "4")), (std::vector<double> { 300, 90, 400, 95 }));
     ASSERT_EQ(c.components.size(), 2u);
@@ -170,7 +170,7 @@ TEST(ShapeFileReader, ExceptionsOfTheWoundedTestPassThrough)
                  std::runtime_error);
 }
 
-// --- Ids and z-order ------------------------------------------------------------
+// --- ShapeIdList and z-order ------------------------------------------------------------
 
 TEST(ShapeFileReader, OneCounterNumbersShapesDotsWiresAndComponents)
 {
@@ -183,7 +183,7 @@ TEST(ShapeFileReader, OneCounterNumbersShapesDotsWiresAndComponents)
         </Instance>)"));
     ASSERT_EQ(c.components.size(), 1u);
     EXPECT_EQ(c.components[0].id, "6");
-    EXPECT_EQ(c.components[0].shapeIds, (Ids { "1", "2" }));
+    EXPECT_EQ(c.components[0].shapeIds, (ShapeIdList { "1", "2" }));
     ASSERT_EQ(c.wires.size(), 1u);
     EXPECT_EQ(c.wires[0].id, "5");
     EXPECT_EQ(c.wires[0].shapeId, "2");
@@ -222,7 +222,7 @@ TEST(ShapeFileReader, ShapesSortedByZOrderKeepFileOrderAmongEquals)
             + "\"><Point x=\"0\" y=\"0\"/></Line>";
     body += "</Instance>";
     const KvSchematicContent c = readOk(doc(body.constData()));
-    Ids expected;
+    ShapeIdList expected;
     for (int parity : { 1, 0 }) {
         for (int i = 0; i < 40; ++i) {
             if (i % 2 == parity)
@@ -274,7 +274,7 @@ TEST(ShapeFileReader, SolderDots)
     EXPECT_EQ(dot.tooltip, "");
     EXPECT_TRUE(sameStyle(stateOf(dot, "parsed motif"), stateOf(shapeOf(c, "1"), "parsed motif")));
     EXPECT_EQ(c.wires[0].dotShapeIds.size(), 1u);
-    EXPECT_EQ(c.components[0].shapeIds, (Ids { "1" }));
+    EXPECT_EQ(c.components[0].shapeIds, (ShapeIdList { "1" }));
     EXPECT_EQ(shapeOf(c, "1").tooltip, "Instance tip");
     // A lone dot is no junction.
     EXPECT_EQ(std::count(c.shapeIds.begin(), c.shapeIds.end(), "2"), 0);
@@ -328,8 +328,8 @@ TEST(ShapeFileReader, InstanceTooltipReplacesWhatItsShapesWereMadeWith)
     EXPECT_EQ(shapeOf(c, "7").tooltip, "Other");
     // A nested Instance keeps its shapes to itself.
     ASSERT_EQ(c.components.size(), 2u);
-    EXPECT_EQ(c.components[0].shapeIds, (Ids { "3", "4" }));
-    EXPECT_EQ(c.components[1].shapeIds, (Ids { "1", "7" }));
+    EXPECT_EQ(c.components[0].shapeIds, (ShapeIdList { "3", "4" }));
+    EXPECT_EQ(c.components[1].shapeIds, (ShapeIdList { "1", "7" }));
 }
 
 TEST(ShapeFileReader, NamesFoldAsciiLettersOnly)
@@ -340,7 +340,7 @@ TEST(ShapeFileReader, NamesFoldAsciiLettersOnly)
         doc("<Instance name=\"\xC3\x84U_1\"><Line><Point x=\"0\" y=\"0\"/></Line></Instance>"),
         { { "\xC3\x84u_1", "r[0]" }, { "\xC3\xA4u_1", "wrong[0]" } });
     ASSERT_EQ(c.components.size(), 1u);
-    EXPECT_EQ(c.components[0].resources, (Ids { "r[0]" }));
+    EXPECT_EQ(c.components[0].resources, (ShapeIdList { "r[0]" }));
     EXPECT_EQ(shapeOf(c, "1").tooltip, "\xC3\x84u_1");
 }
 
@@ -354,7 +354,7 @@ TEST(ShapeFileReader, ResourcesTagsAndSwitches)
         <Instance name="Empty"/>)"),
                                         { { "s1", "sw[1]" }, { "empty", "" } });
     ASSERT_EQ(c.components.size(), 5u);
-    EXPECT_EQ(c.components[0].resources, (Ids { "sw[1]" }));
+    EXPECT_EQ(c.components[0].resources, (ShapeIdList { "sw[1]" }));
     EXPECT_EQ(c.components[0].tags, "w:s2");
     const bool switches[] = { true, true, true, false, false };
     for (std::size_t i = 0; i < 5; ++i)
@@ -385,8 +385,8 @@ TEST(ShapeFileReader, AnnotationWithoutTextOrFontLeavesNoTrace)
           <Annotation><Location x="0" y="0"/><Text>t</Text></Annotation>
           <Line><Point x="0" y="0"/></Line>
         </Instance>)"));
-    EXPECT_EQ(c.shapeIds, (Ids { "3" }));
-    EXPECT_EQ(c.components[0].shapeIds, (Ids { "3" }));
+    EXPECT_EQ(c.shapeIds, (ShapeIdList { "3" }));
+    EXPECT_EQ(c.components[0].shapeIds, (ShapeIdList { "3" }));
     EXPECT_EQ(c.components[0].id, "4");
 }
 
@@ -405,7 +405,7 @@ TEST(ShapeFileReader, ElementsOutsideTheirOwnersAreIgnored)
         <GroupedShape><Line><Point x="-100" y="-100"/></Line></GroupedShape>
         <Instance name="A"><Line><Point x="10" y="10"/><Point x="20" y="20"/></Line></Instance>)"),
                                         {}, {}, [](const std::string &) { return true; });
-    EXPECT_EQ(c.shapeIds, (Ids { "5" }));
+    EXPECT_EQ(c.shapeIds, (ShapeIdList { "5" }));
     EXPECT_TRUE(c.wires.empty());
     ASSERT_EQ(c.components.size(), 1u);
     EXPECT_EQ(c.components[0].id, "6");
@@ -593,7 +593,7 @@ std::string sortedDots(const std::string &json)
     return QJsonDocument(root).toJson(QJsonDocument::Compact).toStdString();
 }
 
-std::string golden(const char *name)
+std::string diagramGolden(const char *name)
 {
     return kvtest::readAll(kvtest::dataPath(QStringLiteral("schematic/diagram/")) + name)
         .trimmed()
@@ -602,7 +602,7 @@ std::string golden(const char *name)
 
 // Every style of every state of the listed shapes, numbered in ascending
 // style order: what the diagram's style list holds.
-std::vector<KvSchematicStyle> styleList(const KvSchematicContent &content)
+std::vector<KvSchematicStyle> diagramStyleList(const KvSchematicContent &content)
 {
     std::set<KvStyle> all;
     for (const std::string &id : content.shapeIds) {
@@ -633,16 +633,16 @@ TEST(ShapeFileReader, DiagramFixtureReadsToTheGoldens)
                                    return wounded.count(location) > 0;
                                });
     ASSERT_EQ(result.error(), KvError::success());
-    const KvSchematicData data(result.value(), styleList(result.value()), {});
+    const KvSchematicData data(result.value(), diagramStyleList(result.value()), {});
 
     const std::string drawing = schematicToJson(data);
-    const std::string expectedDrawing = golden("drawing.json");
+    const std::string expectedDrawing = diagramGolden("drawing.json");
     EXPECT_EQ(sortedDots(expectedDrawing), expectedDrawing) << "golden not in canonical form";
     EXPECT_EQ(sortedDots(drawing), expectedDrawing);
     kvtest::expectDrawingOf(drawing, data);
 
     const std::string styles = schematicStylesToJson(data);
-    EXPECT_EQ(styles, golden("styles.json"));
+    EXPECT_EQ(styles, diagramGolden("styles.json"));
     kvtest::expectStylesOf(styles, data);
 
     std::sort(asked.begin(), asked.end());
