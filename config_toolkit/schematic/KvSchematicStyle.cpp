@@ -126,6 +126,37 @@ KV_SCHEMATIC_CONSTANT(KvDrawStyle, styleNone, noBrush(), noPen())
 
 KV_SCHEMATIC_CONSTANT(KvStyle, styleSetNone, styleNone())
 
+KV_SCHEMATIC_CONSTANT(std::string, colorLightBlue, "0x3399FF")
+KV_SCHEMATIC_CONSTANT(std::string, colorBlue, "0x3333FF")
+KV_SCHEMATIC_CONSTANT(std::string, colorDarkGreen, "0x339933")
+
+KV_SCHEMATIC_CONSTANT(KvBrush, brushLightBlue, colorLightBlue())
+KV_SCHEMATIC_CONSTANT(KvBrush, brushWhite, colorWhite())
+
+KV_SCHEMATIC_CONSTANT(KvPen, penBlue, colorBlue(), 1)
+KV_SCHEMATIC_CONSTANT(KvPen, penBlueWide, colorBlue(), 2)
+KV_SCHEMATIC_CONSTANT(KvPen, penDarkGreen, colorDarkGreen(), 1)
+KV_SCHEMATIC_CONSTANT(KvPen, penDarkGreenWide, colorDarkGreen(), 2)
+KV_SCHEMATIC_CONSTANT(KvPen, penGreyWide, colorGrey(), 2)
+KV_SCHEMATIC_CONSTANT(KvPen, penRed, colorRed(), 1)
+KV_SCHEMATIC_CONSTANT(KvPen, penRedWide, colorRed(), 2)
+
+KV_SCHEMATIC_CONSTANT(KvDrawStyle, styleSelectableOutline, brushWhite(), penBlue())
+KV_SCHEMATIC_CONSTANT(KvDrawStyle, styleSelectedFill, brushLightBlue(), penBlack())
+KV_SCHEMATIC_CONSTANT(KvDrawStyle, styleIdleFill, brushWhite(), penGrey())
+KV_SCHEMATIC_CONSTANT(KvDrawStyle, styleUsedFill, brushGreen(), penGrey())
+KV_SCHEMATIC_CONSTANT(KvDrawStyle, styleIdleWide, brushWhite(), penGreyWide())
+KV_SCHEMATIC_CONSTANT(KvDrawStyle, styleRedSolid, brushRed(), penRed())
+KV_SCHEMATIC_CONSTANT(KvDrawStyle, styleBlueSolid, KvBrush(colorBlue()), penBlue())
+KV_SCHEMATIC_CONSTANT(KvDrawStyle, styleGreySolid, brushGrey(), penGrey())
+KV_SCHEMATIC_CONSTANT(KvDrawStyle, styleDarkGreenSolid, KvBrush(colorDarkGreen()), penDarkGreen())
+KV_SCHEMATIC_CONSTANT(KvDrawStyle, styleRedOutline, brushGreen(), penRed())
+KV_SCHEMATIC_CONSTANT(KvDrawStyle, styleRedOutlineWide, brushGreen(), penRedWide())
+KV_SCHEMATIC_CONSTANT(KvDrawStyle, styleBlueLine, brushBlack(), penBlue())
+KV_SCHEMATIC_CONSTANT(KvDrawStyle, styleBlueLineWide, brushBlack(), penBlueWide())
+KV_SCHEMATIC_CONSTANT(KvDrawStyle, styleDarkGreenLine, brushBlack(), penDarkGreen())
+KV_SCHEMATIC_CONSTANT(KvDrawStyle, styleDarkGreenLineWide, brushBlack(), penDarkGreenWide())
+
 #undef KV_SCHEMATIC_CONSTANT
 
 } // namespace orvo::config_toolkit::schematic

@@ -96,4 +96,37 @@ const KvDrawStyle &styleNone();
 
 const KvStyle &styleSetNone();
 
+// The looks a shape file's diagram takes in the editor: the shape reader
+// gives every shape a "used" and an "unused" style made of these.
+const std::string &colorLightBlue();
+const std::string &colorBlue();
+const std::string &colorDarkGreen();
+
+const KvBrush &brushLightBlue();
+const KvBrush &brushWhite();
+
+const KvPen &penBlue();
+const KvPen &penBlueWide();
+const KvPen &penDarkGreen();
+const KvPen &penDarkGreenWide();
+const KvPen &penGreyWide();
+const KvPen &penRed();
+const KvPen &penRedWide();
+
+const KvDrawStyle &styleSelectableOutline();
+const KvDrawStyle &styleSelectedFill();
+const KvDrawStyle &styleIdleFill();
+const KvDrawStyle &styleUsedFill();
+const KvDrawStyle &styleIdleWide();
+const KvDrawStyle &styleRedSolid();
+const KvDrawStyle &styleBlueSolid();
+const KvDrawStyle &styleGreySolid();
+const KvDrawStyle &styleDarkGreenSolid();
+const KvDrawStyle &styleRedOutline();
+const KvDrawStyle &styleRedOutlineWide();
+const KvDrawStyle &styleBlueLine();
+const KvDrawStyle &styleBlueLineWide();
+const KvDrawStyle &styleDarkGreenLine();
+const KvDrawStyle &styleDarkGreenLineWide();
+
 } // namespace orvo::config_toolkit::schematic

@@ -1,5 +1,7 @@
 #include "config_toolkit/schematic/KvSchematicWoundingFilter.h"
 
+#include "config_toolkit/schematic/KvSchematicText.h"
+
 #include <cmath>
 #include <map>
 #include <unordered_set>
@@ -16,17 +18,6 @@ const std::string kLocationPrefix = "wl:";
 bool startsWith(const std::string &text, const std::string &prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// ASCII letters only: other bytes, UTF-8 sequences among them, stay as they
-// are (and never reach tolower as negative chars).
-std::string asciiLower(std::string text)
-{
-    for (char &c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    return text;
 }
 
 // Solder dots whose centres lie within this distance in both coordinates
