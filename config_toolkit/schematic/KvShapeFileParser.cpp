@@ -15,15 +15,15 @@ namespace orvo::config_toolkit::schematic {
 
 namespace {
 
-using KvShapeFactory = std::function<std::unique_ptr<KvShape>(KvShapeDescriptor &)>;
+using KvShapeFileFactory = std::function<std::unique_ptr<KvShape>(KvShapeDescriptor &)>;
 
-const QString &parsedMotifState()
+const QString &shapeFileParsedMotif()
 {
     static const QString state = QStringLiteral("parsed motif");
     return state;
 }
 
-const std::unordered_set<QString> &pointElements()
+const std::unordered_set<QString> &shapeFilePointElements()
 {
     static const std::unordered_set<QString> names { QStringLiteral("Location"),
                                                      QStringLiteral("Point"),
@@ -33,7 +33,7 @@ const std::unordered_set<QString> &pointElements()
 }
 
 // Read but never drawn; the shapes inside them are drawn.
-const std::unordered_set<QString> &ignoredElements()
+const std::unordered_set<QString> &shapeFileIgnoredElements()
 {
     static const std::unordered_set<QString> names { QStringLiteral("RoundedRectangle"),
                                                      QStringLiteral("GroupedShape"),
@@ -45,30 +45,30 @@ const std::unordered_set<QString> &ignoredElements()
     return names;
 }
 
-std::unique_ptr<KvShape> makeNoShape(KvShapeDescriptor &) { return nullptr; }
-std::unique_ptr<KvShape> makePolylineShape(KvShapeDescriptor &d) { return d.makePolyline(); }
-std::unique_ptr<KvShape> makePolygonShape(KvShapeDescriptor &d) { return d.makePolygon(); }
-std::unique_ptr<KvShape> makeRectangleShape(KvShapeDescriptor &d) { return d.makeRectangle(); }
-std::unique_ptr<KvShape> makeEllipseShape(KvShapeDescriptor &d) { return d.makeEllipse(); }
-std::unique_ptr<KvShape> makeArcShape(KvShapeDescriptor &d) { return d.makeArc(); }
-std::unique_ptr<KvShape> makeTextShape(KvShapeDescriptor &d) { return d.makeText(); }
+std::unique_ptr<KvShape> makeShapeFileNothing(KvShapeDescriptor &) { return nullptr; }
+std::unique_ptr<KvShape> makeShapeFilePolyline(KvShapeDescriptor &d) { return d.makePolyline(); }
+std::unique_ptr<KvShape> makeShapeFilePolygon(KvShapeDescriptor &d) { return d.makePolygon(); }
+std::unique_ptr<KvShape> makeShapeFileRectangle(KvShapeDescriptor &d) { return d.makeRectangle(); }
+std::unique_ptr<KvShape> makeShapeFileEllipse(KvShapeDescriptor &d) { return d.makeEllipse(); }
+std::unique_ptr<KvShape> makeShapeFileArc(KvShapeDescriptor &d) { return d.makeArc(); }
+std::unique_ptr<KvShape> makeShapeFileText(KvShapeDescriptor &d) { return d.makeText(); }
 
-const std::unordered_map<QString, KvShapeFactory> &shapeFactories()
+const std::unordered_map<QString, KvShapeFileFactory> &shapeFileFactories()
 {
-    static const std::unordered_map<QString, KvShapeFactory> factories {
-        { QStringLiteral("Instance"), makeNoShape },
-        { QStringLiteral("Wire"), makePolylineShape },
-        { QStringLiteral("Line"), makePolylineShape },
-        { QStringLiteral("ClosedShape"), makePolygonShape },
-        { QStringLiteral("Rectangle"), makeRectangleShape },
-        { QStringLiteral("Ellipse"), makeEllipseShape },
-        { QStringLiteral("Arc"), makeArcShape },
-        { QStringLiteral("Annotation"), makeTextShape },
+    static const std::unordered_map<QString, KvShapeFileFactory> factories {
+        { QStringLiteral("Instance"), makeShapeFileNothing },
+        { QStringLiteral("Wire"), makeShapeFilePolyline },
+        { QStringLiteral("Line"), makeShapeFilePolyline },
+        { QStringLiteral("ClosedShape"), makeShapeFilePolygon },
+        { QStringLiteral("Rectangle"), makeShapeFileRectangle },
+        { QStringLiteral("Ellipse"), makeShapeFileEllipse },
+        { QStringLiteral("Arc"), makeShapeFileArc },
+        { QStringLiteral("Annotation"), makeShapeFileText },
     };
     return factories;
 }
 
-const std::unordered_set<QString> &switchComponents()
+const std::unordered_set<QString> &shapeFileSwitchComponents()
 {
     static const std::unordered_set<QString> names { QStringLiteral("swhv"), QStringLiteral("swh"),
                                                      QStringLiteral("swh_darkbg") };
@@ -76,13 +76,13 @@ const std::unordered_set<QString> &switchComponents()
 }
 
 // A net name of the form name[high:low], anywhere in the name.
-const QRegularExpression &busPattern()
+const QRegularExpression &shapeFileBusPattern()
 {
     static const QRegularExpression pattern(QStringLiteral("\\w+\\[\\d+:\\d+\\]"));
     return pattern;
 }
 
-QString attributeText(const QXmlStreamAttributes &attributes, const char *name)
+QString shapeFileAttribute(const QXmlStreamAttributes &attributes, const char *name)
 {
     return attributes.value(QLatin1String(name)).toString();
 }
@@ -111,13 +111,13 @@ QString KvShapeFileParser::takeId() { return QString::number(nextId++); }
 
 void KvShapeFileParser::startElement(const QString &name, const QXmlStreamAttributes &attributes)
 {
-    if (pointElements().count(name)) {
+    if (shapeFilePointElements().count(name)) {
         // A point outside every shape element has nothing to belong to.
         if (KvShapeDescriptor *descriptor = innermost()) {
             const QPointF point(attributes.value(QLatin1String("x")).toDouble(),
                                 attributes.value(QLatin1String("y")).toDouble());
             const bool solderDot =
-                attributeText(attributes, "solderDot").toUpper() == QLatin1String("TRUE");
+                shapeFileAttribute(attributes, "solderDot").toUpper() == QLatin1String("TRUE");
             descriptor->addPoint(point, solderDot);
         }
         return;
@@ -126,11 +126,11 @@ void KvShapeFileParser::startElement(const QString &name, const QXmlStreamAttrib
         return;
     if (beginTextOrTags(name))
         return;
-    if (ignoredElements().count(name)) {
+    if (shapeFileIgnoredElements().count(name)) {
         elementStack.emplace_back(QString(), QString(), name, -1.0, QString());
         return;
     }
-    if (shapeFactories().count(name))
+    if (shapeFileFactories().count(name))
         beginShape(name, attributes);
 }
 
@@ -139,21 +139,21 @@ bool KvShapeFileParser::applyProperty(const QString &name, const QXmlStreamAttri
     KvShapeDescriptor *descriptor = innermost();
     if (name == QLatin1String("Size")) {
         if (descriptor) {
-            descriptor->setAttribute(QStringLiteral("width"), attributeText(attributes, "width"));
-            descriptor->setAttribute(QStringLiteral("height"), attributeText(attributes, "height"));
+            descriptor->setAttribute(QStringLiteral("width"), shapeFileAttribute(attributes, "width"));
+            descriptor->setAttribute(QStringLiteral("height"), shapeFileAttribute(attributes, "height"));
         }
         return true;
     }
     if (name == QLatin1String("Angles")) {
         if (descriptor) {
-            descriptor->setAttribute(QStringLiteral("start"), attributeText(attributes, "start"));
-            descriptor->setAttribute(QStringLiteral("sweep"), attributeText(attributes, "sweep"));
+            descriptor->setAttribute(QStringLiteral("start"), shapeFileAttribute(attributes, "start"));
+            descriptor->setAttribute(QStringLiteral("sweep"), shapeFileAttribute(attributes, "sweep"));
         }
         return true;
     }
     if (name == QLatin1String("Outline")) {
         if (descriptor) {
-            descriptor->setAttribute(QStringLiteral("weight"), attributeText(attributes, "weight"));
+            descriptor->setAttribute(QStringLiteral("weight"), shapeFileAttribute(attributes, "weight"));
             descriptor->inOutline = true;
         }
         return true;
@@ -165,13 +165,13 @@ bool KvShapeFileParser::applyProperty(const QString &name, const QXmlStreamAttri
     }
     if (name == QLatin1String("SolidBrush")) {
         if (descriptor)
-            descriptor->setColor(attributeText(attributes, "color"));
+            descriptor->setColor(shapeFileAttribute(attributes, "color"));
         return true;
     }
     if (name == QLatin1String("TextAlignment") || name == QLatin1String("Font")
         || name == QLatin1String("Vertical")) {
         if (descriptor)
-            descriptor->setAttribute(name, attributeText(attributes, "value"));
+            descriptor->setAttribute(name, shapeFileAttribute(attributes, "value"));
         return true;
     }
     return false;
@@ -196,7 +196,7 @@ void KvShapeFileParser::beginShape(const QString &name, const QXmlStreamAttribut
     const QString id = takeId();
     const KvShapeDescriptor *enclosing = innermost();
     const bool isWire = name == QLatin1String("Wire");
-    const QString effectiveName = attributeText(attributes, "effectiveName");
+    const QString effectiveName = shapeFileAttribute(attributes, "effectiveName");
     const QString tooltip =
         isWire ? effectiveName : (enclosing ? enclosing->ownerName() : QString());
 
@@ -212,10 +212,10 @@ void KvShapeFileParser::beginShape(const QString &name, const QXmlStreamAttribut
         zOrder = base + 0.01 * double(finished);
     }
 
-    KvShapeDescriptor descriptor(id, tooltip, name, zOrder, attributeText(attributes, "component"));
+    KvShapeDescriptor descriptor(id, tooltip, name, zOrder, shapeFileAttribute(attributes, "component"));
     if (name == QLatin1String("Instance")) {
         descriptor.setAttribute(QStringLiteral("name"),
-                                asciiLower(attributeText(attributes, "name")));
+                                asciiLower(shapeFileAttribute(attributes, "name")));
         instanceStack.emplace_back();
     } else if (isWire) {
         descriptor.setAttribute(QStringLiteral("effectiveName"), asciiLower(effectiveName));
@@ -245,13 +245,13 @@ void KvShapeFileParser::endElement(const QString &name)
         inTags = false;
         return;
     }
-    if (ignoredElements().count(name)) {
+    if (shapeFileIgnoredElements().count(name)) {
         if (!elementStack.empty())
             elementStack.pop_back();
         return;
     }
-    const auto factory = shapeFactories().find(name);
-    if (factory == shapeFactories().end() || elementStack.empty())
+    const auto factory = shapeFileFactories().find(name);
+    if (factory == shapeFileFactories().end() || elementStack.empty())
         return;
     KvShapeDescriptor descriptor = std::move(elementStack.back());
     elementStack.pop_back();
@@ -270,7 +270,7 @@ void KvShapeFileParser::endElement(const QString &name)
     minY = std::min(minY, descriptor.minY);
     if (!shape)
         return;
-    shape->setStyle(parsedMotifState().toStdString(), descriptor.toStyle());
+    shape->setStyle(shapeFileParsedMotif().toStdString(), descriptor.toStyle());
     instanceStack.back().push_back(shape->id);
     KvShape *made = shape.get();
     shapes.push_back(std::move(shape));
@@ -303,7 +303,7 @@ void KvShapeFileParser::finishInstance(KvShapeDescriptor &descriptor)
         }
     }
 
-    const bool isSwitch = switchComponents().count(descriptor.component) > 0;
+    const bool isSwitch = shapeFileSwitchComponents().count(descriptor.component) > 0;
     components.emplace_back(takeId().toStdString(), std::move(ids), std::move(resources),
                             descriptor.tags.toStdString(), isSwitch);
 }
@@ -316,13 +316,13 @@ void KvShapeFileParser::finishWire(KvShapeDescriptor &descriptor, const std::str
         const std::string id = takeId().toStdString();
         auto dot = std::make_unique<KvShapeEllipse>(id, std::string(), descriptor.zOrder + 1,
                                                     std::string(), point.x(), point.y(), 1.5);
-        dot->setStyle(parsedMotifState().toStdString(), style);
+        dot->setStyle(shapeFileParsedMotif().toStdString(), style);
         shapesById[id] = dot.get();
         shapes.push_back(std::move(dot));
         dots.insert(id);
     }
     const QString name = descriptor.attribute(QStringLiteral("effectiveName"));
-    const bool isBus = busPattern().match(name).hasMatch();
+    const bool isBus = shapeFileBusPattern().match(name).hasMatch();
     wires.emplace_back(takeId().toStdString(), name.toStdString(), isBus, lineId, std::move(dots));
 }
 

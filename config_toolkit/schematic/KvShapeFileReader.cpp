@@ -15,12 +15,12 @@ namespace orvo::config_toolkit::schematic {
 
 namespace {
 
-QString trShapeFile(const char *text)
+QString trShapeFileReader(const char *text)
 {
     return QCoreApplication::translate("KvShapeFileReader", text);
 }
 
-void readShapeTokens(QIODevice &device, KvShapeFileParser &parser)
+void readShapeFileTokens(QIODevice &device, KvShapeFileParser &parser)
 {
     QXmlStreamReader reader(&device);
     while (!reader.atEnd()) {
@@ -35,7 +35,7 @@ void readShapeTokens(QIODevice &device, KvShapeFileParser &parser)
             } catch (const std::out_of_range &) {
                 // Only the factories ask for a point by checked index.
                 throw xml_utils::KvXmlParseException(
-                    trShapeFile("The element \"%1\" ending on line %2 has no point.")
+                    trShapeFileReader("The element \"%1\" ending on line %2 has no point.")
                         .arg(name)
                         .arg(reader.lineNumber()));
             }
@@ -54,17 +54,17 @@ void readShapeTokens(QIODevice &device, KvShapeFileParser &parser)
     // A file that ends early keeps what was read up to its end.
     if (reader.hasError() && reader.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
         throw xml_utils::KvXmlParseException(
-            trShapeFile("Error encountered during parsing: %1").arg(reader.errorString()));
+            trShapeFileReader("Error encountered during parsing: %1").arg(reader.errorString()));
     }
 }
 
-KvStyle fourTimes(const KvDrawStyle &normal, const KvDrawStyle &selected, const KvDrawStyle &error,
+KvStyle shapeFileStyle(const KvDrawStyle &normal, const KvDrawStyle &selected, const KvDrawStyle &error,
                   const KvDrawStyle &selectable)
 {
     return KvStyle(normal, selected, error, selectable);
 }
 
-bool isNoStyle(const KvStyle &style)
+bool isShapeFileStyleNone(const KvStyle &style)
 {
     return style.normal == styleNone() && style.selected == styleNone()
         && style.error == styleNone() && style.selectable == styleNone();
@@ -80,7 +80,7 @@ readSchematicShapes(QIODevice &device,
 {
     KvShapeFileParser parser(instanceNames, toolTips);
     try {
-        readShapeTokens(device, parser);
+        readShapeFileTokens(device, parser);
     } catch (const xml_utils::KvXmlParseException &e) {
         return KvError::fromException(e);
     }
@@ -103,7 +103,7 @@ readSchematicShapeFile(const QString &path,
     KvRegularFile file(path);
     if (path.isEmpty() || !file.openRegular()) {
         return KvError::fromException(
-            xml_utils::KvXmlParseException(trShapeFile("Could not open file: %1").arg(path)));
+            xml_utils::KvXmlParseException(trShapeFileReader("Could not open file: %1").arg(path)));
     }
     return readSchematicShapes(file, instanceNames, toolTips, isWounded);
 }
@@ -118,7 +118,7 @@ void setStateStyle(KvSchematicContent &content, const std::string &shapeId,
 
 namespace {
 
-void setUsedAndUnused(KvSchematicContent &content, const std::string &shapeId, KvStyle used,
+void setShapeFileStates(KvSchematicContent &content, const std::string &shapeId, KvStyle used,
                       KvStyle unused)
 {
     static const std::string usedState = "used";
@@ -131,41 +131,41 @@ void setUsedAndUnused(KvSchematicContent &content, const std::string &shapeId, K
 
 void styleComponentShape(KvSchematicContent &content, const std::string &shapeId)
 {
-    setUsedAndUnused(
+    setShapeFileStates(
         content, shapeId,
-        fourTimes(styleUsedFill(), styleSelectedFill(), styleRedFill(), styleSelectableOutline()),
-        fourTimes(styleIdleFill(), styleSelectedFill(), styleRedFill(), styleSelectableOutline()));
+        shapeFileStyle(styleUsedFill(), styleSelectedFill(), styleRedFill(), styleSelectableOutline()),
+        shapeFileStyle(styleIdleFill(), styleSelectedFill(), styleRedFill(), styleSelectableOutline()));
 }
 
 void styleComponentText(KvSchematicContent &content, const std::string &shapeId)
 {
-    setUsedAndUnused(
+    setShapeFileStates(
         content, shapeId, KvStyle(styleBlackFill()),
-        fourTimes(styleGreyFill(), styleBlackFill(), styleGreyFill(), styleBlackFill()));
+        shapeFileStyle(styleGreyFill(), styleBlackFill(), styleGreyFill(), styleBlackFill()));
 }
 
 void styleSolderDot(KvSchematicContent &content, const std::string &shapeId)
 {
-    setUsedAndUnused(
+    setShapeFileStates(
         content, shapeId,
-        fourTimes(styleDarkGreenSolid(), styleBlueSolid(), styleRedSolid(), styleDarkGreenSolid()),
-        fourTimes(styleGreySolid(), styleBlueSolid(), styleRedSolid(), styleGreySolid()));
+        shapeFileStyle(styleDarkGreenSolid(), styleBlueSolid(), styleRedSolid(), styleDarkGreenSolid()),
+        shapeFileStyle(styleGreySolid(), styleBlueSolid(), styleRedSolid(), styleGreySolid()));
 }
 
 void styleWire(KvSchematicContent &content, const std::string &shapeId, bool isBus)
 {
     if (isBus) {
-        setUsedAndUnused(content, shapeId,
-                         fourTimes(styleDarkGreenLineWide(), styleBlueLineWide(),
+        setShapeFileStates(content, shapeId,
+                         shapeFileStyle(styleDarkGreenLineWide(), styleBlueLineWide(),
                                    styleRedOutlineWide(), styleBlueLineWide()),
-                         fourTimes(styleIdleWide(), styleBlueLineWide(), styleRedOutlineWide(),
+                         shapeFileStyle(styleIdleWide(), styleBlueLineWide(), styleRedOutlineWide(),
                                    styleBlueLineWide()));
         return;
     }
-    setUsedAndUnused(
+    setShapeFileStates(
         content, shapeId,
-        fourTimes(styleDarkGreenLine(), styleBlueLine(), styleRedOutline(), styleBlueLine()),
-        fourTimes(styleIdleFill(), styleBlueLine(), styleRedOutline(), styleBlueLine()));
+        shapeFileStyle(styleDarkGreenLine(), styleBlueLine(), styleRedOutline(), styleBlueLine()),
+        shapeFileStyle(styleIdleFill(), styleBlueLine(), styleRedOutline(), styleBlueLine()));
 }
 
 void applyStateStyles(KvSchematicContent &content)
@@ -178,9 +178,9 @@ void applyStateStyles(KvSchematicContent &content)
         const auto parsed = shape->second->styles.find(parsedMotif);
         KvStyle style = parsed == shape->second->styles.end() ? styleSetNone() : parsed->second;
         // A shape the file gives no look at all would be invisible.
-        if (isNoStyle(style))
+        if (isShapeFileStyleNone(style))
             style = KvStyle(styleUsedFill());
-        setUsedAndUnused(content, id, style, style);
+        setShapeFileStates(content, id, style, style);
     }
     for (const KvSchematicComponent &component : content.components) {
         if (component.resources.empty())
