@@ -69,22 +69,38 @@ const GeneratorInput &generatorInput(const QTemporaryDir &dir, int shapes)
         const QByteArray n = QByteArray::number(i);
         const QByteArray x = QByteArray::number(i * 10);
         const QByteArray junction = QByteArray::number(i / 3 * 30);
-        drawing += "<Instance zorder=\"" + n + "\" component=\"blk\" name=\"U" + n + "\">"
-            "<Rectangle><Location x=\"" + x + "\" y=\"0\"/><Size width=\"8\" height=\"6\"/>"
-            "<Outline weight=\"1\"><SolidBrush color=\"0,0,0\"/></Outline>"
-            "<Fill><SolidBrush color=\"51,153,255\"/></Fill></Rectangle>"
-            "<Annotation><Location x=\"" + x + "\" y=\"8\"/><Size width=\"8\" height=\"4\"/>"
-            "<TextAlignment value=\"TopCenter\"/><Font value=\"Arial, 6pt\"/><Text>U" + n
+        drawing += "<Instance zorder=\"" + n + "\" component=\"blk\" name=\"U" + n
+            + "\">"
+              "<Rectangle><Location x=\""
+            + x
+            + "\" y=\"0\"/><Size width=\"8\" height=\"6\"/>"
+              "<Outline weight=\"1\"><SolidBrush color=\"0,0,0\"/></Outline>"
+              "<Fill><SolidBrush color=\"51,153,255\"/></Fill></Rectangle>"
+              "<Annotation><Location x=\""
+            + x
+            + "\" y=\"8\"/><Size width=\"8\" height=\"4\"/>"
+              "<TextAlignment value=\"TopCenter\"/><Font value=\"Arial, 6pt\"/><Text>U"
+            + n
             + "</Text></Annotation>"
-            "<Line><Point x=\"" + x + "\" y=\"12\"/><Point x=\"" + x + "\" y=\"20\"/></Line>"
-            "<Wire effectiveName=\"NET" + n + "\"><Point x=\"" + x + "\" y=\"20\"/>"
-            "<Point x=\"" + junction + "\" y=\"30\" solderDot=\"true\"/>"
-            "<Outline weight=\"1\"><SolidBrush color=\"0,0,0\"/></Outline></Wire>"
-            "</Instance>\n";
-        instances += "<Instance name=\"U" + n + "\" component=\"blk\">"
-            "<Parameter name=\"FFBType\"><Value>blk</Value></Parameter>"
-            "<Parameter name=\"Index\"><Value>" + n + "</Value></Parameter>"
-            "<Parameter name=\"ToolTip\"><Value>Block " + n + "</Value></Parameter></Instance>\n";
+              "<Line><Point x=\""
+            + x + "\" y=\"12\"/><Point x=\"" + x
+            + "\" y=\"20\"/></Line>"
+              "<Wire effectiveName=\"NET"
+            + n + "\"><Point x=\"" + x
+            + "\" y=\"20\"/>"
+              "<Point x=\""
+            + junction
+            + "\" y=\"30\" solderDot=\"true\"/>"
+              "<Outline weight=\"1\"><SolidBrush color=\"0,0,0\"/></Outline></Wire>"
+              "</Instance>\n";
+        instances += "<Instance name=\"U" + n
+            + "\" component=\"blk\">"
+              "<Parameter name=\"FFBType\"><Value>blk</Value></Parameter>"
+              "<Parameter name=\"Index\"><Value>"
+            + n
+            + "</Value></Parameter>"
+              "<Parameter name=\"ToolTip\"><Value>Block "
+            + n + "</Value></Parameter></Instance>\n";
         table += "blk " + n + " blk[" + n + "]\n";
         if (i % 2 == 0)
             in.used.insert("blk[" + n.toStdString() + "]");
@@ -134,8 +150,8 @@ int main(int argc, char **argv)
     benchDir = &dir;
     for (const int shapes : { kSmall, kLarge })
         generatorInput(dir, shapes); // written before any timing
-    kvbench::registerSizePairs("BM_LoadStyleAndWrite", BM_LoadStyleAndWrite, kPairs, kSmall,
-                               kLarge, iterations);
+    kvbench::registerSizePairs("BM_LoadStyleAndWrite", BM_LoadStyleAndWrite, kPairs, kSmall, kLarge,
+                               iterations);
     kvbench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 

@@ -1,7 +1,7 @@
 #include "KvSchematicGenerator.h"
 
-#include "config_toolkit/schematic/KvShapeFileReader.h"
 #include "config_toolkit/schematic/KvSchematicText.h"
+#include "config_toolkit/schematic/KvShapeFileReader.h"
 
 #include <algorithm>
 #include <set>
@@ -32,8 +32,7 @@ schematicInstanceNameMap(const KvSchematicInstanceData &instances,
 {
     std::unordered_map<std::string, std::string> names;
     for (const std::string &name : instances.ffbInstanceNames()) {
-        const std::string resource =
-            table.name(instances.ffbType(name), instances.ffbIndex(name));
+        const std::string resource = table.name(instances.ffbType(name), instances.ffbIndex(name));
         if (!resource.empty())
             names[asciiLower(name)] = asciiLower(resource);
     }
@@ -91,7 +90,9 @@ KvSchematicGenerator::loadSchematicData(const QString &shapeFile, const QString 
     const std::unordered_map<std::string, std::string> toolTips = instances.value().toolTips;
     std::function<bool(const std::string &)> isWounded;
     if (isWoundedName)
-        isWounded = [isWoundedName](const std::string &location) { return isWoundedName(location); };
+        isWounded = [isWoundedName](const std::string &location) {
+            return isWoundedName(location);
+        };
 
     KvResultOrError<KvSchematicContent> content =
         readSchematicShapeFile(shapeFile, names, toolTips, isWounded);
@@ -110,9 +111,8 @@ std::vector<KvSchematicStyle> KvSchematicGenerator::styles() const
     return list;
 }
 
-void KvSchematicGenerator::setStateStyle(std::unordered_map<std::string, std::string> &result,
-                                         const std::string &shapeId,
-                                         const std::string &state) const
+void KvSchematicGenerator::assignStyleId(std::unordered_map<std::string, std::string> &result,
+                                         const std::string &shapeId, const std::string &state) const
 {
     const auto shape = m_content.shapes.find(shapeId);
     if (shape == m_content.shapes.end())
@@ -129,7 +129,7 @@ KvSchematicGenerator::shapeStyles(const std::unordered_set<std::string> &usedNam
     std::unordered_map<std::string, std::string> result;
     result.reserve(m_content.shapeIds.size());
     for (const std::string &id : m_content.shapeIds)
-        setStateStyle(result, id, generatorUnusedState());
+        assignStyleId(result, id, generatorUnusedState());
     for (const KvSchematicComponent &component : m_content.components) {
         const bool used = std::any_of(component.resources.begin(), component.resources.end(),
                                       [&usedNames](const std::string &resource) {
@@ -138,14 +138,14 @@ KvSchematicGenerator::shapeStyles(const std::unordered_set<std::string> &usedNam
         if (!used)
             continue;
         for (const std::string &id : component.shapeIds)
-            setStateStyle(result, id, generatorUsedState());
+            assignStyleId(result, id, generatorUsedState());
     }
     for (const KvSchematicWire &wire : m_content.wires) {
         if (!usedNames.count(asciiLower(wire.effectiveName)))
             continue;
-        setStateStyle(result, wire.shapeId, generatorUsedState());
+        assignStyleId(result, wire.shapeId, generatorUsedState());
         for (const std::string &dot : wire.dotShapeIds)
-            setStateStyle(result, dot, generatorUsedState());
+            assignStyleId(result, dot, generatorUsedState());
     }
     return result;
 }

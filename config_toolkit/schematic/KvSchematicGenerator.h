@@ -2,11 +2,10 @@
 
 #include "config_toolkit/KvResultOrError.h"
 #include "config_toolkit/schematic/IKvSchematicGenerator.h"
-
-#include <QString>
-
 #include "config_toolkit/schematic/KvSchematicInstanceData.h"
 #include "config_toolkit/schematic/KvSchematicTextTable.h"
+
+#include <QString>
 
 #include <functional>
 #include <map>
@@ -44,7 +43,9 @@ public:
     shapeStyles(const std::unordered_set<std::string> &usedNames) const override;
 
 private:
-    void setStateStyle(std::unordered_map<std::string, std::string> &result,
+    // Stores the id of the shape's style in the state ("" when it is not
+    // numbered); a shape that does not exist gets no entry.
+    void assignStyleId(std::unordered_map<std::string, std::string> &result,
                        const std::string &shapeId, const std::string &state) const;
 
     KvSchematicContent m_content;

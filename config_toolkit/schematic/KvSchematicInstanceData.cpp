@@ -170,7 +170,8 @@ KvResultOrError<KvSchematicInstanceData> readSchematicInstanceFile(const QString
         // device view would block or never end.
         KvRegularFile file(path);
         if (!file.openRegular())
-            throw xml_utils::KvXmlParseException(trInstanceFile("Could not open file: %1").arg(path));
+            throw xml_utils::KvXmlParseException(
+                trInstanceFile("Could not open file: %1").arg(path));
         file.setTextModeEnabled(true);
         return readInstances(file);
     } catch (const xml_utils::KvXmlParseException &e) {

@@ -121,9 +121,8 @@ KvResultOrError<KvSchematicTextTable> readSchematicTextTable(const QString &path
     // view would block or never end.
     KvRegularFile file(path);
     if (!file.openRegular()) {
-        return KvError(-1,
-                       QCoreApplication::translate("KvSchematicTextTable", "Cannot open file. ")
-                           + path);
+        return KvError(
+            -1, QCoreApplication::translate("KvSchematicTextTable", "Cannot open file. ") + path);
     }
     file.setTextModeEnabled(true);
     return readSchematicTextTableData(file);

@@ -469,9 +469,9 @@ TEST_P(DesignManagerDiagrams, StyleTheResourcesInUse)
     std::vector<std::vector<std::string>> resources;
     for (const schematic::KvSchematicComponent &component : data->components)
         resources.push_back(component.resources);
-    EXPECT_EQ(resources, (std::vector<std::vector<std::string>> {
-                             { "peri[0]" }, { "amuxt1_aa_sl" }, { "amuxt1_aa_sr" },
-                             { "amuxt1_ab_sl" }, {} }));
+    EXPECT_EQ(resources,
+              (std::vector<std::vector<std::string>> {
+                  { "peri[0]" }, { "amuxt1_aa_sl" }, { "amuxt1_aa_sr" }, { "amuxt1_ab_sl" }, {} }));
     std::vector<std::string> styleIds;
     for (const schematic::KvSchematicStyle &style : data->styles)
         styleIds.push_back(style.id);

@@ -81,8 +81,9 @@ TEST_F(DeviceSchematics, EachKindIsBuiltOnceAndKept)
     std::vector<std::vector<std::string>> resources;
     for (const schematic::KvSchematicComponent &component : clocks->schematicData().components)
         resources.push_back(component.resources);
-    EXPECT_EQ(resources, (std::vector<std::vector<std::string>> {
-                             { "clkdiv[1]" }, { "pll[0]" }, { "sw1" }, { "io[0].p[1]" }, {} }));
+    EXPECT_EQ(resources,
+              (std::vector<std::vector<std::string>> {
+                  { "clkdiv[1]" }, { "pll[0]" }, { "sw1" }, { "io[0].p[1]" }, {} }));
     IKvSchematicGenerator *package = ask(1);
     ASSERT_NE(package, nullptr);
     EXPECT_NE(package, clocks);

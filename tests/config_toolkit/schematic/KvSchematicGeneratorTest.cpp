@@ -95,9 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "Cannot open file. %1", 2 },
         GeneratorFailureCase { "table_missing_field", "gone.xml", "diagram/instances.xml",
                                "table_missing_field.txt", "invalid vector<T> subscript", -1 },
-        GeneratorFailureCase { "table_out_of_range", "diagram/shapes.xml",
-                               "diagram/instances.xml", "table_out_of_range.txt",
-                               "stoi argument out of range", -1 },
+        GeneratorFailureCase { "table_out_of_range", "diagram/shapes.xml", "diagram/instances.xml",
+                               "table_out_of_range.txt", "stoi argument out of range", -1 },
         GeneratorFailureCase { "shapes_missing", "gone.xml", "diagram/instances.xml",
                                "diagram/table.txt", "Could not open file: %1", 0 },
         GeneratorFailureCase { "shapes_malformed", "bad_instances.xml", "diagram/instances.xml",
@@ -230,8 +229,8 @@ TEST_F(SchematicGeneratorStyles, NumberedInStyleOrderOnce)
     // Pen colours order them, not the order met; equal styles count once;
     // the hidden shape's look is not numbered.
     const std::vector<KvStyle> expected {
-        KvStyle(generatorPen("0x000001")), KvStyle(generatorPen("0x0000CC")),
-        KvStyle(generatorPen("0x00CC00")), KvStyle(generatorPen("0xCC0000")),
+        KvStyle(generatorPen("0x000001")),    KvStyle(generatorPen("0x0000CC")),
+        KvStyle(generatorPen("0x00CC00")),    KvStyle(generatorPen("0xCC0000")),
         KvStyle(generatorPen("0xCC0000", 2)),
     };
     ASSERT_EQ(styles.size(), expected.size());
@@ -268,8 +267,8 @@ TEST_F(SchematicGeneratorStyles, UsedComponentsAndWires)
     components.emplace_back("k2", std::vector<std::string> { "b", "hidden", "nowhere" },
                             std::vector<std::string> { "zaf[1]" }, "", false);
     // No resources: never used.
-    components.emplace_back("k3", std::vector<std::string> { "c" }, std::vector<std::string> {},
-                            "", false);
+    components.emplace_back("k3", std::vector<std::string> { "c" }, std::vector<std::string> {}, "",
+                            false);
     std::vector<KvSchematicWire> wires;
     wires.emplace_back("w1", "NET_A", false, "d", std::unordered_set<std::string> { "e", "void" });
     const KvSchematicGenerator generator(content(std::move(components), std::move(wires)));

@@ -21,9 +21,9 @@
 
 namespace kvtest {
 
-// A golden file may end with a line break. The drawing text with the ids after the first of every wire's "shapeID"
-// array sorted; the wires are the text's last array, so everything behind
-// its key is a wire.
+// A golden file may end with a line break. The drawing text with the ids after the first of every
+// wire's "shapeID" array sorted; the wires are the text's last array, so everything behind its key
+// is a wire.
 inline std::string withSortedWireDots(const std::string &json)
 {
     const std::string wiresKey = "\"wires\":[";

@@ -111,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         // white space around digits.
         InstanceCase { "numbers_as_qt_reads_them",
                        instanceXml("<Instance name=\"a\">" + instanceParam("FFBType", "peri")
-                                   + instanceParam("Index", "two") + instanceParam("PortNumber", " 7\n")
+                                   + instanceParam("Index", "two")
+                                   + instanceParam("PortNumber", " 7\n")
                                    + instanceParam("PortIndex", "+0") + "</Instance>"),
                        { { "a", { "peri", 0 } } },
                        { { "a", { 7, 0 } } },
@@ -126,20 +127,19 @@ INSTANTIATE_TEST_SUITE_P(
                        { { "a", " two  words " } },
                        {} },
         // The later instance overwrites what it commits and leaves the rest.
-        InstanceCase { "same_name_twice",
-                       instanceXml("<Instance name=\"x\">" + instanceParam("FFBType", "peri")
-                                   + instanceParam("Index", "1") + instanceParam("ToolTip", "first")
-                                   + "</Instance><Instance name=\"x\">"
-                                   + instanceParam("PortNumber", "2")
-                                   + instanceParam("PortIndex", "5") + "</Instance>"
-                                   + "<Instance name=\"y\">" + instanceParam("FFBType", "blk")
-                                   + instanceParam("Index", "1") + "</Instance><Instance name=\"y\">"
-                                   + instanceParam("FFBType", "zaf") + instanceParam("Index", "3")
-                                   + "</Instance>"),
-                       { { "x", { "peri", 1 } }, { "y", { "zaf", 3 } } },
-                       { { "x", { 2, 5 } } },
-                       { { "x", "first" } },
-                       {} },
+        InstanceCase {
+            "same_name_twice",
+            instanceXml("<Instance name=\"x\">" + instanceParam("FFBType", "peri")
+                        + instanceParam("Index", "1") + instanceParam("ToolTip", "first")
+                        + "</Instance><Instance name=\"x\">" + instanceParam("PortNumber", "2")
+                        + instanceParam("PortIndex", "5") + "</Instance>" + "<Instance name=\"y\">"
+                        + instanceParam("FFBType", "blk") + instanceParam("Index", "1")
+                        + "</Instance><Instance name=\"y\">" + instanceParam("FFBType", "zaf")
+                        + instanceParam("Index", "3") + "</Instance>"),
+            { { "x", { "peri", 1 } }, { "y", { "zaf", 3 } } },
+            { { "x", { 2, 5 } } },
+            { { "x", "first" } },
+            {} },
         // A Value outside a Parameter belongs to the last parameter named,
         // here one of the previous instance.
         InstanceCase { "stray_value_takes_last_parameter",
@@ -174,9 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
         InstanceCase { "nesting_and_names",
                        "<Root><Group><Instance name=\"a\"><Extra><Parameter name=\"FFBType\">"
                        "<Wrap><Value>peri</Value></Wrap></Parameter></Extra>"
-                       + instanceParam("Index", "4") + instanceParam("ffbtype", "zaf")
-                       + instanceParam("Colour", "red")
-                       + "</Instance></Group><instance name=\"b\"/></Root>",
+                           + instanceParam("Index", "4") + instanceParam("ffbtype", "zaf")
+                           + instanceParam("Colour", "red")
+                           + "</Instance></Group><instance name=\"b\"/></Root>",
                        { { "a", { "peri", 4 } } },
                        {},
                        {},
@@ -219,8 +219,9 @@ TEST(SchematicInstanceFileErrors, MalformedXmlFailsWithTheReadersText)
     const auto result = readSchematicInstanceFile(kvtest::dataPath("schematic/bad_instances.xml"));
     EXPECT_FALSE(result.hasValue());
     EXPECT_EQ(result.error(),
-              KvError(-1, QStringLiteral("Error encountered during parsing: Opening and ending tag "
-                                         "mismatch.")));
+              KvError(-1,
+                      QStringLiteral("Error encountered during parsing: Opening and ending tag "
+                                     "mismatch.")));
 }
 
 TEST(SchematicInstanceFileErrors, DeviceEntryReadsTheSame)

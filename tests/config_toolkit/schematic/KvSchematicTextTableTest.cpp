@@ -74,10 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase { "later_line_replaces",
                     "peri 0 first\nperi 1 other\nperi 0 second\n",
                     { { { "peri", 0 }, "second" }, { { "peri", 1 }, "other" } } },
-        TableCase { "types_compare_exactly", "Peri 0 a\nperi 0 b\n",
+        TableCase { "types_compare_exactly",
+                    "Peri 0 a\nperi 0 b\n",
                     { { { "Peri", 0 }, "a" }, { { "peri", 0 }, "b" } } },
-        TableCase { "extra_fields_ignored", "peri 2 name more fields\n",
-                    { { { "peri", 2 }, "name" } } },
+        TableCase {
+            "extra_fields_ignored", "peri 2 name more fields\n", { { { "peri", 2 }, "name" } } },
         // The index as the C library reads it: sign, leading digits.
         TableCase { "index_forms",
                     "a -3 m\nb +4 p\nc 7abc q\nd 007 r\ne -2147483648 s\nf 2147483647 t\n",
@@ -88,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                       { { "e", -2147483647 - 1 }, "s" },
                       { { "f", 2147483647 }, "t" } } },
         // Latin-1 bytes, stored as UTF-8; a line ends at its first NUL.
-        TableCase { "latin1_and_nul", std::string("caf\xE9 1 na\0me x\n", 15),
+        TableCase { "latin1_and_nul",
+                    std::string("caf\xE9 1 na\0me x\n", 15),
                     { { { "caf\xC3\xA9", 1 }, "na" } } },
         TableCase { "empty_file", "", {} },
         TableCase { "empty_line", "peri 0 a\n\nblk 1 b\n", {}, tableMissing },

@@ -34,7 +34,8 @@ TEST(SchematicPaint, DiagramInItsUnusedLooks)
                                generator.shapeStyles({}));
     const kvtest::KvSchematicPainter painter(data, data.shapeStyles);
     const QImage image = painter.paint();
-    const QString path = kvtest::saveArtifactImage(image, QStringLiteral("schematic/diagram_unused.png"));
+    const QString path =
+        kvtest::saveArtifactImage(image, QStringLiteral("schematic/diagram_unused.png"));
     EXPECT_GT(QFileInfo(path).size(), 0);
 
     // Inside U_PLL's rectangle (10, 20)-(70, 60) and the pin's circle
