@@ -1,6 +1,7 @@
 #include "KvSchematicInstanceData.h"
 
 #include "config_toolkit/KvRegularFile.h"
+#include "config_toolkit/schematic/KvSchematicText.h"
 #include "config_toolkit/xml_utils/KvXmlParseException.h"
 
 #include <QCoreApplication>
@@ -75,8 +76,10 @@ struct InstanceReadState
             data.portInstances[key] = { portNumber, portIndex };
         if (isSwitch)
             data.switchInstances.insert(key);
+        // Folded as the shape reader folds the name it looks up; a Unicode
+        // fold here would lose the tooltip of a name beyond ASCII.
         if (!toolTip.isEmpty())
-            data.toolTips[name.toLower().toStdString()] = toolTip.toStdString();
+            data.toolTips[asciiLower(name).toStdString()] = toolTip.toStdString();
     }
 };
 

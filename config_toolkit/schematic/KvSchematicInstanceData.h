@@ -17,8 +17,8 @@ namespace orvo::config_toolkit::schematic {
 // What the instance file of a clock or analog diagram says of its named
 // instances: the block (FFB type and index) or port pin (port number and
 // index) each stands for, which are switches, and their tooltips. Names are
-// UTF-8 as written in the file, except the tooltip keys, which are
-// lower-cased.
+// UTF-8 as written in the file, except the tooltip keys, whose ASCII letters
+// are lower-cased (as every name the diagram's maps are keyed by).
 struct KvSchematicInstanceData
 {
     std::unordered_map<std::string, std::pair<std::string, int>> ffbInstances;

@@ -177,6 +177,31 @@ TEST(SchematicGeneratorNames, PassesAndTheirOrder)
                                 { "\xC3\x84sw", "\xC3\x84sw" } }));
 }
 
+// An instance named beyond ASCII keeps its tooltip: the instance file keys
+// it the way the shape reader looks it up.
+TEST(SchematicGeneratorNames, TooltipOfANameBeyondAscii)
+{
+    QTemporaryDir dir;
+    const QString shapes = dir.filePath(QStringLiteral("shapes.xml"));
+    const QString instances = dir.filePath(QStringLiteral("instances.xml"));
+    const QString table = dir.filePath(QStringLiteral("table.txt"));
+    ASSERT_TRUE(kvtest::writeAll(shapes,
+                                 "<D><Instance zorder=\"1\" name=\"\xC3\x84MP\">"
+                                 "<Line zorder=\"1\"><Point x=\"0\" y=\"0\"/>"
+                                 "<Point x=\"1\" y=\"1\"/></Line></Instance></D>"));
+    ASSERT_TRUE(kvtest::writeAll(instances,
+                                 "<I><Instance name=\"\xC3\x84MP\"><Parameter "
+                                 "name=\"ToolTip\"><Value>Amplifier</Value>"
+                                 "</Parameter></Instance></I>"));
+    ASSERT_TRUE(kvtest::writeAll(table, "blk 0 blk[0]\n"));
+    const auto loaded = KvSchematicGenerator::loadSchematicData(
+        shapes, instances, table, generatorPortName, [](std::string) { return false; });
+    ASSERT_TRUE(loaded.hasValue()) << loaded.error().message().toStdString();
+    const KvSchematicContent &content = loaded.value()->schematicData();
+    ASSERT_EQ(content.shapeIds, std::vector<std::string> { "1" });
+    EXPECT_EQ(content.shapes.at("1")->tooltip, "Amplifier");
+}
+
 // --- Styles and shape styles ------------------------------------------------
 
 KvDrawStyle generatorPen(const std::string &colour, double width = 1)

@@ -181,14 +181,15 @@ INSTANTIATE_TEST_SUITE_P(
                        {},
                        {},
                        {} },
-        // Tooltip keys are lower-cased beyond ASCII too.
+        // Tooltip keys fold ASCII letters only, as the shape reader folds
+        // the names it looks them up by.
         InstanceCase { "tooltip_key_lowered",
                        instanceXml("<Instance name=\"\xC3\x84Mp\">" + instanceParam("ToolTip", "T")
                                    + "</Instance><Instance>" + instanceParam("ToolTip", "nameless")
                                    + "</Instance>"),
                        {},
                        {},
-                       { { "\xC3\xA4mp", "T" }, { "", "nameless" } },
+                       { { "\xC3\x84mp", "T" }, { "", "nameless" } },
                        {} },
         // A document that ends early keeps what was complete.
         InstanceCase { "cut_off",
