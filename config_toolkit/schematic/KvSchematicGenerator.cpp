@@ -1,60 +1,153 @@
 #include "KvSchematicGenerator.h"
 
-#include "config_toolkit/KvRegularFile.h"
+#include "config_toolkit/schematic/KvSchematicText.h"
+#include "config_toolkit/schematic/KvShapeFileReader.h"
 
-#include <QCoreApplication>
-#include <QFile>
+#include <algorithm>
+#include <set>
+#include <vector>
 
 namespace orvo::config_toolkit::schematic {
 
 namespace {
 
-bool schematicGeneratorCanRead(const QString &path)
+const std::string &generatorUnusedState()
 {
-    KvRegularFile file(path);
-    return file.openRegular();
+    static const std::string state("unused");
+    return state;
 }
 
-KvError schematicGeneratorOpenError(const char *pattern, const QString &path)
+const std::string &generatorUsedState()
 {
-    return KvError(-1, QCoreApplication::translate("KvSchematicGenerator", pattern).arg(path));
+    static const std::string state("used");
+    return state;
 }
 
 } // namespace
 
+std::unordered_map<std::string, std::string>
+schematicInstanceNameMap(const KvSchematicInstanceData &instances,
+                         const KvSchematicTextTable &table,
+                         const KvSchematicGenerator::PortNameFunction &portName)
+{
+    std::unordered_map<std::string, std::string> names;
+    for (const std::string &name : instances.ffbInstanceNames()) {
+        const std::string resource = table.name(instances.ffbType(name), instances.ffbIndex(name));
+        if (!resource.empty())
+            names[asciiLower(name)] = asciiLower(resource);
+    }
+    for (const std::string &name : instances.portInstanceNames())
+        names[asciiLower(name)] =
+            asciiLower(portName(instances.portNumber(name), instances.portIndex(name)));
+    // The set itself is unordered; sorted, the surviving value of two names
+    // that differ only in letter case is the same everywhere.
+    const std::set<std::string> switches(instances.switchInstances.begin(),
+                                         instances.switchInstances.end());
+    for (const std::string &name : switches) {
+        const std::string lower = asciiLower(name);
+        names[lower] = lower;
+    }
+    return names;
+}
+
 KvSchematicGenerator::KvSchematicGenerator(KvSchematicContent content)
     : m_content(std::move(content))
-{ }
+{
+    std::set<KvStyle> distinct;
+    for (const std::string &id : m_content.shapeIds) {
+        const auto shape = m_content.shapes.find(id);
+        if (shape == m_content.shapes.end())
+            continue;
+        for (const auto &state : shape->second->styles)
+            distinct.insert(state.second);
+    }
+    int next = 0;
+    for (const KvStyle &style : distinct) {
+        KvSchematicStyle numbered;
+        numbered.style = style;
+        numbered.id = std::to_string(next++);
+        m_styles.emplace(style, std::move(numbered));
+    }
+}
 
 KvResultOrError<std::unique_ptr<IKvSchematicGenerator>>
 KvSchematicGenerator::loadSchematicData(const QString &shapeFile, const QString &instanceFile,
                                         const QString &tableFile, const PortNameFunction &portName,
                                         const WoundedNameTest &isWoundedName)
 {
-    Q_UNUSED(portName)
-    Q_UNUSED(isWoundedName)
-    const bool instanceRead = schematicGeneratorCanRead(instanceFile);
-    const bool tableRead = schematicGeneratorCanRead(tableFile);
-    if (!instanceRead)
-        return schematicGeneratorOpenError("Could not open file: %1", instanceFile);
-    if (!tableRead) {
-        return KvError(-1,
-                       QCoreApplication::translate("KvSchematicGenerator", "Cannot open file. ")
-                           + tableFile);
-    }
-    if (!schematicGeneratorCanRead(shapeFile))
-        return schematicGeneratorOpenError("Could not open file: %1", shapeFile);
+    // Both are read before either is looked at: the instance file's error
+    // wins over the table's.
+    const KvResultOrError<KvSchematicInstanceData> instances =
+        readSchematicInstanceFile(instanceFile);
+    const KvResultOrError<KvSchematicTextTable> table = readSchematicTextTable(tableFile);
+    if (!instances.hasValue())
+        return instances.error();
+    if (!table.hasValue())
+        return table.error();
+
+    const std::unordered_map<std::string, std::string> names =
+        schematicInstanceNameMap(instances.value(), table.value(), portName);
+    const std::unordered_map<std::string, std::string> toolTips = instances.value().toolTips;
+    std::function<bool(const std::string &)> isWounded;
+    if (isWoundedName)
+        isWounded = [isWoundedName](const std::string &location) {
+            return isWoundedName(location);
+        };
+
+    KvResultOrError<KvSchematicContent> content =
+        readSchematicShapeFile(shapeFile, names, toolTips, isWounded);
+    if (!content.hasValue())
+        return content.error();
     return std::unique_ptr<IKvSchematicGenerator>(
-        std::make_unique<KvSchematicGenerator>(KvSchematicContent()));
+        std::make_unique<KvSchematicGenerator>(std::move(content.value())));
 }
 
-std::vector<KvSchematicStyle> KvSchematicGenerator::styles() const { return {}; }
+std::vector<KvSchematicStyle> KvSchematicGenerator::styles() const
+{
+    std::vector<KvSchematicStyle> list;
+    list.reserve(m_styles.size());
+    for (const auto &entry : m_styles)
+        list.push_back(entry.second);
+    return list;
+}
+
+void KvSchematicGenerator::assignStyleId(std::unordered_map<std::string, std::string> &result,
+                                         const std::string &shapeId, const std::string &state) const
+{
+    const auto shape = m_content.shapes.find(shapeId);
+    if (shape == m_content.shapes.end())
+        return;
+    const auto &states = shape->second->styles;
+    const auto style = states.find(state);
+    const auto numbered = m_styles.find(style == states.end() ? styleSetNone() : style->second);
+    result[shapeId] = numbered == m_styles.end() ? std::string() : numbered->second.id;
+}
 
 std::unordered_map<std::string, std::string>
 KvSchematicGenerator::shapeStyles(const std::unordered_set<std::string> &usedNames) const
 {
-    Q_UNUSED(usedNames)
-    return {};
+    std::unordered_map<std::string, std::string> result;
+    result.reserve(m_content.shapeIds.size());
+    for (const std::string &id : m_content.shapeIds)
+        assignStyleId(result, id, generatorUnusedState());
+    for (const KvSchematicComponent &component : m_content.components) {
+        const bool used = std::any_of(component.resources.begin(), component.resources.end(),
+                                      [&usedNames](const std::string &resource) {
+                                          return usedNames.count(asciiLower(resource)) > 0;
+                                      });
+        if (!used)
+            continue;
+        for (const std::string &id : component.shapeIds)
+            assignStyleId(result, id, generatorUsedState());
+    }
+    for (const KvSchematicWire &wire : m_content.wires) {
+        if (!usedNames.count(asciiLower(wire.effectiveName)))
+            continue;
+        assignStyleId(result, wire.shapeId, generatorUsedState());
+        for (const std::string &dot : wire.dotShapeIds)
+            assignStyleId(result, dot, generatorUsedState());
+    }
+    return result;
 }
 
 } // namespace orvo::config_toolkit::schematic

@@ -10,6 +10,7 @@
 #include "config_toolkit/config_hw/KvDeviceDesign.h"
 #include "config_toolkit/schematic/IKvSchematicGenerator.h"
 #include "config_toolkit/schematic/KvSchematicContent.h"
+#include "config_toolkit/schematic/KvSchematicStyle.h"
 #include "config_toolkit/validation/KvDesignValidator.h"
 
 #include <QTemporaryDir>
@@ -439,6 +440,56 @@ TEST_F(DesignManagerNoticesTest, PackageDiagramCopiesTheGeneratorsContent)
     EXPECT_EQ(data->shapeStyles,
               generator->shapeStyles(manager->usedResourceNames(noticesFirst, false)));
 }
+
+// SYN5-CAT's analog and clock diagrams are one drawing
+// (tests/data/chip_builder/devices/synth5/dies5/schematics): peri[0], the
+// wounded blk[1] (gone with its rectangle), net B's switches AMUXT1_AA_SL
+// and amuxt1_aa_sr, a switch no route takes, and net B's wire AMUXBUS_A_L.
+// Styles, from the shape reader's looks: 0 the file's own (none), 1 and 2
+// a component shape used and unused, 3 and 4 a wire used and unused.
+// peri[0] holds a personality; the switches and the wire are in use only
+// where the routes count, in the analog diagram.
+struct NoticesDiagramCase
+{
+    int kind;
+    std::map<std::string, std::string> shapeStyles;
+};
+
+class DesignManagerDiagrams : public DesignManagerNoticesTest,
+                              public ::testing::WithParamInterface<NoticesDiagramCase>
+{
+};
+
+TEST_P(DesignManagerDiagrams, StyleTheResourcesInUse)
+{
+    openShared();
+    const std::shared_ptr<schematic::KvSchematicData> data =
+        design().schematicData(noticesFirst, GetParam().kind);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->shapeIds, (std::vector<std::string> { "1", "7", "10", "13", "16" }));
+    std::vector<std::vector<std::string>> resources;
+    for (const schematic::KvSchematicComponent &component : data->components)
+        resources.push_back(component.resources);
+    EXPECT_EQ(resources,
+              (std::vector<std::vector<std::string>> {
+                  { "peri[0]" }, { "amuxt1_aa_sl" }, { "amuxt1_aa_sr" }, { "amuxt1_ab_sl" }, {} }));
+    std::vector<std::string> styleIds;
+    for (const schematic::KvSchematicStyle &style : data->styles)
+        styleIds.push_back(style.id);
+    EXPECT_EQ(styleIds, (std::vector<std::string> { "0", "1", "2", "3", "4" }));
+    const std::map<std::string, std::string> shapeStyles(data->shapeStyles.begin(),
+                                                         data->shapeStyles.end());
+    EXPECT_EQ(shapeStyles, GetParam().shapeStyles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DesignManagerDiagrams,
+    ::testing::Values(
+        NoticesDiagramCase {
+            0, { { "1", "1" }, { "7", "1" }, { "10", "1" }, { "13", "2" }, { "16", "3" } } },
+        NoticesDiagramCase {
+            2, { { "1", "1" }, { "7", "2" }, { "10", "2" }, { "13", "2" }, { "16", "4" } } }),
+    [](const auto &info) { return "kind" + std::to_string(info.param.kind); });
 
 TEST_F(DesignManagerNoticesTest, EmptyListIsAlwaysEmpty)
 {

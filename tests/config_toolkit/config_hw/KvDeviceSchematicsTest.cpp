@@ -1,5 +1,5 @@
 // The diagrams of a device: which kinds get a generator and which results
-// are kept, the drawing files' load (the stand-in's error texts), and the
+// are kept, the drawing files' load (which reader's error is named), and the
 // pin-name, port-name and wounded-location functions handed to the
 // generators.
 #include "common/KvTestUtil.h"
@@ -8,6 +8,7 @@
 #include "config_toolkit/devicedb/KvDcDevice.h"
 #include "config_toolkit/devicedb/KvDeviceDataCache.h"
 #include "config_toolkit/devicedb/KvWoundedResources.h"
+#include "config_toolkit/schematic/KvSchematicContent.h"
 #include "config_toolkit/schematic/KvSchematicGenerator.h"
 
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace orvo::config_toolkit;
 using config_hw::KvSchematicGeneratorTable;
@@ -25,8 +28,9 @@ using schematic::IKvSchematicGenerator;
 
 namespace {
 
-const QString deviceSchematicsClocksDir =
-    QStringLiteral("chip_builder/devices/synth2/dies2b/schematics/");
+// SYN2-BAD's clock diagram is the schematic diagram fixture
+// (tests/data/schematic/diagram).
+const QString deviceSchematicsClocksDir = QStringLiteral("schematic/diagram/");
 
 QString deviceSchematicsFile(const char *name)
 {
@@ -35,9 +39,8 @@ QString deviceSchematicsFile(const char *name)
 
 KvSchematicPaths deviceSchematicsClockPaths()
 {
-    return { deviceSchematicsFile("clocks_shapes.xml"),
-             deviceSchematicsFile("clocks_instances.xml"),
-             deviceSchematicsFile("clocks_names.txt") };
+    return { deviceSchematicsFile("shapes.xml"), deviceSchematicsFile("instances.xml"),
+             deviceSchematicsFile("table.txt") };
 }
 
 class DeviceSchematics : public ::testing::Test
@@ -73,7 +76,14 @@ TEST_F(DeviceSchematics, EachKindIsBuiltOnceAndKept)
 
     IKvSchematicGenerator *clocks = ask(2);
     ASSERT_NE(clocks, nullptr);
-    EXPECT_TRUE(clocks->schematicData().shapeIds.empty());
+    // The fixture's drawing; the port pin P0_1 (port 0, index 1) is named
+    // by SYN2-BAD's pin pattern, and nothing is wounded.
+    std::vector<std::vector<std::string>> resources;
+    for (const schematic::KvSchematicComponent &component : clocks->schematicData().components)
+        resources.push_back(component.resources);
+    EXPECT_EQ(resources,
+              (std::vector<std::vector<std::string>> {
+                  { "clkdiv[1]" }, { "pll[0]" }, { "sw1" }, { "io[0].p[1]" }, {} }));
     IKvSchematicGenerator *package = ask(1);
     ASSERT_NE(package, nullptr);
     EXPECT_NE(package, clocks);
@@ -174,9 +184,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeviceSchematicsPaths,
 // either; the instance file's error comes first, the shape file's last.
 TEST(DeviceSchematicsLoad, FirstUnreadableFileIsNamed)
 {
-    const QString vis = deviceSchematicsFile("clocks_shapes.xml");
-    const QString sem = deviceSchematicsFile("clocks_instances.xml");
-    const QString ip = deviceSchematicsFile("clocks_names.txt");
+    const QString vis = deviceSchematicsFile("shapes.xml");
+    const QString sem = deviceSchematicsFile("instances.xml");
+    const QString ip = deviceSchematicsFile("table.txt");
     const QString gone = deviceSchematicsFile("gone");
     const auto load = [](const QString &v, const QString &s, const QString &i) {
         return schematic::KvSchematicGenerator::loadSchematicData(
@@ -201,7 +211,7 @@ TEST(DeviceSchematicsLoad, FirstUnreadableFileIsNamed)
     ASSERT_TRUE(loaded.hasValue());
     EXPECT_EQ(loaded.error().code, 0);
     ASSERT_TRUE(loaded.value());
-    EXPECT_TRUE(loaded.value()->schematicData().components.empty());
+    EXPECT_EQ(loaded.value()->schematicData().components.size(), 5u);
 }
 
 // The resource names of port pins and ports come from the architecture
