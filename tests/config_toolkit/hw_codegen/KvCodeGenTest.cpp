@@ -66,48 +66,37 @@ INSTANTIATE_TEST_SUITE_P(
         CodeGenBaseNameCase { "cap-sense.v2", "kvcfg_cap-sense.v2", "KVCFG_CAP_SENSE_V2_H" },
         CodeGenBaseNameCase { "", "kvcfg_", "KVCFG_H" }));
 
-// The stand-in keeps what each run is handed and writes nothing, not even
-// the output directory.
-TEST(CodeGenStandIn, GenerateRecordsItsInputAndWritesNothing)
+// The real generator as the manager makes it, recording what it was made
+// with and what each run was handed.
+class RecordingCodeGen : public KvCodeGen
 {
-    QTemporaryDir tmp;
-    const QDir output(QDir(tmp.path()).filePath(QStringLiteral("GeneratedSource")));
-    KvCodeGen generator({}, nullptr, output);
-    const std::vector<KvDesignNotice> notices = {
-        KvDesignNotice({ QStringLiteral("a"), QStringLiteral("b") }, QStringLiteral("owner"), 0,
-                       QStringLiteral("bad")),
-    };
+public:
+    RecordingCodeGen(std::vector<config_hw::KvDeviceDesign *> devices,
+                     content::IKvLocalPathUtils *pathUtils, const QDir &outputDir)
+        : KvCodeGen(std::vector<config_hw::KvDeviceDesign *>(devices), pathUtils, outputDir),
+          devices(std::move(devices)), pathUtils(pathUtils), outputDir(outputDir)
+    { }
 
-    const auto first = generator.generate({}, notices);
-    const auto second = generator.generate({}, {});
-
-    for (const auto *result : { &first, &second }) {
-        EXPECT_EQ(KvError::success(), result->error());
-        ASSERT_TRUE(result->hasValue());
-        EXPECT_TRUE(result->value().empty());
+    KvResultOrError<std::vector<QFileInfo>>
+    generate(const config_hw::codegen::KvRoutesByDevice &routes,
+             const std::vector<KvDesignNotice> &notices) override
+    {
+        runs.push_back(notices.size());
+        return KvCodeGen::generate(routes, notices);
     }
-    ASSERT_EQ(2u, generator.runs().size());
-    ASSERT_EQ(1u, generator.runs()[0].notices.size());
-    EXPECT_EQ(QStringLiteral("bad"), generator.runs()[0].notices[0].message);
-    EXPECT_TRUE(generator.runs()[1].notices.empty());
-    EXPECT_FALSE(output.exists());
-    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
-}
 
-TEST(CodeGenStandIn, CleanRemovesTheOutputDirectoryWithItsContent)
+    std::vector<config_hw::KvDeviceDesign *> devices;
+    content::IKvLocalPathUtils *pathUtils;
+    QDir outputDir;
+    // The number of notices of each run, in call order.
+    std::vector<std::size_t> runs;
+};
+
+TEST(CodeGenMaker, MakesTheCodeGenerator)
 {
     QTemporaryDir tmp;
-    const QDir output(QDir(tmp.path()).filePath(QStringLiteral("GeneratedSource")));
-    ASSERT_TRUE(output.mkpath(QStringLiteral("nested")));
-    ASSERT_TRUE(kvtest::writeAll(output.filePath(QStringLiteral("nested/kvcfg.h")), "x"));
-    ASSERT_TRUE(kvtest::writeAll(QDir(tmp.path()).filePath(QStringLiteral("beside.txt")), "y"));
-    KvCodeGen generator({}, nullptr, output);
-
-    EXPECT_EQ(KvError::success(), generator.clean());
-    EXPECT_FALSE(output.exists());
-    EXPECT_TRUE(QFile::exists(QDir(tmp.path()).filePath(QStringLiteral("beside.txt"))));
-    // Nothing left to remove is no failure either.
-    EXPECT_EQ(KvError::success(), generator.clean());
+    const auto made = config_hw::codegen::makeCodeGen({}, nullptr, QDir(tmp.path()));
+    EXPECT_TRUE(dynamic_cast<KvCodeGen *>(made.get()));
 }
 
 // The manager makes its generator through the services' maker: over its
@@ -117,13 +106,14 @@ TEST(CodeGenStandIn, CleanRemovesTheOutputDirectoryWithItsContent)
 TEST(CodeGenFromManager, MadeOverTheDesignsAndWritingBesideTheDesignFile)
 {
     kvtest::GenerateTestWorld world;
-    std::vector<KvCodeGen *> made;
+    std::vector<RecordingCodeGen *> made;
     world.services.makeCodeGen = [&made](std::vector<config_hw::KvDeviceDesign *> designs,
                                          content::IKvLocalPathUtils *pathUtils,
                                          const QDir &outputDir) {
-        auto generator = config_hw::codegen::makeCodeGen(std::move(designs), pathUtils, outputDir);
-        made.push_back(dynamic_cast<KvCodeGen *>(generator.get()));
-        return generator;
+        auto generator =
+            std::make_unique<RecordingCodeGen>(std::move(designs), pathUtils, outputDir);
+        made.push_back(generator.get());
+        return std::unique_ptr<config_hw::codegen::IKvCodeGen>(std::move(generator));
     };
     auto manager = world.open({ { { "blk[0]", "bjquiet" } }, { { "peri[0]", "bjquiet" } } });
     ASSERT_TRUE(manager);
@@ -131,24 +121,24 @@ TEST(CodeGenFromManager, MadeOverTheDesignsAndWritingBesideTheDesignFile)
 
     ASSERT_EQ(1u, made.size());
     ASSERT_TRUE(made.back());
-    EXPECT_EQ(designManager.orderedDeviceDesigns(), made.back()->devices());
-    ASSERT_EQ(2u, made.back()->devices().size());
-    EXPECT_EQ("SYN-1[0]", made.back()->devices()[0]->deviceId());
-    EXPECT_EQ("SYN-1[1]", made.back()->devices()[1]->deviceId());
-    EXPECT_EQ(&world.paths, made.back()->pathUtils());
+    EXPECT_EQ(designManager.orderedDeviceDesigns(), made.back()->devices);
+    ASSERT_EQ(2u, made.back()->devices.size());
+    EXPECT_EQ("SYN-1[0]", made.back()->devices[0]->deviceId());
+    EXPECT_EQ("SYN-1[1]", made.back()->devices[1]->deviceId());
+    EXPECT_EQ(&world.paths, made.back()->pathUtils);
     EXPECT_EQ(world.root.filePath(QStringLiteral("GeneratedSource")),
-              made.back()->outputDir().absolutePath());
+              made.back()->outputDir.absolutePath());
 
     ASSERT_EQ(0, manager->generate(true).code);
-    ASSERT_EQ(1u, made.back()->runs().size());
+    ASSERT_EQ(1u, made.back()->runs.size());
 
     const QString moved = world.root.filePath(QStringLiteral("elsewhere/moved.orvo"));
     ASSERT_TRUE(world.root.mkpath(QStringLiteral("elsewhere")));
     EXPECT_EQ(0, manager->saveAs(QFileInfo(moved)).code);
     ASSERT_EQ(2u, made.size());
     EXPECT_EQ(world.root.filePath(QStringLiteral("elsewhere/GeneratedSource")),
-              made.back()->outputDir().absolutePath());
-    EXPECT_TRUE(made.back()->runs().empty());
+              made.back()->outputDir.absolutePath());
+    EXPECT_TRUE(made.back()->runs.empty());
 }
 
 } // namespace

@@ -1,0 +1,258 @@
+// The generate sequence over the two-device fixture of tests/data/hw_codegen
+// (README.md there): groups, their order, what a run writes, removes and
+// returns, and how failures are collected.
+
+#include "KvCodeGenTestWorld.h"
+
+#include "config_toolkit/config_hw/KvDeviceDesign.h"
+#include "config_toolkit/hw_codegen/KvCodeGen.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace orvo::config_toolkit;
+using config_hw::codegen::KvCodeGen;
+
+namespace {
+
+QStringList sequenceFileNames(const std::vector<QFileInfo> &files)
+{
+    QStringList names;
+    for (const QFileInfo &file : files)
+        names << file.fileName();
+    return names;
+}
+
+QStringList sequenceDirectoryListing(const QDir &dir)
+{
+    return dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Debug lines of the run, for the one that names a skipped routing group.
+QStringList *sequenceDebugLines = nullptr;
+void sequenceMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg && sequenceDebugLines)
+        *sequenceDebugLines << message;
+}
+
+class CodeGenSequence : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        manager = world.open();
+        ASSERT_TRUE(manager);
+        output = QDir(world.root.filePath(QStringLiteral("out")));
+    }
+
+    std::unique_ptr<KvCodeGen> generator(const QDir &dir)
+    {
+        return std::make_unique<KvCodeGen>(manager->orderedDeviceDesigns(), &world.paths, dir);
+    }
+
+    kvtest::KvCodeGenTestWorld world;
+    std::unique_ptr<config_hw::KvDesignManager> manager;
+    QDir output;
+};
+
+// Groups in evaluation order (routing first, then "timers" before "blocks":
+// equal priority, the view lists timers first); the routing groups add no
+// file through the stand-in, "unused" has no personality; within a pair the
+// source comes first.
+TEST_F(CodeGenSequence, ReturnsTheWrittenFilesInRegistrationOrder)
+{
+    const auto result = generator(output)->generate({}, {});
+    ASSERT_EQ(0, result.error().code);
+    EXPECT_EQ(QStringLiteral("Success!"), result.error().message());
+    EXPECT_EQ((QStringList { "kvcfg_notices.h", "kvcfg_timers.c", "kvcfg_timers.h",
+                             "kvcfg_blocks.c", "kvcfg_blocks.h", "kvcfg.h", "kvcfg.c" }),
+              sequenceFileNames(result.value()));
+    for (const QFileInfo &file : result.value())
+        EXPECT_EQ(output.absolutePath(), file.absolutePath());
+    // The sentinel is written but never listed.
+    EXPECT_EQ(
+        (QStringList { "kvcfg.c", "kvcfg.h", "kvcfg.timestamp", "kvcfg_blocks.c", "kvcfg_blocks.h",
+                       "kvcfg_notices.h", "kvcfg_timers.c", "kvcfg_timers.h" }),
+        sequenceDirectoryListing(output));
+}
+
+// Only the first routing group gets connectivity files; the second would
+// define init_kvcfg_connectivity once more and is only named on the debug
+// log.
+TEST_F(CodeGenSequence, ASecondRoutingGroupIsSkippedWithADebugLine)
+{
+    QStringList lines;
+    sequenceDebugLines = &lines;
+    const QtMessageHandler previous = qInstallMessageHandler(sequenceMessageHandler);
+    const auto result = generator(output)->generate({}, {});
+    qInstallMessageHandler(previous);
+    sequenceDebugLines = nullptr;
+
+    ASSERT_EQ(0, result.error().code);
+    const QStringList skipped = lines.filter(QStringLiteral("routing category group"));
+    ASSERT_EQ(1, skipped.size()) << lines.join('\n').toStdString();
+    EXPECT_TRUE(skipped.front().contains(QStringLiteral("\"routing2\"")))
+        << skipped.front().toStdString();
+}
+
+TEST_F(CodeGenSequence, AnUncreatableDirectoryIsReportedTwiceAndNothingIsWritten)
+{
+    const QString blocker = world.root.filePath(QStringLiteral("plain-file"));
+    ASSERT_TRUE(kvtest::writeAll(blocker, "not a directory"));
+    const QDir dir(blocker + QStringLiteral("/out"));
+
+    const auto result = generator(dir)->generate({}, {});
+
+    EXPECT_EQ(-1, result.error().code);
+    EXPECT_EQ(QStringLiteral("Code generation errors:\n"
+                             "\t- Unable to create directory.\n"
+                             "\t- Unable to create directory.\n"),
+              result.error().message());
+    EXPECT_FALSE(result.hasValue());
+    EXPECT_EQ(QByteArray("not a directory"), kvtest::readAll(blocker));
+}
+
+// A sentinel that cannot be written stops the run: nothing else is written
+// or removed.
+TEST_F(CodeGenSequence, ASentinelThatCannotBeWrittenStopsTheRun)
+{
+    ASSERT_TRUE(output.mkpath(QStringLiteral("kvcfg.timestamp")));
+    ASSERT_TRUE(kvtest::writeAll(output.filePath(QStringLiteral("kvcfg_unused.c")), "old"));
+
+    const auto result = generator(output)->generate({}, {});
+
+    EXPECT_EQ(-1, result.error().code);
+    const QStringList lines = result.error().message().split(QLatin1Char('\n'));
+    ASSERT_EQ(3, lines.size()) << result.error().message().toStdString();
+    EXPECT_EQ(QStringLiteral("Code generation errors:"), lines[0]);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\t- "))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].isEmpty());
+    EXPECT_EQ(QStringList { QStringLiteral("kvcfg_unused.c") }, sequenceDirectoryListing(output));
+}
+
+// A second run with nothing changed rewrites the sentinel only.
+TEST_F(CodeGenSequence, ASecondRunChangesOnlyTheSentinelsTime)
+{
+    auto codeGen = generator(output);
+    ASSERT_EQ(0, codeGen->generate({}, {}).error().code);
+    const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    std::map<QString, QByteArray> contents;
+    for (const QString &name : sequenceDirectoryListing(output)) {
+        QFile file(output.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        contents[name] = file.readAll();
+    }
+
+    const auto second = codeGen->generate({}, {});
+    ASSERT_EQ(0, second.error().code);
+    EXPECT_EQ(7u, second.value().size());
+
+    QStringList changed;
+    for (const QString &name : sequenceDirectoryListing(output)) {
+        if (QFileInfo(output.filePath(name)).lastModified() != old)
+            changed << name;
+        EXPECT_EQ(contents[name], kvtest::readAll(output.filePath(name))) << name.toStdString();
+    }
+    EXPECT_EQ(QStringList { QStringLiteral("kvcfg.timestamp") }, changed);
+}
+
+// The pair of a group without personalities goes; a group whose files never
+// existed changes nothing.
+TEST_F(CodeGenSequence, TheFilesOfAGroupWithoutPersonalitiesAreRemoved)
+{
+    ASSERT_TRUE(output.mkpath(QStringLiteral(".")));
+    ASSERT_TRUE(kvtest::writeAll(output.filePath(QStringLiteral("kvcfg_unused.c")), "old"));
+    ASSERT_TRUE(kvtest::writeAll(output.filePath(QStringLiteral("kvcfg_unused.h")), "old"));
+    // The routing groups' names are the stand-in's to write: left alone.
+    ASSERT_TRUE(kvtest::writeAll(output.filePath(QStringLiteral("kvcfg_routing2.c")), "old"));
+
+    const auto result = generator(output)->generate({}, {});
+
+    ASSERT_EQ(0, result.error().code);
+    EXPECT_FALSE(QFile::exists(output.filePath(QStringLiteral("kvcfg_unused.c"))));
+    EXPECT_FALSE(QFile::exists(output.filePath(QStringLiteral("kvcfg_unused.h"))));
+    EXPECT_TRUE(QFile::exists(output.filePath(QStringLiteral("kvcfg_routing2.c"))));
+    EXPECT_FALSE(sequenceFileNames(result.value()).join(' ').contains(QStringLiteral("unused")));
+}
+
+// A device without any category: the sentinel, the notices header and the
+// wrapper files.
+TEST(CodeGenWithoutCategories, WritesTheNoticesHeaderAndTheWrapperFiles)
+{
+    kvtest::KvCodeGenTestWorld world;
+    ASSERT_TRUE(kvtest::writeAll(
+        world.root.filePath(QStringLiteral("plain.orvo")),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<Design version=\"12\" xmlns=\"http://orvo.example/xsd/kvdesignfile_v3\">\n"
+        "    <ToolInfo version=\"2.1.0\"/>\n    <Devices>\n"
+        "        <Device mpn=\"SYN-1\">\n            <BlockConfig>\n"
+        "                <Block location=\"blk[0]\">\n"
+        "                    <Personality template=\"cgsub\" version=\"1.0\"/>\n"
+        "                </Block>\n            </BlockConfig>\n            <Netlist/>\n"
+        "        </Device>\n    </Devices>\n    <Libraries/>\n</Design>\n"));
+    auto manager = world.open(QStringLiteral("plain.orvo"));
+    ASSERT_TRUE(manager);
+    const QDir output(world.root.filePath(QStringLiteral("out")));
+    KvCodeGen codeGen(manager->orderedDeviceDesigns(), &world.paths, output);
+
+    const auto result = codeGen.generate({}, {});
+
+    ASSERT_EQ(0, result.error().code) << result.error().message().toStdString();
+    EXPECT_EQ((QStringList { "kvcfg_notices.h", "kvcfg.h", "kvcfg.c" }),
+              sequenceFileNames(result.value()));
+    EXPECT_EQ((QStringList { "kvcfg.c", "kvcfg.h", "kvcfg.timestamp", "kvcfg_notices.h" }),
+              sequenceDirectoryListing(output));
+}
+
+// A file that cannot be replaced is an error of the run, the pair is not
+// registered (the wrapper does not include it), and its other file keeps
+// what it held: the two are replaced together or not at all.
+TEST_F(CodeGenSequence, APairThatCannotBeWrittenIsAnErrorAndKeepsItsOldFiles)
+{
+    auto codeGen = generator(output);
+    ASSERT_EQ(0, codeGen->generate({}, {}).error().code);
+    const QString source = output.filePath(QStringLiteral("kvcfg_blocks.c"));
+    const QString header = output.filePath(QStringLiteral("kvcfg_blocks.h"));
+    ASSERT_TRUE(kvtest::writeAll(source, "old source"));
+    // A directory in the header's place: the header can never be put there.
+    ASSERT_TRUE(QFile::remove(header));
+    ASSERT_TRUE(output.mkdir(QStringLiteral("kvcfg_blocks.h")));
+
+    const auto result = codeGen->generate({}, {});
+
+    ASSERT_EQ(-1, result.error().code);
+    const QString prefix =
+        QStringLiteral("Code generation errors:\n\t- Unable to write the file %1: ").arg(header);
+    EXPECT_TRUE(result.error().message().startsWith(prefix))
+        << result.error().message().toStdString();
+    EXPECT_EQ(2, result.error().message().count(QLatin1Char('\n')));
+    EXPECT_EQ(QByteArray("old source"), kvtest::readAll(source));
+    const QByteArray wrapper = kvtest::readAll(output.filePath(QStringLiteral("kvcfg.h")));
+    EXPECT_TRUE(wrapper.contains("#include \"kvcfg_timers.h\"")) << wrapper.constData();
+    EXPECT_FALSE(wrapper.contains("kvcfg_blocks.h")) << wrapper.constData();
+}
+
+// The library as the output directory sees it; a version that cannot be
+// read only leaves the version empty (and so drops the library line).
+TEST_F(CodeGenSequence, TheHeaderInformationNamesTheLibraryRelativeToTheOutput)
+{
+    const KvGeneratorInfo info = generator(output)->headerInfo();
+    EXPECT_EQ(QStringLiteral("../lib"), info.libraryLocation);
+    EXPECT_EQ(QStringLiteral("3.4.5"), info.libraryVersion);
+    EXPECT_EQ(QCoreApplication::applicationName(), info.toolName);
+
+    ASSERT_TRUE(QFile::remove(world.root.filePath(QStringLiteral("lib/version.xml"))));
+    const KvGeneratorInfo unread = generator(output)->headerInfo();
+    EXPECT_EQ(QStringLiteral("../lib"), unread.libraryLocation);
+    EXPECT_TRUE(unread.libraryVersion.isEmpty());
+}
+
+} // namespace
