@@ -40,7 +40,8 @@ bool routeWalkNetLess(const std::pair<const KvRoutingNet *, const KvRouteResourc
     return std::lexicographical_compare(
         sa.begin(), sa.end(), sb.begin(), sb.end(),
         [](const fitter::fitlib::KvFitChipPort *x, const fitter::fitlib::KvFitChipPort *y) {
-            return x->fullName() < y->fullName();
+            // A missing port (refused once the nets are in order) sorts first.
+            return y && (!x || x->fullName() < y->fullName());
         });
 }
 
@@ -113,9 +114,15 @@ KvRouteTreeWalk::orderedNets(const KvDeviceRoutes &routes)
     std::vector<std::pair<const KvRoutingNet *, const KvRouteResourceTree *>> nets;
     nets.reserve(routes.size());
     for (const auto &route : routes) {
-        const KvRoutingNet *net = route.first;
-        if (!net)
+        if (!route.first)
             throw KvConnectivityGenException(trRouteWalk("A routed net is missing."));
+        nets.emplace_back(route.first, &route.second);
+    }
+    // Checked in name order, so that of several faulty nets the same one is
+    // named whatever the table's order.
+    std::sort(nets.begin(), nets.end(), routeWalkNetLess);
+    for (const auto &entry : nets) {
+        const KvRoutingNet *net = entry.first;
         if (!net->source)
             throw KvConnectivityGenException(
                 trRouteWalk("The routed net '%1' has no source port.").arg(net->name));
@@ -125,9 +132,7 @@ KvRouteTreeWalk::orderedNets(const KvDeviceRoutes &routes)
         if (std::find(net->sinks.begin(), net->sinks.end(), nullptr) != net->sinks.end())
             throw KvConnectivityGenException(
                 trRouteWalk("The routed net '%1' has a missing port.").arg(net->name));
-        nets.emplace_back(net, &route.second);
     }
-    std::sort(nets.begin(), nets.end(), routeWalkNetLess);
     return nets;
 }
 
