@@ -50,7 +50,9 @@ bool routeWalkNetLess(const std::pair<const KvRoutingNet *, const KvRouteResourc
 KvRouteTreeWalk::KvRouteTreeWalk(const KvRoutingNet &net, const KvRouteResourceTree &tree)
     : m_net(&net)
 {
-    std::unordered_set<const KvFitChipRoutingResource *> fed;
+    // The resources fed by another, in one sorted array: a route is small
+    // and a hash set per route costs more than it saves.
+    std::vector<const KvFitChipRoutingResource *> fed;
     fed.reserve(tree.size());
     for (const auto &entry : tree) {
         if (!entry.first)
@@ -58,12 +60,17 @@ KvRouteTreeWalk::KvRouteTreeWalk(const KvRoutingNet &net, const KvRouteResourceT
         for (const KvFitChipRoutingResource *child : entry.second) {
             if (!child)
                 throwNotATree(net, trRouteWalk("it holds a null resource"));
-            fed.insert(child);
+            fed.push_back(child);
         }
     }
+    std::sort(fed.begin(), fed.end());
+    // Without a resource fed twice nothing can be reached twice (a cycle
+    // through the root would feed the root; any other one reached from the
+    // root feeds its entry twice), so only then must the walk keep count.
+    const bool fedTwice = std::adjacent_find(fed.begin(), fed.end()) != fed.end();
     const KvFitChipRoutingResource *root = nullptr;
     for (const auto &entry : tree) {
-        if (fed.count(entry.first))
+        if (std::binary_search(fed.begin(), fed.end(), entry.first))
             continue;
         if (root)
             throwNotATree(net, trRouteWalk("it has more than one root"));
@@ -81,7 +88,8 @@ KvRouteTreeWalk::KvRouteTreeWalk(const KvRoutingNet &net, const KvRouteResourceT
     std::vector<Pending> stack { { root, -1, 0 } };
     std::vector<const KvFitChipRoutingResource *> sorted;
     std::unordered_set<const KvFitChipRoutingResource *> visited;
-    visited.reserve(tree.size());
+    if (fedTwice)
+        visited.reserve(tree.size());
     m_steps.reserve(tree.size());
     while (!stack.empty()) {
         const Pending pending = stack.back();
@@ -90,7 +98,7 @@ KvRouteTreeWalk::KvRouteTreeWalk(const KvRoutingNet &net, const KvRouteResourceT
         if (entry == tree.end())
             throwNotATree(
                 net, trRouteWalk("%1 has no entry of its own").arg(pending.resource->toString()));
-        if (!visited.insert(pending.resource).second)
+        if (fedTwice && !visited.insert(pending.resource).second)
             throwNotATree(net,
                           trRouteWalk("%1 is reached twice").arg(pending.resource->toString()));
         const int index = int(m_steps.size());
