@@ -1,17 +1,84 @@
 #include "KvConnectivityGenerators.h"
 
 #include "KvCodeGen.h"
+#include "KvConnectivityGenException.h"
+
+#include "config_toolkit/KvAtomicWriter.h"
+#include "config_toolkit/config_hw/KvDeviceDesign.h"
+#include "config_toolkit/config_hw/codegen/KvNoticesHeader.h"
+#include "config_toolkit/config_hw/codegen/KvPersonalityUtils.h"
+#include "config_toolkit/projmgmt/KvDesignFileElementPersonalities.h"
+
+#include <QFileInfo>
+
+#include <set>
+#include <utility>
 
 namespace orvo {
 namespace config_toolkit {
 namespace config_hw {
 namespace codegen {
 
+namespace {
+
+// Application code calls the connectivity initialisation by this one name,
+// whatever the routing category's file is called.
+const QString &connectivityInitMacro()
+{
+    static const QString name = QStringLiteral("init_kvcfg_connectivity");
+    return name;
+}
+
+// Both files of the pair are replaced together: both new, or (when one
+// cannot be put in place) both as they were. An unchanged file is left
+// alone, so that it keeps its time.
+KvError connectivityWritePair(const QString &headerPath, const QString &headerText,
+                              const QString &sourcePath, const QString &sourceText)
+{
+    KvAtomicWriter writer;
+    bool changed = false;
+    for (const auto &file :
+         { std::make_pair(headerPath, headerText), std::make_pair(sourcePath, sourceText) }) {
+        if (readFileText(file.first) == file.second)
+            continue;
+        writer.add(file.first, file.second);
+        changed = true;
+    }
+    if (!changed)
+        return KvError::success();
+    return writer.commit().toError();
+}
+
+} // namespace
+
 KvConnectivityGenerators
 KvCodeGen::makeConnectivityGenerators(std::vector<KvDeviceDesign *> devices)
 {
     KvConnectivityGenerators generators;
     generators.devices = std::move(devices);
+    for (KvDeviceDesign *device : generators.devices) {
+        const std::string &id = device->deviceId();
+        const fitter::fitlib::KvFitChipAnnotations &lookups = device->chipLookupTables();
+        auto pins = std::make_unique<KvPinCodeGen>(lookups);
+        auto triggerMuxes = std::make_unique<KvTriggerMuxCodeGen>(
+            lookups,
+            [device](const QString &location) { return device->identifierNameAt(location); },
+            [device](const QString &location) {
+                const projmgmt::KvDesignFileElementPersonalities *section =
+                    device->evaluator().designPersonalities();
+                return section ? section->aliases(location) : QStringList();
+            });
+        auto switches = std::make_unique<KvSwitchCodeGen>();
+        auto muxes = std::make_unique<KvMuxCodeGen>(lookups.muxSettings);
+        auto archIps = std::make_unique<KvArchIpCodeGen>(device->resourceHierarchy());
+        generators.contributors[id] = { pins.get(), triggerMuxes.get(), switches.get(), muxes.get(),
+                                        archIps.get() };
+        generators.pins[id] = std::move(pins);
+        generators.triggerMuxes[id] = std::move(triggerMuxes);
+        generators.switches[id] = std::move(switches);
+        generators.muxes[id] = std::move(muxes);
+        generators.archIps[id] = std::move(archIps);
+    }
     return generators;
 }
 
@@ -19,12 +86,91 @@ KvError writeConnectivityFiles(KvConnectivityGenerators &generators, const QStri
                                const QString &description, KvCodeGenOutput &output,
                                const KvRoutesByDevice &routes, const KvGeneratorInfo &info)
 {
-    Q_UNUSED(generators);
-    Q_UNUSED(name);
-    Q_UNUSED(description);
-    Q_UNUSED(output);
-    Q_UNUSED(routes);
-    Q_UNUSED(info);
+    KvConnectivityDeviceList devices;
+    devices.reserve(generators.devices.size());
+    for (KvDeviceDesign *device : generators.devices) {
+        const auto contributors = generators.contributors.find(device->deviceId());
+        if (contributors != generators.contributors.end())
+            devices.emplace_back(device->deviceId(), contributors->second);
+    }
+    return writeConnectivityFiles(devices, name, description, output, routes, info);
+}
+
+KvError writeConnectivityFiles(const KvConnectivityDeviceList &devices, const QString &name,
+                               const QString &description, KvCodeGenOutput &output,
+                               const KvRoutesByDevice &routes, const KvGeneratorInfo &info)
+{
+    if (routes.empty())
+        return KvError::success();
+
+    static const KvDeviceRoutes noRoutes;
+    std::vector<IKvConnectivityGenContributor *> all;
+    try {
+        for (const auto &device : devices) {
+            const auto deviceRoutes = routes.find(device.first);
+            const KvDeviceRoutes &given =
+                deviceRoutes == routes.end() ? noRoutes : deviceRoutes->second;
+            for (IKvConnectivityGenContributor *generator : device.second) {
+                generator->addRoutes(given);
+                all.push_back(generator);
+            }
+        }
+    } catch (const KvConnectivityGenException &e) {
+        // A route the generators cannot read leaves the files as they were.
+        return KvError(-1, e.message());
+    }
+
+    const QString baseName = QStringLiteral("kvcfg_") + name;
+    const QDir &directory = output.outputDirectory();
+    const QString sourcePath = directory.filePath(baseName + QStringLiteral(".c"));
+    const QString headerPath = directory.filePath(baseName + QStringLiteral(".h"));
+    const QString initName = personality_utils::initFunctionName(baseName);
+
+    QString header = QStringLiteral("void %1(void);\n").arg(initName);
+    header += QStringLiteral("#define %1() %2()").arg(connectivityInitMacro(), initName);
+    for (const IKvConnectivityGenContributor *generator : all) {
+        const std::vector<QString> lines = generator->headerLines();
+        if (lines.empty())
+            continue;
+        header += QLatin1Char('\n');
+        for (const QString &line : lines)
+            header += line + QLatin1Char('\n');
+    }
+    prependNoticesInclude(header);
+    wrapExternC(header);
+    wrapIncludeGuard(header, baseName);
+    licenseHeader(header, baseName + QStringLiteral(".h"), description, info);
+
+    static const QString includeLine = QStringLiteral("#include \"%1.h\"\n\n");
+    std::set<QString> included { baseName };
+    QString source = includeLine.arg(baseName);
+    for (const IKvConnectivityGenContributor *generator : all) {
+        for (const QString &include : generator->includes()) {
+            if (included.insert(include).second)
+                source += includeLine.arg(include);
+        }
+    }
+    // Where the init function's name is the macro's own, the parentheses
+    // keep the function-like macro from expanding in the definition.
+    const QString definedName =
+        initName == connectivityInitMacro() ? QStringLiteral("(%1)").arg(initName) : initName;
+    source += QStringLiteral("void %1(void)\n{\n").arg(definedName);
+    for (const IKvConnectivityGenContributor *generator : all) {
+        for (const QString &line : generator->sourceLines())
+            source += QLatin1Char('\t') + line + QLatin1Char('\n');
+    }
+    source += QStringLiteral("}\n");
+    licenseHeader(source, baseName + QStringLiteral(".c"), description, info);
+
+    const KvError created = createDirectory(directory.path());
+    if (created.isError())
+        return created;
+    const KvError written = connectivityWritePair(headerPath, header, sourcePath, source);
+    if (written.isError())
+        return written;
+    output.addInitFunction(initName);
+    output.addGeneratedFile(QFileInfo(sourcePath));
+    output.addGeneratedFile(QFileInfo(headerPath));
     return KvError::success();
 }
 

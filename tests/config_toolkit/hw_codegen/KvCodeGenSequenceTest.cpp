@@ -64,7 +64,7 @@ protected:
 
 // Groups in evaluation order (routing first, then "timers" before "blocks":
 // equal priority, the view lists timers first); the routing groups add no
-// file through the stand-in, "unused" has no personality; within a pair the
+// file without a routed net, "unused" has no personality; within a pair the
 // source comes first.
 TEST_F(CodeGenSequence, ReturnsTheWrittenFilesInRegistrationOrder)
 {
@@ -171,7 +171,8 @@ TEST_F(CodeGenSequence, TheFilesOfAGroupWithoutPersonalitiesAreRemoved)
     ASSERT_TRUE(output.mkpath(QStringLiteral(".")));
     ASSERT_TRUE(kvtest::writeAll(output.filePath(QStringLiteral("kvcfg_unused.c")), "old"));
     ASSERT_TRUE(kvtest::writeAll(output.filePath(QStringLiteral("kvcfg_unused.h")), "old"));
-    // The routing groups' names are the stand-in's to write: left alone.
+    // The routing groups' names are the connectivity writer's: without a
+    // routed net it leaves them alone.
     ASSERT_TRUE(kvtest::writeAll(output.filePath(QStringLiteral("kvcfg_routing2.c")), "old"));
 
     const auto result = generator(output)->generate({}, {});

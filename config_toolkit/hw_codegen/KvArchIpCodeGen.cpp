@@ -1,0 +1,72 @@
+#include "KvArchIpCodeGen.h"
+
+#include "KvConnectivityGenException.h"
+#include "KvRouteTreeWalk.h"
+
+#include "config_toolkit/fitter/fitlib/KvChipElementSpec.h"
+#include "config_toolkit/fitter/fitlib/KvFitChipSwitch.h"
+#include "config_toolkit/fitter/fitlib/KvFitEnums.h"
+
+#include <QCoreApplication>
+
+namespace orvo {
+namespace config_toolkit {
+namespace config_hw {
+namespace codegen {
+
+using fitter::fitlib::KvFitChipSwitch;
+using fitter::fitlib::KvFitRegisterControl;
+
+KvArchIpCodeGen::KvArchIpCodeGen(const fitter::fitlib::KvResourceHierarchy &hierarchy)
+    : m_hierarchy(hierarchy)
+{ }
+
+KvArchIpCodeGen::~KvArchIpCodeGen() = default;
+
+std::vector<QString> KvArchIpCodeGen::includes() const
+{
+    if (m_masks.empty())
+        return {};
+    return { QStringLiteral("kv_device_headers") };
+}
+
+std::vector<QString> KvArchIpCodeGen::headerLines() const { return {}; }
+
+std::vector<QString> KvArchIpCodeGen::sourceLines() const
+{
+    static const QString statement = QStringLiteral("%1 |= %2;");
+    std::vector<QString> lines;
+    lines.reserve(m_masks.size());
+    for (const auto &masks : m_masks)
+        lines.push_back(statement.arg(masks.first, joinRegisterMasks(masks.second)));
+    return lines;
+}
+
+void KvArchIpCodeGen::addRoutes(const KvDeviceRoutes &routes)
+{
+    m_masks.clear();
+    for (const KvRouteTreeWalk &walk : KvRouteTreeWalk::walkAll(routes)) {
+        for (const KvRouteTreeWalk::Step &step : walk.steps()) {
+            const auto *routeSwitch = dynamic_cast<const KvFitChipSwitch *>(step.resource);
+            if (!routeSwitch)
+                continue;
+            const auto *block = m_hierarchy.findNode(routeSwitch->location());
+            if (!block)
+                throw KvConnectivityGenException(
+                    QCoreApplication::translate(
+                        "KvArchIpCodeGen",
+                        "The route of net '%1' uses %2, whose block %3 is not on the device.")
+                        .arg(walk.net().name, routeSwitch->toString(),
+                             routeSwitch->location().text()));
+            for (const auto &setting : block->registers) {
+                if (setting.control == int(KvFitRegisterControl::ROUTE_ENABLE))
+                    m_masks[setting.name].insert(setting.mask);
+            }
+        }
+    }
+}
+
+} // namespace codegen
+} // namespace config_hw
+} // namespace config_toolkit
+} // namespace orvo

@@ -1,0 +1,160 @@
+#include "KvRouteTreeWalk.h"
+
+#include "KvConnectivityGenException.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace orvo {
+namespace config_toolkit {
+namespace config_hw {
+namespace codegen {
+
+using fitter::KvRoutingNet;
+using fitter::fitlib::KvFitChipRoutingResource;
+
+namespace {
+
+QString trRouteWalk(const char *text)
+{
+    return QCoreApplication::translate("KvRouteTreeWalk", text);
+}
+
+[[noreturn]] void throwNotATree(const KvRoutingNet &net, const QString &why)
+{
+    throw KvConnectivityGenException(
+        trRouteWalk("The route of net '%1' is not a tree: %2").arg(net.name, why));
+}
+
+bool routeWalkNetLess(const std::pair<const KvRoutingNet *, const KvRouteResourceTree *> &a,
+                      const std::pair<const KvRoutingNet *, const KvRouteResourceTree *> &b)
+{
+    if (a.first->name != b.first->name)
+        return a.first->name < b.first->name;
+    // Names are the source ports' and differ on a real device; the sinks
+    // keep even a made-up clash in one order.
+    const auto &sa = a.first->sinks;
+    const auto &sb = b.first->sinks;
+    return std::lexicographical_compare(
+        sa.begin(), sa.end(), sb.begin(), sb.end(),
+        [](const fitter::fitlib::KvFitChipPort *x, const fitter::fitlib::KvFitChipPort *y) {
+            // A missing port (refused once the nets are in order) sorts first.
+            return y && (!x || x->fullName() < y->fullName());
+        });
+}
+
+} // namespace
+
+KvRouteTreeWalk::KvRouteTreeWalk(const KvRoutingNet &net, const KvRouteResourceTree &tree)
+    : m_net(&net)
+{
+    // The resources fed by another, in one sorted array: a route is small
+    // and a hash set per route costs more than it saves.
+    std::vector<const KvFitChipRoutingResource *> fed;
+    fed.reserve(tree.size());
+    for (const auto &entry : tree) {
+        if (!entry.first)
+            throwNotATree(net, trRouteWalk("it holds a null resource"));
+        for (const KvFitChipRoutingResource *child : entry.second) {
+            if (!child)
+                throwNotATree(net, trRouteWalk("it holds a null resource"));
+            fed.push_back(child);
+        }
+    }
+    std::sort(fed.begin(), fed.end());
+    // Without a resource fed twice nothing can be reached twice (a cycle
+    // through the root would feed the root; any other one reached from the
+    // root feeds its entry twice), so only then must the walk keep count.
+    const bool fedTwice = std::adjacent_find(fed.begin(), fed.end()) != fed.end();
+    const KvFitChipRoutingResource *root = nullptr;
+    for (const auto &entry : tree) {
+        if (std::binary_search(fed.begin(), fed.end(), entry.first))
+            continue;
+        if (root)
+            throwNotATree(net, trRouteWalk("it has more than one root"));
+        root = entry.first;
+    }
+    if (!root)
+        throwNotATree(net, trRouteWalk("it has no root"));
+
+    struct Pending
+    {
+        const KvFitChipRoutingResource *resource;
+        int parent;
+        int depth;
+    };
+    std::vector<Pending> stack { { root, -1, 0 } };
+    std::vector<const KvFitChipRoutingResource *> sorted;
+    std::unordered_set<const KvFitChipRoutingResource *> visited;
+    if (fedTwice)
+        visited.reserve(tree.size());
+    m_steps.reserve(tree.size());
+    while (!stack.empty()) {
+        const Pending pending = stack.back();
+        stack.pop_back();
+        const auto entry = tree.find(pending.resource);
+        if (entry == tree.end())
+            throwNotATree(
+                net, trRouteWalk("%1 has no entry of its own").arg(pending.resource->toString()));
+        if (fedTwice && !visited.insert(pending.resource).second)
+            throwNotATree(net,
+                          trRouteWalk("%1 is reached twice").arg(pending.resource->toString()));
+        const int index = int(m_steps.size());
+        m_steps.push_back({ pending.resource, pending.parent, pending.depth, &entry->second });
+        sorted = entry->second;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const KvFitChipRoutingResource *a, const KvFitChipRoutingResource *b) {
+                             return a->fullName() < b->fullName();
+                         });
+        // Pushed last first, so that the first by name is walked first.
+        for (auto child = sorted.rbegin(); child != sorted.rend(); ++child)
+            stack.push_back({ *child, index, pending.depth + 1 });
+    }
+    if (m_steps.size() != tree.size())
+        throwNotATree(net, trRouteWalk("its root does not reach every resource"));
+}
+
+std::vector<std::pair<const KvRoutingNet *, const KvRouteResourceTree *>>
+KvRouteTreeWalk::orderedNets(const KvDeviceRoutes &routes)
+{
+    std::vector<std::pair<const KvRoutingNet *, const KvRouteResourceTree *>> nets;
+    nets.reserve(routes.size());
+    for (const auto &route : routes) {
+        if (!route.first)
+            throw KvConnectivityGenException(trRouteWalk("A routed net is missing."));
+        nets.emplace_back(route.first, &route.second);
+    }
+    // Checked in name order, so that of several faulty nets the same one is
+    // named whatever the table's order.
+    std::sort(nets.begin(), nets.end(), routeWalkNetLess);
+    for (const auto &entry : nets) {
+        const KvRoutingNet *net = entry.first;
+        if (!net->source)
+            throw KvConnectivityGenException(
+                trRouteWalk("The routed net '%1' has no source port.").arg(net->name));
+        if (net->sinks.empty())
+            throw KvConnectivityGenException(
+                trRouteWalk("The routed net '%1' has no other port.").arg(net->name));
+        if (std::find(net->sinks.begin(), net->sinks.end(), nullptr) != net->sinks.end())
+            throw KvConnectivityGenException(
+                trRouteWalk("The routed net '%1' has a missing port.").arg(net->name));
+    }
+    return nets;
+}
+
+std::vector<KvRouteTreeWalk> KvRouteTreeWalk::walkAll(const KvDeviceRoutes &routes)
+{
+    std::vector<KvRouteTreeWalk> walks;
+    const auto nets = orderedNets(routes);
+    walks.reserve(nets.size());
+    for (const auto &net : nets)
+        walks.emplace_back(*net.first, *net.second);
+    return walks;
+}
+
+} // namespace codegen
+} // namespace config_hw
+} // namespace config_toolkit
+} // namespace orvo

@@ -1,0 +1,58 @@
+#include "KvSwitchCodeGen.h"
+
+#include "KvRouteTreeWalk.h"
+
+#include "config_toolkit/fitter/fitlib/KvFitChipSwitch.h"
+#include "config_toolkit/fitter/fitlib/KvFitEnums.h"
+
+namespace orvo {
+namespace config_toolkit {
+namespace config_hw {
+namespace codegen {
+
+using fitter::fitlib::KvFitChipSwitch;
+using fitter::fitlib::KvFitRegisterControl;
+
+KvSwitchCodeGen::KvSwitchCodeGen() = default;
+
+KvSwitchCodeGen::~KvSwitchCodeGen() = default;
+
+std::vector<QString> KvSwitchCodeGen::includes() const
+{
+    if (m_masks.empty())
+        return {};
+    return { QStringLiteral("kv_device_headers") };
+}
+
+std::vector<QString> KvSwitchCodeGen::headerLines() const { return {}; }
+
+std::vector<QString> KvSwitchCodeGen::sourceLines() const
+{
+    static const QString statement = QStringLiteral("%1 = %2;");
+    std::vector<QString> lines;
+    lines.reserve(m_masks.size());
+    for (const auto &masks : m_masks)
+        lines.push_back(statement.arg(masks.first, joinRegisterMasks(masks.second)));
+    return lines;
+}
+
+void KvSwitchCodeGen::addRoutes(const KvDeviceRoutes &routes)
+{
+    m_masks.clear();
+    for (const KvRouteTreeWalk &walk : KvRouteTreeWalk::walkAll(routes)) {
+        for (const KvRouteTreeWalk::Step &step : walk.steps()) {
+            const auto *routeSwitch = dynamic_cast<const KvFitChipSwitch *>(step.resource);
+            if (!routeSwitch)
+                continue;
+            for (const auto &setting : routeSwitch->registers()) {
+                if (setting.control == int(KvFitRegisterControl::FIRMWARE))
+                    m_masks[setting.name].insert(setting.mask);
+            }
+        }
+    }
+}
+
+} // namespace codegen
+} // namespace config_hw
+} // namespace config_toolkit
+} // namespace orvo
