@@ -170,6 +170,21 @@ KvError writeFileIfChanged(const QString &path, const QString &text, bool &writt
     return error;
 }
 
+KvError writeFilesIfChanged(const std::vector<std::pair<QString, QString>> &files)
+{
+    KvAtomicWriter writer;
+    bool changed = false;
+    for (const auto &file : files) {
+        if (readFileText(file.first) == file.second)
+            continue;
+        writer.add(file.first, file.second);
+        changed = true;
+    }
+    if (!changed)
+        return KvError::success();
+    return writer.commit().toError();
+}
+
 const QString &boolToString(bool value)
 {
     static const QString trueText = QStringLiteral("true");

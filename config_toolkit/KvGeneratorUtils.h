@@ -47,6 +47,11 @@ bool writeFileIfChanged(const QString &path, const QString &text);
 // The same, telling a failed write from an unchanged file: the error names
 // the file and the system's cause; `written` says whether the file changed.
 KvError writeFileIfChanged(const QString &path, const QString &text, bool &written);
+// Writes the files (path, text) whose text differs from their content, all
+// together: either every changed file holds its new text or, when one cannot
+// be put in place, every one keeps its old content. A file whose text did
+// not change is left alone and keeps its modification time.
+KvError writeFilesIfChanged(const std::vector<std::pair<QString, QString>> &files);
 
 const QString &boolToString(bool value);
 bool stringToBool(const QString &text);

@@ -23,23 +23,14 @@ KvArchIpCodeGen::KvArchIpCodeGen(const fitter::fitlib::KvResourceHierarchy &hier
 
 KvArchIpCodeGen::~KvArchIpCodeGen() = default;
 
-std::vector<QString> KvArchIpCodeGen::includes() const
-{
-    if (m_masks.empty())
-        return {};
-    return { QStringLiteral("kv_device_headers") };
-}
+std::vector<QString> KvArchIpCodeGen::includes() const { return registerMaskIncludes(m_masks); }
 
 std::vector<QString> KvArchIpCodeGen::headerLines() const { return {}; }
 
 std::vector<QString> KvArchIpCodeGen::sourceLines() const
 {
     static const QString statement = QStringLiteral("%1 |= %2;");
-    std::vector<QString> lines;
-    lines.reserve(m_masks.size());
-    for (const auto &masks : m_masks)
-        lines.push_back(statement.arg(masks.first, joinRegisterMasks(masks.second)));
-    return lines;
+    return registerMaskStatements(m_masks, statement);
 }
 
 void KvArchIpCodeGen::addRoutes(const KvDeviceRoutes &routes)

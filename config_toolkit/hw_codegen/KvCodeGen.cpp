@@ -1,7 +1,6 @@
 #include "KvCodeGen.h"
 
 #include "config_toolkit/KvApplicationInfo.h"
-#include "config_toolkit/KvAtomicWriter.h"
 #include "config_toolkit/config_hw/KvDeviceDesign.h"
 #include "config_toolkit/config_hw/codegen/KvCodeGenerator.h"
 #include "config_toolkit/config_hw/codegen/KvFirmwareText.h"
@@ -82,26 +81,6 @@ std::vector<KvCodeGenPlacedPersonality> codeGenPlacedPersonalities(KvDeviceDesig
         return true;
     });
     return placed;
-}
-
-// The pair's files whose text changed are replaced together: both new, or
-// (when one cannot be put in place) both as they were.
-KvError codeGenWritePair(const QString &sourcePath, const QString &sourceText,
-                         const QString &headerPath, const QString &headerText)
-{
-    KvAtomicWriter writer;
-    bool changed = false;
-    for (const auto &file :
-         { std::make_pair(sourcePath, sourceText), std::make_pair(headerPath, headerText) }) {
-        // An unchanged file is left alone, so that it keeps its time.
-        if (readFileText(file.first) == file.second)
-            continue;
-        writer.add(file.first, file.second);
-        changed = true;
-    }
-    if (!changed)
-        return KvError::success();
-    return writer.commit().toError();
 }
 
 } // namespace
@@ -261,7 +240,9 @@ KvError KvCodeGen::writeCategoryFiles(devicedb::KvResourceCategory category,
     const KvError created = createDirectory(m_outputDir.path());
     if (created.isError())
         return created;
-    const KvError written = codeGenWritePair(sourcePath, source, headerPath, header);
+    // Both files of the pair change together, so that a pair never mixes
+    // two runs.
+    const KvError written = writeFilesIfChanged({ { sourcePath, source }, { headerPath, header } });
     if (written.isError())
         return written;
     output.addGeneratedFile(QFileInfo(sourcePath));

@@ -3,7 +3,6 @@
 #include "KvCodeGen.h"
 #include "KvConnectivityGenException.h"
 
-#include "config_toolkit/KvAtomicWriter.h"
 #include "config_toolkit/config_hw/KvDeviceDesign.h"
 #include "config_toolkit/config_hw/codegen/KvNoticesHeader.h"
 #include "config_toolkit/config_hw/codegen/KvPersonalityUtils.h"
@@ -27,26 +26,6 @@ const QString &connectivityInitMacro()
 {
     static const QString name = QStringLiteral("init_kvcfg_connectivity");
     return name;
-}
-
-// Both files of the pair are replaced together: both new, or (when one
-// cannot be put in place) both as they were. An unchanged file is left
-// alone, so that it keeps its time.
-KvError connectivityWritePair(const QString &headerPath, const QString &headerText,
-                              const QString &sourcePath, const QString &sourceText)
-{
-    KvAtomicWriter writer;
-    bool changed = false;
-    for (const auto &file :
-         { std::make_pair(headerPath, headerText), std::make_pair(sourcePath, sourceText) }) {
-        if (readFileText(file.first) == file.second)
-            continue;
-        writer.add(file.first, file.second);
-        changed = true;
-    }
-    if (!changed)
-        return KvError::success();
-    return writer.commit().toError();
 }
 
 } // namespace
@@ -165,7 +144,7 @@ KvError writeConnectivityFiles(const KvConnectivityDeviceList &devices, const QS
     const KvError created = createDirectory(directory.path());
     if (created.isError())
         return created;
-    const KvError written = connectivityWritePair(headerPath, header, sourcePath, source);
+    const KvError written = writeFilesIfChanged({ { headerPath, header }, { sourcePath, source } });
     if (written.isError())
         return written;
     output.addInitFunction(initName);

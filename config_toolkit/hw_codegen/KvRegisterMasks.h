@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 namespace orvo {
 namespace config_toolkit {
@@ -29,6 +30,28 @@ inline QString joinRegisterMasks(const std::set<QString> &masks)
         first = false;
     }
     return joined;
+}
+
+// One statement per register in name order, `pattern` filled with the
+// register's name (%1) and its joined masks (%2) in one step, so that a
+// placeholder inside a name or mask is never filled again.
+inline std::vector<QString> registerMaskStatements(const KvRegisterMasks &masks,
+                                                   const QString &pattern)
+{
+    std::vector<QString> lines;
+    lines.reserve(masks.size());
+    for (const auto &entry : masks)
+        lines.push_back(pattern.arg(entry.first, joinRegisterMasks(entry.second)));
+    return lines;
+}
+
+// The driver header that names the registers, asked for only when there is
+// a statement to write.
+inline std::vector<QString> registerMaskIncludes(const KvRegisterMasks &masks)
+{
+    if (masks.empty())
+        return {};
+    return { QStringLiteral("kv_device_headers") };
 }
 
 } // namespace codegen

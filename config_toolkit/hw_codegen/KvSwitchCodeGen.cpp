@@ -17,23 +17,14 @@ KvSwitchCodeGen::KvSwitchCodeGen() = default;
 
 KvSwitchCodeGen::~KvSwitchCodeGen() = default;
 
-std::vector<QString> KvSwitchCodeGen::includes() const
-{
-    if (m_masks.empty())
-        return {};
-    return { QStringLiteral("kv_device_headers") };
-}
+std::vector<QString> KvSwitchCodeGen::includes() const { return registerMaskIncludes(m_masks); }
 
 std::vector<QString> KvSwitchCodeGen::headerLines() const { return {}; }
 
 std::vector<QString> KvSwitchCodeGen::sourceLines() const
 {
     static const QString statement = QStringLiteral("%1 = %2;");
-    std::vector<QString> lines;
-    lines.reserve(m_masks.size());
-    for (const auto &masks : m_masks)
-        lines.push_back(statement.arg(masks.first, joinRegisterMasks(masks.second)));
-    return lines;
+    return registerMaskStatements(m_masks, statement);
 }
 
 void KvSwitchCodeGen::addRoutes(const KvDeviceRoutes &routes)
