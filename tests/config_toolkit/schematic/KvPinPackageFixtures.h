@@ -100,6 +100,79 @@ inline void fillSixteenPins(PinPackageFixture &fixture, int layout)
     fixture.addPin(QStringLiteral("16"), QStringLiteral("NC"), {});
 }
 
+// The two-sided package: x = 0, y = 8, pins "1" to "16" named N1 and on,
+// without pads.
+inline void fillTwoSided(PinPackageFixture &fixture)
+{
+    fixture.record.name = QStringLiteral("SO16");
+    fixture.record.layout = 2;
+    fixture.record.x = 0;
+    fixture.record.y = 8;
+    for (int i = 1; i <= 16; ++i)
+        fixture.addPin(QString::number(i), QStringLiteral("N%1").arg(i), {});
+}
+
+// The 3 x 2 grid: A1 on a port pad, B3, AA10 beyond the grid, a position
+// too short to draw, a three-line name and a row that has no name.
+inline void fillGrid(PinPackageFixture &fixture)
+{
+    fixture.record.name = QStringLiteral("BGA6");
+    fixture.record.layout = 4;
+    fixture.record.x = 3;
+    fixture.record.y = 2;
+    fixture.addPad(QStringLiteral("G"), 5, 2, 0);
+    fixture.addPin(QStringLiteral("A1"), QStringLiteral("VDD"), { QStringLiteral("G") });
+    fixture.addPin(QStringLiteral("B3"), QStringLiteral("P2_0_X"), {});
+    fixture.addPin(QStringLiteral("AA10"), QStringLiteral("ABCDEFGHIJ"), {});
+    fixture.addPin(QStringLiteral("B"), QStringLiteral("SHORT"), {});
+    fixture.addPin(QStringLiteral("A2"), QStringLiteral("ABCD_EFGH_IJKL"), {});
+    fixture.addPin(QStringLiteral("ZZ1"), QStringLiteral("_LEADING_XY"), {});
+}
+
+// The module's 136 pins, named by their positions: `a`, `b`, `c`, `e` and
+// `d` pins of the rings A, B, C, E and the corners.
+inline void fillModule(PinPackageFixture &fixture, int a = 58, int b = 38, int c = 16,
+                       int e = 12, int d = 12)
+{
+    fixture.record.name = QStringLiteral("QZN7TVE3XR");
+    fixture.record.layout = 5;
+    const std::pair<char, int> groups[] = { { 'A', a }, { 'B', b }, { 'C', c }, { 'E', e },
+                                            { 'D', d } };
+    for (const auto &group : groups)
+        for (int i = 1; i <= group.second; ++i) {
+            const QString position = QLatin1Char(group.first) + QString::number(i);
+            fixture.addPin(position, position, {});
+        }
+}
+
+// The module set as the golden drawing has it: A1 on a port pad with a
+// fixed function, the E pins on power, the pin numbered 2 of each letter
+// with a long name.
+inline void fillGoldenModule(PinPackageFixture &fixture)
+{
+    fixture.record.name = QStringLiteral("QZN7TVE3XR");
+    fixture.record.layout = 5;
+    fixture.addPad(QStringLiteral("V"), 0);
+    zuv::KvHwPad &port = fixture.addPad(QStringLiteral("G"), 5, 3, 1);
+    zuv::KvHwPadFunction function;
+    function.location = zuv::KvHwLocationName(QStringLiteral("scb"), 1, QStringLiteral("tx"), 0);
+    port.functions = { function };
+    const std::pair<char, int> groups[] = { { 'A', 58 }, { 'B', 38 }, { 'C', 16 }, { 'E', 12 },
+                                            { 'D', 12 } };
+    for (const auto &group : groups)
+        for (int i = 1; i <= group.second; ++i) {
+            const QString position = QLatin1Char(group.first) + QString::number(i);
+            std::vector<QString> pads;
+            if (group.first == 'A' && i == 1)
+                pads = { QStringLiteral("G") };
+            else if (group.first == 'E')
+                pads = { QStringLiteral("V") };
+            fixture.addPin(position,
+                           i == 2 ? position + QStringLiteral("_LONG_SIGNAL_NAME") : position,
+                           pads);
+        }
+}
+
 template<class Shape>
 const Shape &shapeAs(const sch::KvSchematicContent &content, const std::string &id)
 {

@@ -169,11 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PerimeterFrameTest,
 TEST(PerimeterLayoutTest, TwoSidedPackageUsesTheLeftAndRightSides)
 {
     PinPackageFixture fixture;
-    fixture.record.layout = 2;
-    fixture.record.x = 0;
-    fixture.record.y = 8;
-    for (int i = 1; i <= 16; ++i)
-        fixture.addPin(QString::number(i), QStringLiteral("N%1").arg(i), {});
+    fillTwoSided(fixture);
     const auto generator = makePackageDiagram(fixture.build());
     ASSERT_NE(generator, nullptr);
     const KvSchematicContent &content = generator->schematicData();
@@ -216,24 +212,6 @@ TEST(PerimeterLayoutTest, SkipsEmptyPositionsAndPlacesTextsThatAreNoNumberAtZero
 
 // --- Grid --------------------------------------------------------------------
 
-namespace {
-
-void fillGrid(PinPackageFixture &fixture)
-{
-    fixture.record.name = QStringLiteral("BGA6");
-    fixture.record.layout = 4;
-    fixture.record.x = 3;
-    fixture.record.y = 2;
-    fixture.addPad(QStringLiteral("G"), 5, 2, 0);
-    fixture.addPin(QStringLiteral("A1"), QStringLiteral("VDD"), { QStringLiteral("G") });
-    fixture.addPin(QStringLiteral("B3"), QStringLiteral("P2_0_X"), {});
-    fixture.addPin(QStringLiteral("AA10"), QStringLiteral("ABCDEFGHIJ"), {});
-    fixture.addPin(QStringLiteral("B"), QStringLiteral("SHORT"), {});
-    fixture.addPin(QStringLiteral("A2"), QStringLiteral("ABCD_EFGH_IJKL"), {});
-    fixture.addPin(QStringLiteral("ZZ1"), QStringLiteral("_LEADING_XY"), {});
-}
-
-} // namespace
 
 TEST(GridLayoutTest, DrawsTheFrameOfAThreeByTwoGrid)
 {
@@ -351,21 +329,6 @@ TEST(GridLayoutTest, RowsPastTheFortiethHaveNoLabelAndHugeGridsNone)
 // --- Module ------------------------------------------------------------------
 
 namespace {
-
-// The module's pins, named by their positions: `counts` of A, B, C, E and D.
-void fillModule(PinPackageFixture &fixture, int a = 58, int b = 38, int c = 16, int e = 12,
-                int d = 12)
-{
-    fixture.record.name = QStringLiteral("QZN7TVE3XR");
-    fixture.record.layout = 5;
-    const std::pair<char, int> groups[] = { { 'A', a }, { 'B', b }, { 'C', c }, { 'E', e },
-                                            { 'D', d } };
-    for (const auto &group : groups)
-        for (int i = 1; i <= group.second; ++i) {
-            const QString position = QLatin1Char(group.first) + QString::number(i);
-            fixture.addPin(position, position, {});
-        }
-}
 
 struct ModuleRunCase
 {
