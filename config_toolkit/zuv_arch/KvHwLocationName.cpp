@@ -18,6 +18,21 @@ KvHwLocationName::KvHwLocationName(const QString &block, int inst, const QString
     : block(block), inst(inst), signal(signal), wire(wire), connectionIndex(connectionIndex)
 { }
 
+QString KvHwLocationName::toString() const
+{
+    // Joined rather than filled in by chained arg(): a block name holding
+    // "%2" must not take the instance number.
+    return block + QLatin1Char('[') + QString::number(inst) + QLatin1String("].") + signal
+        + QLatin1Char('[') + QString::number(wire) + QLatin1Char(']');
+}
+
+QString KvHwLocationName::toStringWithPin() const
+{
+    if (connectionIndex == -1)
+        return toString();
+    return toString() + QStringLiteral(":%1").arg(connectionIndex);
+}
+
 bool operator<(const KvHwLocationName &a, const KvHwLocationName &b)
 {
     return std::tie(a.block, a.inst, a.signal, a.wire, a.connectionIndex)

@@ -22,6 +22,11 @@ struct KvHwLocationName
     KvHwLocationName() = default;
     KvHwLocationName(const QString &block, int inst, const QString &signal, int wire,
                      int connectionIndex = -1);
+
+    // "block[inst].signal[wire]", as pin tooltips show it.
+    QString toString() const;
+    // toString(), then ":connectionIndex" when there is a connection index.
+    QString toStringWithPin() const;
 };
 
 // Field by field: block, inst, signal, wire, connectionIndex.

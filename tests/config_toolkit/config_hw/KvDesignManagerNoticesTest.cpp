@@ -11,6 +11,7 @@
 #include "config_toolkit/schematic/IKvSchematicGenerator.h"
 #include "config_toolkit/schematic/KvSchematicContent.h"
 #include "config_toolkit/schematic/KvSchematicStyle.h"
+#include "config_toolkit/schematic/KvShape.h"
 #include "config_toolkit/validation/KvDesignValidator.h"
 
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 using namespace orvo::config_toolkit;
@@ -439,6 +441,91 @@ TEST_F(DesignManagerNoticesTest, PackageDiagramCopiesTheGeneratorsContent)
     EXPECT_EQ(data->styles.size(), generator->styles().size());
     EXPECT_EQ(data->shapeStyles,
               generator->shapeStyles(manager->usedResourceNames(noticesFirst, false)));
+}
+
+// SYN5-CAT's package is QFN4 of synth/dies1's pins file: four-sided, leads
+// outside, x = y = 2, so the body is 620 square at (100, 100). Its pads
+// bring six legend entries (no pad P1.2 on pin 6: No Connect; VSS: Power;
+// VREF: Dedicated; the ports: GPIO), ids 0 to 12 with a frame 110 high at
+// y = 100 + 620 + 200; body 13, title 14, marker 15; then four ids per pin.
+// Pin names keep the reader's form (P0.2 as P0[2]); the resource names
+// come from the view's pattern gpio[0].port[%1].pin[%2].
+TEST_F(DesignManagerNoticesTest, PackageDiagramDrawsTheDevicesPackage)
+{
+    openShared();
+    const std::shared_ptr<schematic::KvSchematicData> data =
+        design().schematicData(noticesFirst, 1);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->shapeIds.size(), 38u);
+    const auto text = [&](const std::string &id) {
+        const auto *shape = dynamic_cast<const schematic::KvShapeText *>(data->shapes.at(id).get());
+        return shape ? shape->text : std::string("(not a text)");
+    };
+    const auto polygon = [&](const std::string &id) {
+        const auto *shape =
+            dynamic_cast<const schematic::KvShapePolygon *>(data->shapes.at(id).get());
+        return shape ? shape : nullptr;
+    };
+    const std::vector<std::string> legend { "No Connect", "Assigned", "Power",
+                                            "Error",      "Dedicated", "GPIO" };
+    for (std::size_t k = 0; k < legend.size(); ++k)
+        EXPECT_EQ(text(std::to_string(2 * k + 1)), legend[k]);
+    ASSERT_NE(polygon("12"), nullptr);
+    EXPECT_EQ(polygon("12")->points[0].y, 920);
+    EXPECT_EQ(polygon("12")->points[2].y, 1030);
+    EXPECT_EQ(polygon("13")->points[2].x, 720);
+    EXPECT_EQ(text("14"), "SYN5-CAT (QFN4)");
+
+    struct Pin
+    {
+        const char *name;
+        double x, y;
+        std::string color;
+        std::vector<std::string> resources;
+        const char *tooltip;
+    };
+    const Pin pins[] = {
+        { "SDA", 20, 350, "0xFFFFFF", { "gpio[0].port[0].pin[0]" },
+          "SDA\nblk[0].io[0]\nblk[0].an[0]\n" },
+        { "SCL", 20, 420, "0xFFA500", { "gpio[0].port[0].pin[1]" },
+          "SCL\nblk[0].an[0]\nblk[0].an[0]\nblk[0].clk[0]\nblk[0].io[1]\n" },
+        { "VSS", 350, 720, "0xD3D3D3", {}, "VSS\n" },
+        { "P0[2]", 420, 720, "0xFFFFFF", { "gpio[0].port[0].pin[2]" },
+          "P0[2]\nblk[0].io[1]:2\nnone[0].x[0]\n" },
+        { "P1[0]", 720, 420, "0xFFFFFF", { "gpio[0].port[1].pin[0]" },
+          "P1[0]\nblk[0].io[0]\nblk[0].an[0]\n" },
+        { "P1[2]", 720, 350, "0x000000", {}, "P1[2]\n" },
+    };
+    ASSERT_EQ(data->components.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const int base = 16 + 4 * int(i);
+        const schematic::KvSchematicComponent &component = data->components[i];
+        EXPECT_EQ(component.id, std::to_string(base + 3));
+        EXPECT_EQ(component.resources, pins[i].resources) << i;
+        const schematic::KvShapePolygon *rect = polygon(std::to_string(base));
+        ASSERT_NE(rect, nullptr);
+        EXPECT_EQ(rect->points[0].x, pins[i].x) << i;
+        EXPECT_EQ(rect->points[0].y, pins[i].y) << i;
+        EXPECT_EQ(rect->tooltip, pins[i].tooltip) << i;
+        EXPECT_EQ(rect->styles.at("unused").normal.brush.color, pins[i].color) << i;
+        EXPECT_EQ(text(std::to_string(base + 1)), std::to_string(i + 1));
+        EXPECT_EQ(text(std::to_string(base + 2)), pins[i].name);
+    }
+    // Every shape has a style; a pin in use is green.
+    EXPECT_EQ(data->shapeStyles.size(), 38u);
+    std::unordered_set<std::string> everyPin;
+    for (const Pin &pin : pins)
+        everyPin.insert(pin.resources.begin(), pin.resources.end());
+    const schematic::IKvSchematicGenerator *generator =
+        manager->deviceDesign(noticesFirst).schematicGenerator(1);
+    const auto green = generator->shapeStyles(everyPin);
+    std::string greenId;
+    for (const schematic::KvSchematicStyle &style : generator->styles())
+        if (style.style.normal.brush.color == schematic::colorGreen())
+            greenId = style.id;
+    for (int pin : { 0, 1, 3, 4 })
+        EXPECT_EQ(green.at(std::to_string(16 + 4 * pin)), greenId) << pin;
+    EXPECT_NE(green.at("24"), greenId);
 }
 
 // SYN5-CAT's analog and clock diagrams are one drawing

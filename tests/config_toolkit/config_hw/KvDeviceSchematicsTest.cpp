@@ -87,6 +87,13 @@ TEST_F(DeviceSchematics, EachKindIsBuiltOnceAndKept)
     IKvSchematicGenerator *package = ask(1);
     ASSERT_NE(package, nullptr);
     EXPECT_NE(package, clocks);
+    // The package is drawn: one component per pin of QFN4, named by the
+    // same pin pattern where the pin has a port pin.
+    std::vector<std::vector<std::string>> pinResources;
+    for (const schematic::KvSchematicComponent &component : package->schematicData().components)
+        pinResources.push_back(component.resources);
+    ASSERT_EQ(pinResources.size(), 6u);
+    EXPECT_FALSE(package->styles().empty());
     EXPECT_EQ(ask(0), nullptr);
     ASSERT_EQ(table.size(), 3u);
     EXPECT_EQ(table.count(0), 1u);
