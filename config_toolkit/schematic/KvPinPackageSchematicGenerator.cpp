@@ -17,18 +17,6 @@ using zuv_arch::KvHwPackagePin;
 
 namespace {
 
-const std::string &pinPackageUnusedState()
-{
-    static const std::string state("unused");
-    return state;
-}
-
-const std::string &pinPackageUsedState()
-{
-    static const std::string state("used");
-    return state;
-}
-
 std::string trPinPackageLabel(const char *text)
 {
     return QCoreApplication::translate("QObject", text).toStdString();
@@ -100,7 +88,7 @@ KvPinPackageSchematicGenerator::shapeStyles(const std::unordered_set<std::string
     };
     result.reserve(m_content->shapeIds.size());
     for (const std::string &id : m_content->shapeIds)
-        assign(id, pinPackageUnusedState());
+        assign(id, schematicUnusedState());
     for (const KvSchematicComponent &component : m_content->components) {
         bool used = false;
         for (const std::string &resource : component.resources) {
@@ -112,15 +100,12 @@ KvPinPackageSchematicGenerator::shapeStyles(const std::unordered_set<std::string
         if (!used)
             continue;
         for (const std::string &id : component.shapeIds)
-            assign(id, pinPackageUsedState());
+            assign(id, schematicUsedState());
     }
     return result;
 }
 
-std::string KvPinPackageSchematicGenerator::newId()
-{
-    return std::to_string(m_nextId++);
-}
+std::string KvPinPackageSchematicGenerator::newId() { return std::to_string(m_nextId++); }
 
 // --- Pad types ---------------------------------------------------------------
 
@@ -239,15 +224,16 @@ void KvPinPackageSchematicGenerator::drawLegend(double centerX, double topY, Sha
     const LegendEntries entries = legendEntries();
     int k = 0;
     for (const auto &entry : entries) {
-        drawLegendEntry(left + (k % 3) * 230, topY + 27.5 + (k / 3) * 55, entry.first,
-                        entry.second, shapes);
+        drawLegendEntry(left + (k % 3) * 230, topY + 27.5 + (k / 3) * 55, entry.first, entry.second,
+                        shapes);
         ++k;
     }
     const int n = int(entries.size());
     const double bottom = topY + 55 + ((n - 1) / 3) * 55;
     auto frame = std::make_unique<KvShapePolygon>(
         newId(), std::string(), 0, std::string(),
-        std::vector<KvPoint> { { left, topY }, { right, topY }, { right, bottom }, { left, bottom } });
+        std::vector<KvPoint> {
+            { left, topY }, { right, topY }, { right, bottom }, { left, bottom } });
     applyLineStyle(*frame);
     shapes.push_back(std::move(frame));
 }
@@ -255,42 +241,40 @@ void KvPinPackageSchematicGenerator::drawLegend(double centerX, double topY, Sha
 void KvPinPackageSchematicGenerator::drawLegendEntry(double x, double y, const KvStyle &style,
                                                      const std::string &label, ShapeList &shapes)
 {
-    auto circle = std::make_unique<KvShapeEllipse>(newId(), std::string(), 0, std::string(),
-                                                   x + 35, y, 15);
-    circle->setStyle(pinPackageUnusedState(), style);
+    auto circle =
+        std::make_unique<KvShapeEllipse>(newId(), std::string(), 0, std::string(), x + 35, y, 15);
+    circle->setStyle(schematicUnusedState(), style);
     shapes.push_back(std::move(circle));
-    auto text = std::make_unique<KvShapeText>(newId(), std::string(), 0, std::string(), x + 70, y,
-                                              label, KvHorizontalAlignment::LEFT,
-                                              KvVerticalAlignment::MIDDLE,
-                                              KvTextOrientation::LEFT_RIGHT, 30, -1);
+    auto text = std::make_unique<KvShapeText>(
+        newId(), std::string(), 0, std::string(), x + 70, y, label, KvHorizontalAlignment::LEFT,
+        KvVerticalAlignment::MIDDLE, KvTextOrientation::LEFT_RIGHT, 30, -1);
     applyLabelStyle(*text);
     shapes.push_back(std::move(text));
 }
 
 // --- Body, title, texts and edges --------------------------------------------
 
-std::unique_ptr<KvShapePolygon> KvPinPackageSchematicGenerator::makeBody(double x, double y,
-                                                                         double width,
-                                                                         double height)
+std::unique_ptr<KvShapePolygon>
+KvPinPackageSchematicGenerator::makeBody(double x, double y, double width, double height)
 {
     auto body = std::make_unique<KvShapePolygon>(
         newId(), std::string(), 0, std::string(),
-        std::vector<KvPoint> { { x, y }, { x + width, y }, { x + width, y + height },
-                               { x, y + height } });
+        std::vector<KvPoint> {
+            { x, y }, { x + width, y }, { x + width, y + height }, { x, y + height } });
     applyBodyStyle(*body);
     return body;
 }
 
-std::unique_ptr<KvShapeText>
-KvPinPackageSchematicGenerator::makeTitle(double x, double y, int horizontalAlignment,
-                                          int verticalAlignment, int orientation)
+std::unique_ptr<KvShapeText> KvPinPackageSchematicGenerator::makeTitle(double x, double y,
+                                                                       int horizontalAlignment,
+                                                                       int verticalAlignment,
+                                                                       int orientation)
 {
-    const std::string text =
-        m_deviceName + " (" + m_pinPackage->name().toStdString() + ")";
-    auto title = std::make_unique<KvShapeText>(
-        newId(), std::string(), 0, std::string(), x, y, text,
-        KvHorizontalAlignment(horizontalAlignment), KvVerticalAlignment(verticalAlignment),
-        KvTextOrientation(orientation), 48, -1);
+    const std::string text = m_deviceName + " (" + m_pinPackage->name().toStdString() + ")";
+    auto title = std::make_unique<KvShapeText>(newId(), std::string(), 0, std::string(), x, y, text,
+                                               KvHorizontalAlignment(horizontalAlignment),
+                                               KvVerticalAlignment(verticalAlignment),
+                                               KvTextOrientation(orientation), 48, -1);
     applyLabelStyle(*title);
     return title;
 }
@@ -300,10 +284,10 @@ KvPinPackageSchematicGenerator::makePinText(const std::string &text, double font
                                             double y, int horizontalAlignment,
                                             int verticalAlignment, int orientation, double extent)
 {
-    auto shape = std::make_unique<KvShapeText>(
-        newId(), std::string(), 0, std::string(), x, y, text,
-        KvHorizontalAlignment(horizontalAlignment), KvVerticalAlignment(verticalAlignment),
-        KvTextOrientation(orientation), fontSize, extent);
+    auto shape = std::make_unique<KvShapeText>(newId(), std::string(), 0, std::string(), x, y, text,
+                                               KvHorizontalAlignment(horizontalAlignment),
+                                               KvVerticalAlignment(verticalAlignment),
+                                               KvTextOrientation(orientation), fontSize, extent);
     applyPinTextStyle(*shape);
     return shape;
 }
@@ -345,32 +329,32 @@ std::unique_ptr<KvShapePolyline> KvPinPackageSchematicGenerator::makeLeftEdge(do
 void KvPinPackageSchematicGenerator::applyPinStyle(KvShape &shape, const std::string &pinColor)
 {
     const KvBrush brush(pinColor);
-    shape.setStyle(pinPackageUnusedState(),
+    shape.setStyle(schematicUnusedState(),
                    KvStyle(KvDrawStyle(brush, penGrey()), KvDrawStyle(brush, penBlack()),
                            styleRedFill(), KvDrawStyle(brush, penGrey())));
     const KvDrawStyle green(brushGreen(), penBlack());
-    shape.setStyle(pinPackageUsedState(), KvStyle(green, green, styleRedFill(), green));
+    shape.setStyle(schematicUsedState(), KvStyle(green, green, styleRedFill(), green));
 }
 
 void KvPinPackageSchematicGenerator::applyPinTextStyle(KvShape &shape)
 {
-    shape.setStyle(pinPackageUnusedState(), KvStyle(styleGreyFill()));
-    shape.setStyle(pinPackageUsedState(), KvStyle(styleBlackFill()));
+    shape.setStyle(schematicUnusedState(), KvStyle(styleGreyFill()));
+    shape.setStyle(schematicUsedState(), KvStyle(styleBlackFill()));
 }
 
 void KvPinPackageSchematicGenerator::applyBodyStyle(KvShape &shape)
 {
-    shape.setStyle(pinPackageUnusedState(), KvStyle(KvDrawStyle(KvBrush(colorWhite()), penBlack())));
+    shape.setStyle(schematicUnusedState(), KvStyle(KvDrawStyle(KvBrush(colorWhite()), penBlack())));
 }
 
 void KvPinPackageSchematicGenerator::applyLineStyle(KvShape &shape)
 {
-    shape.setStyle(pinPackageUnusedState(), KvStyle(KvDrawStyle(noBrush(), penBlack())));
+    shape.setStyle(schematicUnusedState(), KvStyle(KvDrawStyle(noBrush(), penBlack())));
 }
 
 void KvPinPackageSchematicGenerator::applyLabelStyle(KvShape &shape)
 {
-    shape.setStyle(pinPackageUnusedState(), KvStyle(styleBlackFill()));
+    shape.setStyle(schematicUnusedState(), KvStyle(styleBlackFill()));
 }
 
 // --- Factory -----------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "KvSchematicGenerator.h"
 
+#include "config_toolkit/schematic/KvSchematicStyle.h"
 #include "config_toolkit/schematic/KvSchematicText.h"
 #include "config_toolkit/schematic/KvShapeFileReader.h"
 
@@ -8,22 +9,6 @@
 #include <vector>
 
 namespace orvo::config_toolkit::schematic {
-
-namespace {
-
-const std::string &generatorUnusedState()
-{
-    static const std::string state("unused");
-    return state;
-}
-
-const std::string &generatorUsedState()
-{
-    static const std::string state("used");
-    return state;
-}
-
-} // namespace
 
 std::unordered_map<std::string, std::string>
 schematicInstanceNameMap(const KvSchematicInstanceData &instances,
@@ -129,7 +114,7 @@ KvSchematicGenerator::shapeStyles(const std::unordered_set<std::string> &usedNam
     std::unordered_map<std::string, std::string> result;
     result.reserve(m_content.shapeIds.size());
     for (const std::string &id : m_content.shapeIds)
-        assignStyleId(result, id, generatorUnusedState());
+        assignStyleId(result, id, schematicUnusedState());
     for (const KvSchematicComponent &component : m_content.components) {
         const bool used = std::any_of(component.resources.begin(), component.resources.end(),
                                       [&usedNames](const std::string &resource) {
@@ -138,14 +123,14 @@ KvSchematicGenerator::shapeStyles(const std::unordered_set<std::string> &usedNam
         if (!used)
             continue;
         for (const std::string &id : component.shapeIds)
-            assignStyleId(result, id, generatorUsedState());
+            assignStyleId(result, id, schematicUsedState());
     }
     for (const KvSchematicWire &wire : m_content.wires) {
         if (!usedNames.count(asciiLower(wire.effectiveName)))
             continue;
-        assignStyleId(result, wire.shapeId, generatorUsedState());
+        assignStyleId(result, wire.shapeId, schematicUsedState());
         for (const std::string &dot : wire.dotShapeIds)
-            assignStyleId(result, dot, generatorUsedState());
+            assignStyleId(result, dot, schematicUsedState());
     }
     return result;
 }

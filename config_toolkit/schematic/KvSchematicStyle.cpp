@@ -159,4 +159,16 @@ KV_SCHEMATIC_CONSTANT(KvDrawStyle, styleDarkGreenLineWide, brushBlack(), penDark
 
 #undef KV_SCHEMATIC_CONSTANT
 
+const std::string &schematicUsedState()
+{
+    static const std::string state("used");
+    return state;
+}
+
+const std::string &schematicUnusedState()
+{
+    static const std::string state("unused");
+    return state;
+}
+
 } // namespace orvo::config_toolkit::schematic

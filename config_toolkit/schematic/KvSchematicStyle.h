@@ -96,6 +96,11 @@ const KvDrawStyle &styleNone();
 
 const KvStyle &styleSetNone();
 
+// The two states every drawn shape has a style for: "used" when the
+// resource it stands for is in use, "unused" otherwise.
+const std::string &schematicUsedState();
+const std::string &schematicUnusedState();
+
 // The looks a shape file's diagram takes in the editor: the shape reader
 // gives every shape a "used" and an "unused" style made of these.
 const std::string &colorLightBlue();

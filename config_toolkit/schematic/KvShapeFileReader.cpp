@@ -1,6 +1,7 @@
 #include "config_toolkit/schematic/KvShapeFileReader.h"
 
 #include "config_toolkit/KvRegularFile.h"
+#include "config_toolkit/schematic/KvSchematicStyle.h"
 #include "config_toolkit/schematic/KvSchematicWoundingFilter.h"
 #include "config_toolkit/schematic/KvShapeFileParser.h"
 #include "config_toolkit/xml_utils/KvXmlParseException.h"
@@ -58,8 +59,8 @@ void readShapeFileTokens(QIODevice &device, KvShapeFileParser &parser)
     }
 }
 
-KvStyle shapeFileStyle(const KvDrawStyle &normal, const KvDrawStyle &selected, const KvDrawStyle &error,
-                  const KvDrawStyle &selectable)
+KvStyle shapeFileStyle(const KvDrawStyle &normal, const KvDrawStyle &selected,
+                       const KvDrawStyle &error, const KvDrawStyle &selectable)
 {
     return KvStyle(normal, selected, error, selectable);
 }
@@ -119,22 +120,21 @@ void setStateStyle(KvSchematicContent &content, const std::string &shapeId,
 namespace {
 
 void setShapeFileStates(KvSchematicContent &content, const std::string &shapeId, KvStyle used,
-                      KvStyle unused)
+                        KvStyle unused)
 {
-    static const std::string usedState = "used";
-    static const std::string unusedState = "unused";
-    setStateStyle(content, shapeId, usedState, used);
-    setStateStyle(content, shapeId, unusedState, unused);
+    setStateStyle(content, shapeId, schematicUsedState(), used);
+    setStateStyle(content, shapeId, schematicUnusedState(), unused);
 }
 
 } // namespace
 
 void styleComponentShape(KvSchematicContent &content, const std::string &shapeId)
 {
-    setShapeFileStates(
-        content, shapeId,
-        shapeFileStyle(styleUsedFill(), styleSelectedFill(), styleRedFill(), styleSelectableOutline()),
-        shapeFileStyle(styleIdleFill(), styleSelectedFill(), styleRedFill(), styleSelectableOutline()));
+    setShapeFileStates(content, shapeId,
+                       shapeFileStyle(styleUsedFill(), styleSelectedFill(), styleRedFill(),
+                                      styleSelectableOutline()),
+                       shapeFileStyle(styleIdleFill(), styleSelectedFill(), styleRedFill(),
+                                      styleSelectableOutline()));
 }
 
 void styleComponentText(KvSchematicContent &content, const std::string &shapeId)
@@ -148,7 +148,8 @@ void styleSolderDot(KvSchematicContent &content, const std::string &shapeId)
 {
     setShapeFileStates(
         content, shapeId,
-        shapeFileStyle(styleDarkGreenSolid(), styleBlueSolid(), styleRedSolid(), styleDarkGreenSolid()),
+        shapeFileStyle(styleDarkGreenSolid(), styleBlueSolid(), styleRedSolid(),
+                       styleDarkGreenSolid()),
         shapeFileStyle(styleGreySolid(), styleBlueSolid(), styleRedSolid(), styleGreySolid()));
 }
 
@@ -156,10 +157,10 @@ void styleWire(KvSchematicContent &content, const std::string &shapeId, bool isB
 {
     if (isBus) {
         setShapeFileStates(content, shapeId,
-                         shapeFileStyle(styleDarkGreenLineWide(), styleBlueLineWide(),
-                                   styleRedOutlineWide(), styleBlueLineWide()),
-                         shapeFileStyle(styleIdleWide(), styleBlueLineWide(), styleRedOutlineWide(),
-                                   styleBlueLineWide()));
+                           shapeFileStyle(styleDarkGreenLineWide(), styleBlueLineWide(),
+                                          styleRedOutlineWide(), styleBlueLineWide()),
+                           shapeFileStyle(styleIdleWide(), styleBlueLineWide(),
+                                          styleRedOutlineWide(), styleBlueLineWide()));
         return;
     }
     setShapeFileStates(
