@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <thrift/Thrift.h>
+
 #include <exception>
 #include <string>
 #include <vector>
@@ -30,6 +32,35 @@ const ipc::KvErr &noDesignFileOpenErr();
 ipc::KvErr exceptionToKvErr(const std::exception &e);
 ipc::KvVersion toIpcVersion(const KvVersion &version);
 std::vector<QString> toQStringVector(const std::vector<std::string> &texts);
+
+// Only Thrift exceptions may leave a handler (a server in front of it knows no
+// other kind). An operation with an error record runs its body through
+// runWithErr: any other exception becomes that record's failure (code -1, its
+// text). One without runs it through runOrThrow: the exception becomes a
+// TException with the same text.
+template<typename Body>
+void runWithErr(ipc::KvErr &error, Body &&body)
+{
+    try {
+        body();
+    } catch (const apache::thrift::TException &) {
+        throw;
+    } catch (const std::exception &e) {
+        error = exceptionToKvErr(e);
+    }
+}
+
+template<typename Body>
+auto runOrThrow(Body &&body) -> decltype(body())
+{
+    try {
+        return body();
+    } catch (const apache::thrift::TException &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw apache::thrift::TException(e.what());
+    }
+}
 
 inline QString fromUtf8(const std::string &text)
 {

@@ -39,3 +39,27 @@ TEST(BackendResults, ToKvErrKeepsTypeWhateverTheOutcome)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BackendResults, OnlyThriftExceptionsLeaveAnOperation)
+{
+    using orvo::config_toolkit::ipc::impl::runOrThrow;
+    using orvo::config_toolkit::ipc::impl::runWithErr;
+    ipc::KvErr err;
+    err.success = true;
+    runWithErr(err, [] { throw std::out_of_range("invalid key"); });
+    EXPECT_FALSE(err.success);
+    EXPECT_EQ(err.message, "invalid key");
+    EXPECT_EQ(err.type, ipc::KvErrType::UNSPECIFIED);
+
+    try {
+        runOrThrow([]() -> int { throw std::runtime_error("boom"); });
+        FAIL() << "no exception";
+    } catch (const apache::thrift::TException &e) {
+        EXPECT_STREQ(e.what(), "boom");
+    }
+    EXPECT_EQ(runOrThrow([] { return 7; }), 7);
+}
+
+} // namespace
