@@ -37,4 +37,6 @@ void (init_kvcfg_connectivity)(void)
 	AMUX_CTL1 = 0x01 |
 		0x02;
 	Kv_TrigMux_Connect(TM_IO1, TM_CLK, false, TRIGGER_TYPE_EDGE);
+	BLK_ROUTE_EN |= 0x1u |
+		0x2u;
 }

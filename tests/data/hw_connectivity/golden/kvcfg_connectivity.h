@@ -35,15 +35,20 @@ void init_kvcfg_connectivity(void);
 #define init_kvcfg_connectivity() init_kvcfg_connectivity()
 #define gpio_0_port_0_pin_0_ANALOG P0_0_AN
 #define gpio_0_port_0_pin_0_PELRA AMUX_A_L
-#define gpio_0_port_0_pin_2_PELRA AMUX_A_R
-#define zaf_0_PELRA P0_2_WOX_WOX
+#define gpio_0_port_0_pin_2_PELRA P0_2_IO
+#define nimlo_0_PELRA P0_2_WOX_WOX
 
 #define clk_clk_in_0_TRIGGER_OUT TA_CLK
 #define src_q_0_TRIGGER_IN TA_IO0
 #define src_alt_q_0_TRIGGER_IN src_q_0_TRIGGER_IN
 
+#define ovak_0_PELRA P0_2_GPIO_WOX
+
 #define blk_0_an_0_TRIGGER_OUT TO_AN
 #define blk_0_io_1_TRIGGER_IN TM_IO1
+
+#define gpio_0_port_0_pin_2_PELRA P0_2_IO
+#define zaf_0_PELRA P0_2_WOX_GPIO
 
 #if defined(__cplusplus)
 }
