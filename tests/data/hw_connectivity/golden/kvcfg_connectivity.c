@@ -39,4 +39,7 @@ void (init_kvcfg_connectivity)(void)
 	Kv_TrigMux_Connect(TM_IO1, TM_CLK, false, TRIGGER_TYPE_EDGE);
 	BLK_ROUTE_EN |= 0x1u |
 		0x2u;
+	LOOP_REG = (LOOP_REG & ~0x70u) | (7 << 4u);
+	BLK_ROUTE_EN |= 0x1u |
+		0x2u;
 }

@@ -47,8 +47,15 @@ void init_kvcfg_connectivity(void);
 #define blk_0_an_0_TRIGGER_OUT TO_AN
 #define blk_0_io_1_TRIGGER_IN TM_IO1
 
+#define gpio_0_port_0_pin_0_ANALOG P0_0_AN
 #define gpio_0_port_0_pin_2_PELRA P0_2_IO
 #define zaf_0_PELRA P0_2_WOX_GPIO
+
+#define LOOP_SEL 7
+
+#define gpio_0_port_0_pin_0_ANALOG P0_0_AN
+
+#define LOOP_SEL 7
 
 #if defined(__cplusplus)
 }
