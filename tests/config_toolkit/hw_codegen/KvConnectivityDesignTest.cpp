@@ -35,9 +35,9 @@ QStringList connectivityListing(const QDir &dir)
 }
 
 // A copy of the fixture whose design has been generated once.
-struct ConnectivityDesign
+struct GeneratedDesign
 {
-    explicit ConnectivityDesign(const QString &root = QString())
+    explicit GeneratedDesign(const QString &root = QString())
         : world(root, QString::fromLatin1(connectivityFixture))
     {
         manager = world.open(QStringLiteral("conn.orvo"));
@@ -52,7 +52,7 @@ struct ConnectivityDesign
 
 TEST(ConnectivityDesign, TheFittersRoutesGiveTheGoldenFiles)
 {
-    ConnectivityDesign design;
+    GeneratedDesign design;
     ASSERT_TRUE(design.manager);
     ASSERT_EQ(0, design.result.code) << design.result.message().toStdString();
 
@@ -60,8 +60,7 @@ TEST(ConnectivityDesign, TheFittersRoutesGiveTheGoldenFiles)
     EXPECT_EQ(golden, connectivityListing(design.world.output()));
     for (const QString &name : golden) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_PRED_FORMAT2(kvtest::sameText,
-                            kvtest::readAll(design.world.output().filePath(name)),
+        EXPECT_PRED_FORMAT2(kvtest::sameText, kvtest::readAll(design.world.output().filePath(name)),
                             kvtest::readAll(connectivityGolden(name)));
     }
 }
@@ -70,7 +69,7 @@ TEST(ConnectivityDesign, TheFittersRoutesGiveTheGoldenFiles)
 // file is the last line of its comment header.
 TEST(ConnectivityDesign, TheDescriptionsCommentClosesOnce)
 {
-    ConnectivityDesign design;
+    GeneratedDesign design;
     ASSERT_EQ(0, design.result.code) << design.result.message().toStdString();
     for (const char *name : { "kvcfg_connectivity.h", "kvcfg_connectivity.c" }) {
         SCOPED_TRACE(name);
@@ -87,7 +86,7 @@ TEST(ConnectivityDesignChild, GeneratesIntoTheGivenRoot)
     const QString root = qEnvironmentVariable(connectivityChildRootVariable);
     if (root.isEmpty())
         GTEST_SKIP() << "only run as a child process";
-    ConnectivityDesign design(root);
+    GeneratedDesign design(root);
     ASSERT_TRUE(design.manager);
     ASSERT_EQ(0, design.result.code) << design.result.message().toStdString();
 }
@@ -96,7 +95,7 @@ TEST(ConnectivityDesignChild, GeneratesIntoTheGivenRoot)
 // the generators meet nets and resources in) reaches the bytes.
 TEST(ConnectivityDesign, FreshProcessWritesTheSameBytes)
 {
-    ConnectivityDesign design;
+    GeneratedDesign design;
     ASSERT_EQ(0, design.result.code) << design.result.message().toStdString();
 
     QTemporaryDir childRoot;
@@ -124,7 +123,7 @@ TEST(ConnectivityDesign, EveryGeneratedSourceCompiles)
     const QString gcc = QStandardPaths::findExecutable(QStringLiteral("gcc"));
     if (gcc.isEmpty())
         GTEST_SKIP() << "no gcc";
-    ConnectivityDesign design;
+    GeneratedDesign design;
     ASSERT_EQ(0, design.result.code) << design.result.message().toStdString();
 
     const QDir output = design.world.output();
@@ -133,12 +132,13 @@ TEST(ConnectivityDesign, EveryGeneratedSourceCompiles)
         const QString file = QString::fromLatin1(name);
         QProcess compiler;
         compiler.setProcessChannelMode(QProcess::MergedChannels);
-        compiler.start(gcc, { QStringLiteral("-std=c99"), QStringLiteral("-Wall"),
-                              QStringLiteral("-Wextra"), QStringLiteral("-Werror"),
-                              QStringLiteral("-I"), output.path(), QStringLiteral("-I"),
-                              kvtest::dataPath(QStringLiteral("hw_firmware")),
-                              QStringLiteral("-c"), output.filePath(file), QStringLiteral("-o"),
-                              QDir(objects.path()).filePath(file + QStringLiteral(".o")) });
+        compiler.start(gcc,
+                       { QStringLiteral("-std=c99"), QStringLiteral("-Wall"),
+                         QStringLiteral("-Wextra"), QStringLiteral("-Werror"), QStringLiteral("-I"),
+                         output.path(), QStringLiteral("-I"),
+                         kvtest::dataPath(QStringLiteral("hw_firmware")), QStringLiteral("-c"),
+                         output.filePath(file), QStringLiteral("-o"),
+                         QDir(objects.path()).filePath(file + QStringLiteral(".o")) });
         ASSERT_TRUE(compiler.waitForFinished(60000));
         const QByteArray diagnostics = compiler.readAll();
         EXPECT_EQ(0, compiler.exitCode()) << name << ":\n" << diagnostics.toStdString();
