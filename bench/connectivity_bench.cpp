@@ -1,7 +1,8 @@
-// Connectivity generation scales with the routes: the five generators of a
-// device take the routes and give their texts (addRoutes, then includes,
-// header lines and statements) in time proportional to the routed nets and
-// to the resources on them.
+// Connectivity generation scales with the routes: the device's route trees
+// are checked and walked once, then the five generators of the device take
+// the walks and give their texts (addRoutes, then includes, header lines and
+// statements), in time proportional to the routed nets and to the resources
+// on them.
 //
 // Two ratios, each the median over interleaved pairs:
 // - per routed net, 1,000 nets against 100 (each net a port, two wires and a
@@ -17,6 +18,7 @@
 #include "config_toolkit/fitter/fitlib/KvFitEnums.h"
 #include "config_toolkit/fitter/fitlib/KvResourceHierarchy.h"
 #include "config_toolkit/hw_codegen/KvConnectivityGenerators.h"
+#include "config_toolkit/hw_codegen/KvRouteTreeWalk.h"
 #include "config_toolkit/zuv_arch/KvHwTriggers.h"
 
 #include <QCoreApplication>
@@ -115,7 +117,8 @@ public:
         route(source, sink, path);
     }
 
-    // Seconds for one round of the five generators over the routes.
+    // Seconds for one round of the walk and the five generators over the
+    // routes, as the connectivity writer runs them for a device.
     double timeGeneration()
     {
         KvPinCodeGen pins(m_lookups);
@@ -129,8 +132,9 @@ public:
                                                                  &muxes, &archIps };
         const auto start = std::chrono::steady_clock::now();
         std::size_t lines = 0;
+        const KvRouteTreeWalks walks = KvRouteTreeWalk::walkAll(m_routes);
         for (IKvConnectivityGenContributor *generator : all) {
-            generator->addRoutes(m_routes);
+            generator->addRoutes(walks);
             lines += generator->includes().size() + generator->headerLines().size()
                 + generator->sourceLines().size();
         }

@@ -1,10 +1,14 @@
 #pragma once
 
-#include "IKvConnectivityGenContributor.h"
-
+#include "config_toolkit/fitter/IKvCodeGen.h"
+#include "config_toolkit/fitter/fitlib/KvFitChipMux.h"
+#include "config_toolkit/fitter/fitlib/KvFitChipPort.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipRoutingResource.h"
+#include "config_toolkit/fitter/fitlib/KvFitChipSwitch.h"
+#include "config_toolkit/fitter/fitlib/KvFitChipWire.h"
 #include "config_toolkit/fitter/router/KvRoutingNet.h"
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -12,6 +16,9 @@ namespace orvo {
 namespace config_toolkit {
 namespace config_hw {
 namespace codegen {
+
+// The routes of one device: each routed net with its tree.
+using KvDeviceRoutes = KvRoutesByDevice::mapped_type;
 
 // One routed net's tree, checked and laid out in the order every generator
 // walks it: depth first from the root, the resources one feeds by full name
@@ -21,15 +28,43 @@ namespace codegen {
 class KvRouteTreeWalk
 {
 public:
+    // What a resource is, found once per walk so that the generators, which
+    // each look at every step, need no cast of their own.
+    enum class Kind : std::uint8_t { Port, Wire, Mux, Switch, Other };
+
     struct Step
     {
         const fitter::fitlib::KvFitChipRoutingResource *resource;
+        // The resources this one feeds, as the tree lists them.
+        const std::vector<const fitter::fitlib::KvFitChipRoutingResource *> *children;
         // The step of the resource that feeds this one; -1 for the root.
         int parent;
         // 0 for the root.
         int depth;
-        // The resources this one feeds, as the tree lists them.
-        const std::vector<const fitter::fitlib::KvFitChipRoutingResource *> *children;
+        Kind kind;
+
+        // The resource as its kind, or null when it is of another kind.
+        const fitter::fitlib::KvFitChipPort *port() const
+        {
+            return kind == Kind::Port ? static_cast<const fitter::fitlib::KvFitChipPort *>(resource)
+                                      : nullptr;
+        }
+        const fitter::fitlib::KvFitChipWire *wire() const
+        {
+            return kind == Kind::Wire ? static_cast<const fitter::fitlib::KvFitChipWire *>(resource)
+                                      : nullptr;
+        }
+        const fitter::fitlib::KvFitChipMux *mux() const
+        {
+            return kind == Kind::Mux ? static_cast<const fitter::fitlib::KvFitChipMux *>(resource)
+                                     : nullptr;
+        }
+        const fitter::fitlib::KvFitChipSwitch *routeSwitch() const
+        {
+            return kind == Kind::Switch
+                ? static_cast<const fitter::fitlib::KvFitChipSwitch *>(resource)
+                : nullptr;
+        }
     };
 
     // Throws KvConnectivityGenException naming the net when the tree is no
@@ -47,13 +82,24 @@ public:
     // KvConnectivityGenException: every generator relies on both ends.
     static std::vector<std::pair<const fitter::KvRoutingNet *, const KvRouteResourceTree *>>
     orderedNets(const KvDeviceRoutes &routes);
-    // orderedNets, each net's tree walked.
+    // orderedNets, each net's tree walked: the first net in name order that
+    // is faulty is the one named.
     static std::vector<KvRouteTreeWalk> walkAll(const KvDeviceRoutes &routes);
 
 private:
+    struct Scratch;
+
+    KvRouteTreeWalk(const fitter::KvRoutingNet &net, const KvRouteResourceTree &tree,
+                    Scratch &scratch);
+    void walk(const KvRouteResourceTree &tree, Scratch &scratch);
+
     const fitter::KvRoutingNet *m_net;
     std::vector<Step> m_steps;
 };
+
+// One device's walked routes, in net name order, as the connectivity
+// generators take them.
+using KvRouteTreeWalks = std::vector<KvRouteTreeWalk>;
 
 } // namespace codegen
 } // namespace config_hw

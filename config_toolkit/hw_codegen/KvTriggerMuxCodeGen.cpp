@@ -1,7 +1,5 @@
 #include "KvTriggerMuxCodeGen.h"
 
-#include "KvRouteTreeWalk.h"
-
 #include "config_toolkit/KvGeneratorUtils.h"
 #include "config_toolkit/config_hw/codegen/KvPersonalityUtils.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipMux.h"
@@ -10,6 +8,7 @@
 #include "config_toolkit/zuv_arch/KvHwTriggers.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -211,12 +210,11 @@ void KvTriggerMuxCodeGen::addDefineLines(std::map<QString, std::vector<QString>>
     block.insert(block.end(), lines.begin(), lines.end());
 }
 
-void KvTriggerMuxCodeGen::addRoutes(const KvDeviceRoutes &routes)
+void KvTriggerMuxCodeGen::addRoutes(const KvRouteTreeWalks &walks)
 {
     m_connections.clear();
     m_inputDefines.clear();
     m_outputDefines.clear();
-    const std::vector<KvRouteTreeWalk> walks = KvRouteTreeWalk::walkAll(routes);
 
     std::vector<const KvHwTriggerTerminal *> nearestTarget;
     for (const KvRouteTreeWalk &walk : walks) {
@@ -234,6 +232,8 @@ void KvTriggerMuxCodeGen::addRoutes(const KvDeviceRoutes &routes)
             return connections.back();
         };
         std::optional<int> inputDistance;
+        // The source's entry, looked up once the net meets its first input.
+        std::set<QString> *defines = nullptr;
         // The target of the output edge nearest above each step: the define
         // each end port keeps. Carried down in one pass, so a deep cascade
         // costs no more per resource than a shallow one.
@@ -245,8 +245,8 @@ void KvTriggerMuxCodeGen::addRoutes(const KvDeviceRoutes &routes)
             const KvRouteTreeWalk::Step &from = steps[std::size_t(step.parent)];
             nearestTarget[i] = nearestTarget[std::size_t(step.parent)];
             const int distance = from.depth;
-            if (const auto *mux = dynamic_cast<const KvFitChipMux *>(step.resource)) {
-                const auto *wire = dynamic_cast<const KvFitChipWire *>(from.resource);
+            if (const KvFitChipMux *mux = step.mux()) {
+                const KvFitChipWire *wire = from.wire();
                 if (!wire)
                     continue;
                 const auto inputs = m_lookups.triggerMuxes.inputs.find(mux);
@@ -258,16 +258,17 @@ void KvTriggerMuxCodeGen::addRoutes(const KvDeviceRoutes &routes)
                 connectionOf(selection->second.first).input = selection->second.second;
                 // Only the inputs nearest the root name the source's
                 // trigger: a cascade's later inputs are the route's own.
-                std::set<QString> &defines = m_inputDefines[source];
+                if (!defines)
+                    defines = &m_inputDefines[source];
                 if (!inputDistance || distance < *inputDistance) {
                     if (inputDistance)
-                        defines.clear();
+                        defines->clear();
                     inputDistance = distance;
                 }
                 if (distance == *inputDistance)
-                    defines.insert(selection->second.second->define);
-            } else if (const auto *toWire = dynamic_cast<const KvFitChipWire *>(step.resource)) {
-                const auto *fromMux = dynamic_cast<const KvFitChipMux *>(from.resource);
+                    defines->insert(selection->second.second->define);
+            } else if (const KvFitChipWire *toWire = step.wire()) {
+                const KvFitChipMux *fromMux = from.mux();
                 if (!fromMux)
                     continue;
                 const auto outputs = m_lookups.triggerMuxes.outputs.find(fromMux);
@@ -284,10 +285,11 @@ void KvTriggerMuxCodeGen::addRoutes(const KvDeviceRoutes &routes)
         for (std::size_t i = 0; i < steps.size(); ++i) {
             if (!nearestTarget[i] || !steps[i].children->empty())
                 continue;
-            if (const auto *end = dynamic_cast<const KvFitChipPort *>(steps[i].resource))
+            if (const KvFitChipPort *end = steps[i].port())
                 m_outputDefines[end] = nearestTarget[i]->define;
         }
-        m_connections.insert(m_connections.end(), connections.begin(), connections.end());
+        m_connections.insert(m_connections.end(), std::make_move_iterator(connections.begin()),
+                             std::make_move_iterator(connections.end()));
     }
 }
 

@@ -55,7 +55,7 @@ public:
     std::vector<QString> includes() const override;
     std::vector<QString> headerLines() const override;
     std::vector<QString> sourceLines() const override;
-    void addRoutes(const KvDeviceRoutes &routes) override;
+    void addRoutes(const KvRouteTreeWalks &walks) override;
 
     // The statements one connection gives, unsorted.
     static std::vector<QString> connectionStatements(const KvTriggerMuxConnection &connection);

@@ -131,7 +131,7 @@ TEST_P(TriggerOnTest, DecidesTheConnectionType)
               { f.terminal(0, QStringLiteral("TR_IN_0"), KvHwTriggerType(GetParam().input)) },
               { f.terminal(0, QStringLiteral("TR_OUT_0"), KvHwTriggerType(GetParam().target)) }));
     KvTriggerMuxCodeGen g2 = f.generator();
-    g2.addRoutes(f.routes);
+    g2.addRoutes(kvtest::walks(f.routes));
     EXPECT_EQ(std::vector<QString> { QString::fromUtf8(GetParam().statement) }, g2.sourceLines());
     // The defines do not depend on the type.
     EXPECT_EQ((std::vector<QString> { triggerOutLine, triggerInLine }), g2.headerLines());
@@ -178,7 +178,7 @@ TEST_P(TriggerMuxCodeGenTest, ConnectsAndDefines)
     KvTriggerMuxCodeGen generator(
         f.lookups, [&f](const QString &location) { return f.names.value(location, location); },
         [&f](const QString &location) { return f.aliases.value(location); });
-    generator.addRoutes(f.routes);
+    generator.addRoutes(kvtest::walks(f.routes));
     EXPECT_EQ(GetParam().statements, generator.sourceLines());
     EXPECT_EQ(GetParam().headerLines, generator.headerLines());
     const std::vector<QString> includes { QStringLiteral("kv_trigmux"), QStringLiteral("stdbool") };
@@ -433,9 +433,9 @@ TEST(TriggerMuxCodeGen, EachCallStartsFromNothing)
     KvTriggerMuxCodeGen generator(
         f.lookups, [](const QString &location) { return location; },
         [](const QString &) { return QStringList(); });
-    generator.addRoutes(f.routes);
+    generator.addRoutes(kvtest::walks(f.routes));
     ASSERT_EQ(1u, generator.sourceLines().size());
-    generator.addRoutes(ConnRoutes());
+    generator.addRoutes(kvtest::walks(ConnRoutes()));
     EXPECT_TRUE(generator.sourceLines().empty());
     EXPECT_TRUE(generator.headerLines().empty());
     EXPECT_TRUE(generator.includes().empty());
