@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <memory>
+#include <typeinfo>
+#include <utility>
 #include <unordered_set>
 
 namespace orvo {
@@ -52,7 +55,19 @@ bool routeWalkNetLess(const std::pair<const KvRoutingNet *, const KvRouteResourc
 
 KvRouteTreeWalk::Kind routeWalkKind(const KvFitChipRoutingResource *resource)
 {
-    // Wires are the most common resource on a route, then ports.
+    // The exact type first, by the address of its name: within one program
+    // every class has one, so this costs no string comparison and no walk up
+    // a class hierarchy. A derived class, or a type from another module that
+    // keeps a name of its own, falls through to the casts.
+    const char *type = typeid(*resource).name();
+    if (type == typeid(KvFitChipWire).name())
+        return KvRouteTreeWalk::Kind::Wire;
+    if (type == typeid(KvFitChipPort).name())
+        return KvRouteTreeWalk::Kind::Port;
+    if (type == typeid(KvFitChipMux).name())
+        return KvRouteTreeWalk::Kind::Mux;
+    if (type == typeid(KvFitChipSwitch).name())
+        return KvRouteTreeWalk::Kind::Switch;
     if (dynamic_cast<const KvFitChipWire *>(resource))
         return KvRouteTreeWalk::Kind::Wire;
     if (dynamic_cast<const KvFitChipPort *>(resource))
@@ -86,20 +101,20 @@ struct KvRouteTreeWalk::Scratch
 KvRouteTreeWalk::KvRouteTreeWalk(const KvRoutingNet &net, const KvRouteResourceTree &tree)
     : m_net(&net)
 {
+    auto storage = std::make_shared<std::vector<Step>>();
     Scratch scratch;
-    walk(tree, scratch);
+    walk(tree, scratch, *storage);
+    m_count = storage->size();
+    m_storage = std::move(storage);
 }
 
-KvRouteTreeWalk::KvRouteTreeWalk(const KvRoutingNet &net, const KvRouteResourceTree &tree,
-                                 Scratch &scratch)
-    : m_net(&net)
-{
-    walk(tree, scratch);
-}
+KvRouteTreeWalk::KvRouteTreeWalk(const KvRoutingNet &net) : m_net(&net) { }
 
-void KvRouteTreeWalk::walk(const KvRouteResourceTree &tree, Scratch &scratch)
+void KvRouteTreeWalk::walk(const KvRouteResourceTree &tree, Scratch &scratch,
+                           std::vector<Step> &steps) const
 {
     const KvRoutingNet &net = *m_net;
+    const std::size_t first = steps.size();
     // The resources fed by another, in one sorted array: a route is small
     // and a hash set per route costs more than it saves.
     std::vector<const KvFitChipRoutingResource *> &fed = scratch.fed;
@@ -135,7 +150,7 @@ void KvRouteTreeWalk::walk(const KvRouteResourceTree &tree, Scratch &scratch)
     std::unordered_set<const KvFitChipRoutingResource *> &visited = scratch.visited;
     if (fedTwice)
         visited.clear();
-    m_steps.reserve(tree.size());
+    steps.reserve(first + tree.size());
     while (!stack.empty()) {
         const Scratch::Pending pending = stack.back();
         stack.pop_back();
@@ -146,9 +161,9 @@ void KvRouteTreeWalk::walk(const KvRouteResourceTree &tree, Scratch &scratch)
         if (fedTwice && !visited.insert(pending.resource).second)
             throwNotATree(net,
                           trRouteWalk("%1 is reached twice").arg(pending.resource->toString()));
-        const int index = int(m_steps.size());
+        const int index = int(steps.size() - first);
         const std::vector<const KvFitChipRoutingResource *> &children = entry->second;
-        m_steps.push_back({ pending.resource, &children, pending.parent, pending.depth,
+        steps.push_back({ pending.resource, &children, pending.parent, pending.depth,
                             routeWalkKind(pending.resource) });
         const int depth = pending.depth + 1;
         if (children.size() < 2) {
@@ -166,7 +181,7 @@ void KvRouteTreeWalk::walk(const KvRouteResourceTree &tree, Scratch &scratch)
         for (auto child = sorted.rbegin(); child != sorted.rend(); ++child)
             stack.push_back({ *child, index, depth });
     }
-    if (m_steps.size() != tree.size())
+    if (steps.size() - first != tree.size())
         throwNotATree(net, trRouteWalk("its root does not reach every resource"));
 }
 
@@ -203,9 +218,24 @@ std::vector<KvRouteTreeWalk> KvRouteTreeWalk::walkAll(const KvDeviceRoutes &rout
     std::vector<KvRouteTreeWalk> walks;
     const auto nets = orderedNets(routes);
     walks.reserve(nets.size());
-    Scratch scratch;
+    // Every net's steps in one array: one allocation for the device instead
+    // of one per net, and the generators read the steps in the order they
+    // lie in memory.
+    auto storage = std::make_shared<std::vector<Step>>();
+    std::size_t resources = 0;
     for (const auto &net : nets)
-        walks.push_back(KvRouteTreeWalk(*net.first, *net.second, scratch));
+        resources += net.second->size();
+    storage->reserve(resources);
+    Scratch scratch;
+    for (const auto &net : nets) {
+        walks.push_back(KvRouteTreeWalk(*net.first));
+        KvRouteTreeWalk &walk = walks.back();
+        walk.m_first = storage->size();
+        walk.walk(*net.second, scratch, *storage);
+        walk.m_count = storage->size() - walk.m_first;
+    }
+    for (KvRouteTreeWalk &walk : walks)
+        walk.m_storage = storage;
     return walks;
 }
 

@@ -8,7 +8,9 @@
 #include "config_toolkit/fitter/fitlib/KvFitChipWire.h"
 #include "config_toolkit/fitter/router/KvRoutingNet.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -67,6 +69,22 @@ public:
         }
     };
 
+    // A run of steps, read like a vector of them.
+    class Steps
+    {
+    public:
+        Steps(const Step *first, std::size_t count) : m_first(first), m_count(count) { }
+        const Step *begin() const { return m_first; }
+        const Step *end() const { return m_first + m_count; }
+        std::size_t size() const { return m_count; }
+        bool empty() const { return m_count == 0; }
+        const Step &operator[](std::size_t index) const { return m_first[index]; }
+
+    private:
+        const Step *m_first;
+        std::size_t m_count;
+    };
+
     // Throws KvConnectivityGenException naming the net when the tree is no
     // tree: not exactly one root, a resource without an entry of its own, a
     // resource reached twice or not at all, a null resource.
@@ -75,7 +93,7 @@ public:
     const fitter::KvRoutingNet &net() const { return *m_net; }
     // Parents come before their children; a resource's subtree is the run of
     // steps after it that are deeper than it.
-    const std::vector<Step> &steps() const { return m_steps; }
+    Steps steps() const { return Steps(m_storage ? m_storage->data() + m_first : nullptr, m_count); }
 
     // The device's nets in name order. A null net, a net without a source
     // port, without any other port or with a null one throws
@@ -89,12 +107,17 @@ public:
 private:
     struct Scratch;
 
-    KvRouteTreeWalk(const fitter::KvRoutingNet &net, const KvRouteResourceTree &tree,
-                    Scratch &scratch);
-    void walk(const KvRouteResourceTree &tree, Scratch &scratch);
+    // A walk without steps yet; walkAll fills it in.
+    explicit KvRouteTreeWalk(const fitter::KvRoutingNet &net);
+    // Appends the tree's steps to `steps`.
+    void walk(const KvRouteResourceTree &tree, Scratch &scratch, std::vector<Step> &steps) const;
 
     const fitter::KvRoutingNet *m_net;
-    std::vector<Step> m_steps;
+    // The steps of this walk are m_count ones from m_first; walks made
+    // together share one array.
+    std::shared_ptr<const std::vector<Step>> m_storage;
+    std::size_t m_first = 0;
+    std::size_t m_count = 0;
 };
 
 // One device's walked routes, in net name order, as the connectivity
