@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace orvo {
@@ -216,6 +217,9 @@ void KvTriggerMuxCodeGen::addRoutes(const KvRouteTreeWalks &walks)
     m_inputDefines.clear();
     m_outputDefines.clear();
 
+    // Where each source's entry is: a source may (in made-up routes) serve
+    // two nets, whose inputs then share one entry.
+    std::unordered_map<const KvFitChipPort *, std::size_t> inputEntry;
     std::vector<const KvHwTriggerTerminal *> nearestTarget;
     for (const KvRouteTreeWalk &walk : walks) {
         const auto &steps = walk.steps();
@@ -258,8 +262,12 @@ void KvTriggerMuxCodeGen::addRoutes(const KvRouteTreeWalks &walks)
                 connectionOf(selection->second.first).input = selection->second.second;
                 // Only the inputs nearest the root name the source's
                 // trigger: a cascade's later inputs are the route's own.
-                if (!defines)
-                    defines = &m_inputDefines[source];
+                if (!defines) {
+                    const auto entry = inputEntry.emplace(source, m_inputDefines.size());
+                    if (entry.second)
+                        m_inputDefines.emplace_back(source, std::set<QString>());
+                    defines = &m_inputDefines[entry.first->second].second;
+                }
                 if (!inputDistance || distance < *inputDistance) {
                     if (inputDistance)
                         defines->clear();
@@ -286,10 +294,31 @@ void KvTriggerMuxCodeGen::addRoutes(const KvRouteTreeWalks &walks)
             if (!nearestTarget[i] || !steps[i].children->empty())
                 continue;
             if (const KvFitChipPort *end = steps[i].port())
-                m_outputDefines[end] = nearestTarget[i]->define;
+                m_outputDefines.emplace_back(end, nearestTarget[i]->define);
         }
         m_connections.insert(m_connections.end(), std::make_move_iterator(connections.begin()),
                              std::make_move_iterator(connections.end()));
+    }
+
+    // The nets come in name order, which is their source ports' order, so
+    // the sources are usually in order already and are sorted only if not.
+    const auto byPort = [](const auto &a, const auto &b) { return PortOrder()(a.first, b.first); };
+    if (!std::is_sorted(m_inputDefines.begin(), m_inputDefines.end(), byPort))
+        std::sort(m_inputDefines.begin(), m_inputDefines.end(), byPort);
+    // An end port met again keeps the define it was given last.
+    const auto notBefore = [](const auto &a, const auto &b) { return !PortOrder()(a.first, b.first); };
+    if (std::adjacent_find(m_outputDefines.begin(), m_outputDefines.end(), notBefore)
+        != m_outputDefines.end()) {
+        std::stable_sort(m_outputDefines.begin(), m_outputDefines.end(), byPort);
+        std::vector<std::pair<const KvFitChipPort *, QString>> last;
+        last.reserve(m_outputDefines.size());
+        for (auto &end : m_outputDefines) {
+            if (!last.empty() && last.back().first == end.first)
+                last.back().second = std::move(end.second);
+            else
+                last.push_back(std::move(end));
+        }
+        m_outputDefines = std::move(last);
     }
 }
 
