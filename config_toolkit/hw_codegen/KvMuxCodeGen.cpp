@@ -50,8 +50,7 @@ QString muxStatementFor(const fitter::fitlib::KvFitChipMuxOutputRegister &target
 
 // The define naming a value at an output; empty where the output has no
 // define name.
-QString muxDefineFor(const fitter::fitlib::KvFitChipMuxOutputRegister &target,
-                     const QString &value)
+QString muxDefineFor(const fitter::fitlib::KvFitChipMuxOutputRegister &target, const QString &value)
 {
     if (target.define.isEmpty())
         return QString();
@@ -97,8 +96,8 @@ void KvMuxCodeGen::addRoutes(const KvRouteTreeWalks &walks)
                 continue;
             // A two-way multiplexer may be passed from an output to an
             // input; the settings still belong to the wires' own sides.
-            const bool toOutput = std::find(mux->outputs().begin(), mux->outputs().end(), to)
-                != mux->outputs().end();
+            const bool toOutput =
+                std::find(mux->outputs().begin(), mux->outputs().end(), to) != mux->outputs().end();
             const KvFitChipWire *input = fromInput && toOutput ? from : to;
             const KvFitChipWire *output = fromInput && toOutput ? to : from;
             const auto value = settings->inputValues.find(input);

@@ -130,14 +130,14 @@ void KvPinCodeGen::addRoutes(const KvRouteTreeWalks &walks)
                     "KvPinCodeGen",
                     "Pins P%1_%2 and P%3_%4 would both be selected by the define %5.")
                     .arg(QString::number(taken.first->second.first),
-                         QString::number(taken.first->second.second),
-                         QString::number(pin.first), QString::number(pin.second), name));
+                         QString::number(taken.first->second.second), QString::number(pin.first),
+                         QString::number(pin.second), name));
     }
 
     for (const auto &selection : selections)
-        defines.emplace(selection.second.name,
-                        pinSelectValue(selection.first.first, selection.first.second,
-                                       selection.second.flags));
+        defines.emplace(
+            selection.second.name,
+            pinSelectValue(selection.first.first, selection.first.second, selection.second.flags));
 
     static const QString line = QStringLiteral("#define %1 %2");
     m_headerLines.reserve(defines.size());

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <memory>
 #include <typeinfo>
-#include <utility>
 #include <unordered_set>
+#include <utility>
 
 namespace orvo {
 namespace config_toolkit {
@@ -164,7 +164,7 @@ void KvRouteTreeWalk::walk(const KvRouteResourceTree &tree, Scratch &scratch,
         const int index = int(steps.size() - first);
         const std::vector<const KvFitChipRoutingResource *> &children = entry->second;
         steps.push_back({ pending.resource, &children, pending.parent, pending.depth,
-                            routeWalkKind(pending.resource) });
+                          routeWalkKind(pending.resource) });
         const int depth = pending.depth + 1;
         if (children.size() < 2) {
             // Most resources feed one other: nothing to order.

@@ -93,7 +93,10 @@ public:
     const fitter::KvRoutingNet &net() const { return *m_net; }
     // Parents come before their children; a resource's subtree is the run of
     // steps after it that are deeper than it.
-    Steps steps() const { return Steps(m_storage ? m_storage->data() + m_first : nullptr, m_count); }
+    Steps steps() const
+    {
+        return Steps(m_storage ? m_storage->data() + m_first : nullptr, m_count);
+    }
 
     // The device's nets in name order. A null net, a net without a source
     // port, without any other port or with a null one throws

@@ -306,7 +306,9 @@ void KvTriggerMuxCodeGen::addRoutes(const KvRouteTreeWalks &walks)
     if (!std::is_sorted(m_inputDefines.begin(), m_inputDefines.end(), byPort))
         std::sort(m_inputDefines.begin(), m_inputDefines.end(), byPort);
     // An end port met again keeps the define it was given last.
-    const auto notBefore = [](const auto &a, const auto &b) { return !PortOrder()(a.first, b.first); };
+    const auto notBefore = [](const auto &a, const auto &b) {
+        return !PortOrder()(a.first, b.first);
+    };
     if (std::adjacent_find(m_outputDefines.begin(), m_outputDefines.end(), notBefore)
         != m_outputDefines.end()) {
         std::stable_sort(m_outputDefines.begin(), m_outputDefines.end(), byPort);

@@ -79,8 +79,7 @@ private:
     std::vector<KvTriggerMuxConnection> m_connections;
     // Per source port, the defines of the inputs nearest the route's root;
     // one entry per port, in PortOrder.
-    std::vector<std::pair<const fitter::fitlib::KvFitChipPort *, std::set<QString>>>
-        m_inputDefines;
+    std::vector<std::pair<const fitter::fitlib::KvFitChipPort *, std::set<QString>>> m_inputDefines;
     // Per end port, the define of the target nearest above it; one entry per
     // port, in PortOrder.
     std::vector<std::pair<const fitter::fitlib::KvFitChipPort *, QString>> m_outputDefines;
