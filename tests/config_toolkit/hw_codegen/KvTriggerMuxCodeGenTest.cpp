@@ -421,6 +421,41 @@ INSTANTIATE_TEST_SUITE_P(
               QStringLiteral("#define PWM_1_tr_out_0_TRIGGER_IN TR_IN_0"),
               QStringLiteral("#define PWM_1_tr_out_1_TRIGGER_IN_0 TR_IN_0"),
               QStringLiteral("#define PWM_1_tr_out_1_TRIGGER_IN_1 X_IN") },
+            true },
+        // Nets named against their source ports' order (a made-up naming:
+        // the router names a net after its source), and an end port reached
+        // by both nets: the defines still go by port, and the port keeps the
+        // target met last in net order.
+        TriggerCase {
+            "PortsMetOutOfOrder",
+            [](TriggerFixture &f) {
+                const auto *g = f.group(KvHwTriggerGroupType::MUX, 6);
+                const auto m =
+                    f.mux(QStringLiteral("m"), g, { f.terminal(0, QStringLiteral("TR_IN_0")) },
+                          { f.terminal(0, QStringLiteral("TR_OUT_0")) });
+                const auto m2 =
+                    f.mux(QStringLiteral("m2"), g, { f.terminal(1, QStringLiteral("TR_IN_1")) },
+                          { f.terminal(1, QStringLiteral("TR_OUT_1")) });
+                const auto *source1 =
+                    f.chip.port(QStringLiteral("tcpwm[0]"), QStringLiteral("tr_out"), 1);
+                const auto *sink1 =
+                    f.chip.port(QStringLiteral("adc[0]"), QStringLiteral("tr_in"), 1);
+                const auto *first = f.chip.net(source1, { sink1 });
+                const_cast<kvtest::ConnNet *>(first)->name = QStringLiteral("a");
+                f.routes[first] =
+                    ConnectivityTestChip::path({ source1, m2.in[0], m2.mux, m2.out[0], sink1 });
+                const auto *second = f.chip.net(f.source, { f.sink, sink1 });
+                const_cast<kvtest::ConnNet *>(second)->name = QStringLiteral("z");
+                f.routes[second] = ConnectivityTestChip::tree({ { f.source, m.in[0] },
+                                                                { m.in[0], m.mux },
+                                                                { m.mux, m.out[0] },
+                                                                { m.out[0], f.sink },
+                                                                { m.out[0], sink1 } });
+            },
+            { QStringLiteral("Kv_TrigMux_Connect(TR_IN_0, TR_OUT_0, false, TRIGGER_TYPE_EDGE);"),
+              QStringLiteral("Kv_TrigMux_Connect(TR_IN_1, TR_OUT_1, false, TRIGGER_TYPE_EDGE);") },
+            { triggerOutLine, QStringLiteral("#define ADC_1_tr_in_1_TRIGGER_OUT TR_OUT_0"),
+              triggerInLine, QStringLiteral("#define PWM_1_tr_out_1_TRIGGER_IN TR_IN_1") },
             true }),
     [](const ::testing::TestParamInfo<TriggerCase> &info) { return info.param.name; });
 
