@@ -2,6 +2,7 @@
 
 #include "KvCodeGen.h"
 #include "KvConnectivityGenException.h"
+#include "KvRouteTreeWalk.h"
 
 #include "config_toolkit/config_hw/KvDeviceDesign.h"
 #include "config_toolkit/config_hw/codegen/KvNoticesHeader.h"
@@ -89,8 +90,11 @@ KvError writeConnectivityFiles(const KvConnectivityDeviceList &devices, const QS
             const auto deviceRoutes = routes.find(device.first);
             const KvDeviceRoutes &given =
                 deviceRoutes == routes.end() ? noRoutes : deviceRoutes->second;
+            // Checked and walked once for all of the device's generators; a
+            // broken tree fails here, before any generator has read it.
+            const KvRouteTreeWalks walks = KvRouteTreeWalk::walkAll(given);
             for (IKvConnectivityGenContributor *generator : device.second) {
-                generator->addRoutes(given);
+                generator->addRoutes(walks);
                 all.push_back(generator);
             }
         }
