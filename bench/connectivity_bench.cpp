@@ -7,11 +7,12 @@
 // Two ratios, each the median over interleaved pairs:
 // - per routed net, 1,000 nets against 100 (each net a port, two wires and a
 //   switch, a register multiplexer, a trigger multiplexer and an
-//   interconnect pin on its way to its sink); printed beside it, the same
-//   with one round per side (both sides then start from caches the other
-//   side's round has filled, where the ten rounds of the small side in a
-//   row run from a warm cache) and at 10,000 against 1,000 (both sides past
-//   the core's own caches);
+//   interconnect pin on its way to its sink), one generation per side, as a
+//   run generates once (both sides start from caches the other side's round
+//   has filled); printed beside it, not judged, the small side ten times in
+//   a row (its route data then stays in the second-level cache, which the
+//   large side's does not fit) and 10,000 against 1,000 (both sides past the
+//   core's own caches);
 // - per route resource, one trigger cascade of 100 multiplexers against one
 //   of 10 (walking down from every output edge to the ends below it would
 //   make the deep one quadratic).
@@ -290,7 +291,8 @@ void BM_PerCascadeResource(benchmark::State &state)
 }
 BENCHMARK(BM_PerCascadeResource)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void connectivityBenchPrint(const char *what, const char *unit, const ConnectivityBenchResult &r)
+void connectivityBenchPrint(const char *what, const char *unit, const ConnectivityBenchResult &r,
+                            bool judged = true)
 {
     if (r.times.ratios.empty())
         return;
@@ -299,7 +301,9 @@ void connectivityBenchPrint(const char *what, const char *unit, const Connectivi
     std::printf("| small us per %s | large us per %s | ratio (median of pairs) |\n", unit, unit);
     std::printf("| %.3f | %.3f | %.2fx (%s) |\n", kvbench::median(r.times.first) * 1e6,
                 kvbench::median(r.times.second) * 1e6, ratio,
-                ratio <= kTarget ? "within 1.5x" : "ABOVE the 1.5x target");
+                !judged                ? "not judged"
+                : ratio <= kTarget ? "within 1.5x"
+                                   : "ABOVE the 1.5x target");
 }
 
 } // namespace
@@ -312,8 +316,10 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
-    connectivityBenchPrint("Generation per routed net, 1,000 nets against 100", "net", netsResult);
-    connectivityBenchPrint("The same, one round per side", "net", oneRoundResult);
+    connectivityBenchPrint("Generation per routed net, 1,000 nets against 100, one generation each",
+                           "net", oneRoundResult);
+    connectivityBenchPrint("The same, the small side ten times in a row (from a warm cache)", "net",
+                           netsResult, false);
     connectivityBenchPrint("Generation per routed net, 10,000 nets against 1,000", "net",
                            manyNetsResult);
     connectivityBenchPrint("Generation per route resource, a trigger cascade of 100 against 10",
