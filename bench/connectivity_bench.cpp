@@ -97,7 +97,8 @@ public:
             const KvFitChipMux *triggerMux = mux(QStringLiteral("tm"), block, w2, w3);
             trigger(triggerMux, w2, w3);
             route(source, sink,
-                  { source, w0, m_switches.back().get(), w1, sel, w2, triggerMux, w3, pin, w4, sink });
+                  { source, w0, m_switches.back().get(), w1, sel, w2, triggerMux, w3, pin, w4,
+                    sink });
         }
     }
 
@@ -302,8 +303,8 @@ void connectivityBenchPrint(const char *what, const char *unit, const Connectivi
     std::printf("| %.3f | %.3f | %.2fx (%s) |\n", kvbench::median(r.times.first) * 1e6,
                 kvbench::median(r.times.second) * 1e6, ratio,
                 !judged                ? "not judged"
-                : ratio <= kTarget ? "within 1.5x"
-                                   : "ABOVE the 1.5x target");
+                    : ratio <= kTarget ? "within 1.5x"
+                                       : "ABOVE the 1.5x target");
 }
 
 } // namespace

@@ -9,8 +9,11 @@
 #include "config_toolkit/config_hw/codegen/KvPersonalityUtils.h"
 #include "config_toolkit/projmgmt/KvDesignFileElementPersonalities.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include <map>
 #include <set>
 #include <utility>
 
@@ -62,6 +65,43 @@ KvCodeGen::makeConnectivityGenerators(std::vector<KvDeviceDesign *> devices)
     return generators;
 }
 
+namespace {
+
+// Every device's generators write into one header. Two devices whose blocks
+// share a name can take one macro name for different values (two pins
+// selected for one block's nets, say): the compiler would keep one value, or
+// stop, and the other device would be configured wrongly. Equal repeats are
+// harmless and stay.
+KvError checkDefinesAgree(const std::vector<IKvConnectivityGenContributor *> &generators,
+                          const std::vector<const std::string *> &deviceOf)
+{
+    static const QRegularExpression defineLine(
+        QStringLiteral("^\\s*#\\s*define\\s+([A-Za-z_][A-Za-z0-9_]*)(.*)$"));
+    std::map<QString, std::pair<QString, const std::string *>> seen;
+    for (std::size_t i = 0; i < generators.size(); ++i) {
+        for (const QString &line : generators[i]->headerLines()) {
+            const QRegularExpressionMatch match = defineLine.match(line);
+            if (!match.hasMatch())
+                continue;
+            const QString value = match.captured(2).trimmed();
+            const auto taken = seen.emplace(match.captured(1), std::make_pair(value, deviceOf[i]));
+            if (taken.second || taken.first->second.first == value)
+                continue;
+            return KvError(-1,
+                           QCoreApplication::translate(
+                               "KvConnectivityGenerators",
+                               "The define %1 stands for %2 on device %3 and for %4 on "
+                               "device %5; one connectivity header cannot hold both.")
+                               .arg(match.captured(1), taken.first->second.first,
+                                    QString::fromStdString(*taken.first->second.second), value,
+                                    QString::fromStdString(*deviceOf[i])));
+        }
+    }
+    return KvError::success();
+}
+
+} // namespace
+
 KvError writeConnectivityFiles(KvConnectivityGenerators &generators, const QString &name,
                                const QString &description, KvCodeGenOutput &output,
                                const KvRoutesByDevice &routes, const KvGeneratorInfo &info)
@@ -85,6 +125,8 @@ KvError writeConnectivityFiles(const KvConnectivityDeviceList &devices, const QS
 
     static const KvDeviceRoutes noRoutes;
     std::vector<IKvConnectivityGenContributor *> all;
+    // The device of each generator in `all`, for the defines check below.
+    std::vector<const std::string *> deviceOf;
     try {
         for (const auto &device : devices) {
             const auto deviceRoutes = routes.find(device.first);
@@ -96,12 +138,17 @@ KvError writeConnectivityFiles(const KvConnectivityDeviceList &devices, const QS
             for (IKvConnectivityGenContributor *generator : device.second) {
                 generator->addRoutes(walks);
                 all.push_back(generator);
+                deviceOf.push_back(&device.first);
             }
         }
     } catch (const KvConnectivityGenException &e) {
         // A route the generators cannot read leaves the files as they were.
         return KvError(-1, e.message());
     }
+
+    const KvError clash = checkDefinesAgree(all, deviceOf);
+    if (clash.isError())
+        return clash;
 
     const QString baseName = QStringLiteral("kvcfg_") + name;
     const QDir &directory = output.outputDirectory();

@@ -38,6 +38,7 @@ public:
     std::vector<QString> headerLines() const override { return m_header; }
     std::vector<QString> sourceLines() const override { return m_source; }
     void setSource(std::vector<QString> source) { m_source = std::move(source); }
+    void setHeader(std::vector<QString> header) { m_header = std::move(header); }
     void addRoutes(const KvRouteTreeWalks &walks) override
     {
         given.push_back(int(walks.size()));
@@ -255,6 +256,29 @@ TEST(ConnectivityFiles, GeneratorFailureWritesNothing)
     EXPECT_EQ(-1, result.code);
     EXPECT_EQ(QStringLiteral("The route of net 'n' is not a tree: x"), result.message());
     EXPECT_EQ(before, kvtest::readAll(f.path(QStringLiteral("kvcfg_conn.c"))));
+    EXPECT_TRUE(second.initFunctions().empty());
+    EXPECT_TRUE(second.writtenFiles().empty());
+}
+
+// One header holds every device's defines: a name two devices give
+// different values is an error naming both, and nothing is written; equal
+// repeats (spacing aside) stay.
+TEST(ConnectivityFiles, DefineWithTwoValuesAcrossDevicesWritesNothing)
+{
+    FilesFixture f;
+    f.b1.setHeader({ QStringLiteral("#define A1  1"), QStringLiteral("#define B2 3") });
+    ASSERT_EQ(KvError::success(), f.write(QStringLiteral("conn")));
+    const QByteArray before = kvtest::readAll(f.path(QStringLiteral("kvcfg_conn.h")));
+
+    f.b1.setHeader({ QStringLiteral("#define B2 3"), QStringLiteral("#define A1 (2u)") });
+    KvCodeGenOutput second(f.output.outputDirectory());
+    const KvError result = writeConnectivityFiles(f.devices, QStringLiteral("conn"),
+                                                  QStringLiteral("d"), second, f.routes, f.info);
+    EXPECT_EQ(-1, result.code);
+    EXPECT_EQ(QStringLiteral("The define A1 stands for 1 on device DEV-A and for (2u) on device "
+                             "DEV-B; one connectivity header cannot hold both."),
+              result.message());
+    EXPECT_EQ(before, kvtest::readAll(f.path(QStringLiteral("kvcfg_conn.h"))));
     EXPECT_TRUE(second.initFunctions().empty());
     EXPECT_TRUE(second.writtenFiles().empty());
 }
