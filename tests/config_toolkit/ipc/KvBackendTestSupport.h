@@ -2,12 +2,10 @@
 
 // Libraries the adapter tests build at run time in a temporary directory, so
 // that a test may break one (a version file removed, device data missing)
-// without touching the shared fixtures:
-// - the mini SDK: tests/data/devicesupport/sdk's personalities-1.4 (templates
-//   and migration descriptions) with the migration fixture's two devices
-//   (tests/data/migration/devices: DEV-KIT, DEV-TWO) as its device data, an
-//   empty "tools" directory beside "libraries";
-// - the plain library: a copy of tests/data/devicesupport/plain.
+// without touching the shared fixtures: the mini SDK (KvMiniSdk.h), copies
+// of tests/data/devicesupport/plain.
+
+#include "KvMiniSdk.h"
 
 #include "common/KvTestUtil.h"
 
@@ -26,44 +24,10 @@
 
 namespace kvtest {
 
-// Copies the directory's files and subdirectories into target (created when
-// missing); false when a copy fails.
-inline bool copyTree(const QString &source, const QString &target)
-{
-    const QDir from(source);
-    if (!from.exists() || !QDir().mkpath(target))
-        return false;
-    QDirIterator it(source, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString copy = QDir(target).filePath(from.relativeFilePath(path));
-        if (it.fileInfo().isDir()) {
-            if (!QDir().mkpath(copy))
-                return false;
-        } else if (!QDir().mkpath(QFileInfo(copy).absolutePath()) || !QFile::copy(path, copy)
-                   || !QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The mini SDK under root (see above); false when a copy fails.
+// The mini SDK under root; false when a copy fails.
 inline bool makeMiniSdk(const QString &root)
 {
-    const QDir base(root);
-    const QString sdk = dataPath(QStringLiteral("devicesupport/sdk/libraries"));
-    const QString zuv = base.filePath(QStringLiteral("libraries/zuv-1.2/zuv"));
-    return copyTree(sdk + QStringLiteral("/personalities-1.4"),
-                    base.filePath(QStringLiteral("libraries/personalities-1.4")))
-        && QFile::copy(sdk + QStringLiteral("/version.xml"),
-                       base.filePath(QStringLiteral("libraries/version.xml")))
-        && copyTree(dataPath(QStringLiteral("migration/devices")),
-                    zuv + QStringLiteral("/devices"))
-        && QFile::copy(sdk + QStringLiteral("/zuv-1.2/zuv/version.xml"),
-                       zuv + QStringLiteral("/version.xml"))
-        && QDir().mkpath(base.filePath(QStringLiteral("tools")));
+    return makeMiniSdk(root, QStringLiteral(KV_TEST_DATA_DIR));
 }
 
 // A chain whose one link answers the path under the source kind.
