@@ -107,8 +107,9 @@ QString sdkOf(int devices)
 // The tests' data directory, beside this file's directory.
 QString testDataDirectory()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(
-        QStringLiteral("../tests/data"));
+    return QFileInfo(QStringLiteral(__FILE__))
+        .absoluteDir()
+        .absoluteFilePath(QStringLiteral("../tests/data"));
 }
 
 double secondsSince(const std::chrono::steady_clock::time_point &start)

@@ -62,9 +62,9 @@ libraryPathUtils(const devicedb::KvDeviceSupportLibraryLocation &found,
 
 } // namespace
 
-KvResultOrError<std::unique_ptr<IKvBackendServer>>
-KvBackendAdapter::createForLibrary(const devicedb::KvDeviceSupportLibraryFinderChainBase &finderChain,
-                                   const QString &toolsDirectory, bool noLockFile)
+KvResultOrError<std::unique_ptr<IKvBackendServer>> KvBackendAdapter::createForLibrary(
+    const devicedb::KvDeviceSupportLibraryFinderChainBase &finderChain,
+    const QString &toolsDirectory, bool noLockFile)
 {
     const devicedb::KvDeviceSupportLibraryFindResult found = finderChain.find();
     if (!found.hasValue())
@@ -137,15 +137,9 @@ KvBackendAdapter::~KvBackendAdapter()
     }
 }
 
-::orvo::config::ipc::ConfiguratorBackendIf *KvBackendAdapter::backend()
-{
-    return handler;
-}
+::orvo::config::ipc::ConfiguratorBackendIf *KvBackendAdapter::backend() { return handler; }
 
-QString KvBackendAdapter::deviceSupportLibraryPath()
-{
-    return libraryPath;
-}
+QString KvBackendAdapter::deviceSupportLibraryPath() { return libraryPath; }
 
 int32_t KvBackendAdapter::deviceSupportLibrarySource()
 {
@@ -166,10 +160,9 @@ KvVersion KvBackendAdapter::personalitySchemaVersion(content::IKvLocalPathUtils 
 QString KvBackendAdapter::findToolsDirectory(const QString &startPath, const QString &stopPath)
 {
     static const QRegularExpression pattern(QStringLiteral("^tools_\\d+\\.\\d+$"));
-    QString directory = QDir::cleanPath(QDir(startPath.isEmpty()
-                                                 ? QCoreApplication::applicationDirPath()
-                                                 : startPath)
-                                            .absolutePath());
+    QString directory = QDir::cleanPath(
+        QDir(startPath.isEmpty() ? QCoreApplication::applicationDirPath() : startPath)
+            .absolutePath());
     for (;;) {
         if (directory == stopPath)
             return QString();

@@ -27,7 +27,8 @@ struct ToolsNameCase
 };
 
 class ToolsDirectoryName : public ::testing::TestWithParam<ToolsNameCase>
-{ };
+{
+};
 
 // A directory of the name with a subdirectory to start from; the walk stops
 // at the temporary directory, so only the name itself can match.
@@ -38,21 +39,19 @@ TEST_P(ToolsDirectoryName, MatchesOnlyToolsMajorMinor)
     const QDir root(tmp.path());
     const QString named = root.filePath(QString::fromUtf8(GetParam().name));
     ASSERT_TRUE(QDir().mkpath(named + QStringLiteral("/sub")));
-    EXPECT_EQ(KvBackendAdapter::findToolsDirectory(named + QStringLiteral("/sub"),
-                                                   root.absolutePath()),
-              GetParam().matches ? named : QString());
+    EXPECT_EQ(
+        KvBackendAdapter::findToolsDirectory(named + QStringLiteral("/sub"), root.absolutePath()),
+        GetParam().matches ? named : QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ToolsDirectoryName,
-                         ::testing::Values(ToolsNameCase { "tools_1.0", true },
-                                           ToolsNameCase { "tools_2.3", true },
-                                           ToolsNameCase { "tools_10.25", true },
-                                           ToolsNameCase { "tools_2", false },
-                                           ToolsNameCase { "tools_2.3.1", false },
-                                           ToolsNameCase { "tools_2.x", false },
-                                           ToolsNameCase { "Tools_2.3", false },
-                                           ToolsNameCase { "tools_2.3_old", false },
-                                           ToolsNameCase { "mytools_2.3", false }));
+INSTANTIATE_TEST_SUITE_P(
+    Names, ToolsDirectoryName,
+    ::testing::Values(ToolsNameCase { "tools_1.0", true }, ToolsNameCase { "tools_2.3", true },
+                      ToolsNameCase { "tools_10.25", true }, ToolsNameCase { "tools_2", false },
+                      ToolsNameCase { "tools_2.3.1", false }, ToolsNameCase { "tools_2.x", false },
+                      ToolsNameCase { "Tools_2.3", false },
+                      ToolsNameCase { "tools_2.3_old", false },
+                      ToolsNameCase { "mytools_2.3", false }));
 
 struct ToolsWalkCase
 {
@@ -62,7 +61,8 @@ struct ToolsWalkCase
 };
 
 class ToolsDirectoryWalk : public ::testing::TestWithParam<ToolsWalkCase>
-{ };
+{
+};
 
 TEST_P(ToolsDirectoryWalk, NearestMatchAtOrAboveTheStart)
 {
@@ -72,9 +72,8 @@ TEST_P(ToolsDirectoryWalk, NearestMatchAtOrAboveTheStart)
     const QString start = root.filePath(QString::fromUtf8(GetParam().start));
     ASSERT_TRUE(QDir().mkpath(start));
     const QString stop = GetParam().stopAtStart ? start : root.absolutePath();
-    const QString expected = *GetParam().expected
-        ? root.filePath(QString::fromUtf8(GetParam().expected))
-        : QString();
+    const QString expected =
+        *GetParam().expected ? root.filePath(QString::fromUtf8(GetParam().expected)) : QString();
     EXPECT_EQ(KvBackendAdapter::findToolsDirectory(start, stop), expected);
 }
 
@@ -125,7 +124,8 @@ TEST(BackendAdapterCreate, SdkIsAcceptedForItsDeviceDataWhateverItsVersions)
 }
 
 class PlainLibrarySource : public ::testing::TestWithParam<int>
-{ };
+{
+};
 
 TEST_P(PlainLibrarySource, KeepsTheFindersKind)
 {
@@ -205,9 +205,9 @@ TEST_F(BackendAdapterFailure, SdkWithoutDeviceData)
     const QString sdk = tmp.filePath(QStringLiteral("sdk"));
     ASSERT_TRUE(QDir().mkpath(sdk + QStringLiteral("/libraries/personalities")));
     ASSERT_TRUE(QDir().mkpath(sdk + QStringLiteral("/tools")));
-    expectFailure(sdk, 3, QString(),
-                  QStringLiteral("Did not find any content matching 'zuv' under '%1/libraries'")
-                      .arg(sdk));
+    expectFailure(
+        sdk, 3, QString(),
+        QStringLiteral("Did not find any content matching 'zuv' under '%1/libraries'").arg(sdk));
 }
 
 TEST_F(BackendAdapterFailure, LibraryWithoutPersonalitiesFailsTheDesignCheck)
@@ -281,7 +281,7 @@ TEST(PersonalitySchemaVersion, UnreadableVersionIsOneAndTheAdapterIsMade)
         QStringLiteral("Error reading personality schema version. Cannot open file, '%1'.")
             .arg(versionFile);
 
-    orvo::config_toolkit::content::KvExplicitLocationPathUtils paths{ QDir(tmp.path()) };
+    orvo::config_toolkit::content::KvExplicitLocationPathUtils paths { QDir(tmp.path()) };
     {
         ScopedDebugCapture capture;
         EXPECT_EQ(KvBackendAdapter::personalitySchemaVersion(paths), KvVersion(1, -1, -1, -1));

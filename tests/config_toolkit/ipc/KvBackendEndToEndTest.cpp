@@ -66,9 +66,9 @@ TEST_F(BackendEndToEnd, CreateSetSaveCloseReopen)
     backend->closeDesignFile(result);
     expectSuccess(result);
     EXPECT_FALSE(QFileInfo::exists(lockFile));
-    EXPECT_PRED_FORMAT2(kvtest::sameText, kvtest::readAll(QString::fromStdString(path)),
-                        kvtest::readAll(kvtest::dataPath(
-                            QStringLiteral("backend_adapter/created.golden.orvo"))));
+    EXPECT_PRED_FORMAT2(
+        kvtest::sameText, kvtest::readAll(QString::fromStdString(path)),
+        kvtest::readAll(kvtest::dataPath(QStringLiteral("backend_adapter/created.golden.orvo"))));
 
     backend->openDesignFile(result, path);
     expectSuccess(result);
@@ -81,7 +81,8 @@ TEST_F(BackendEndToEnd, CreateSetSaveCloseReopen)
     EXPECT_EQ(settings["mode"].type, "string");
     std::map<std::string, std::string> data;
     backend->getConfiguratorCustomData(data, "tuning");
-    EXPECT_EQ(data, (std::map<std::string, std::string> { { "notes", "first line\nsecond line" } }));
+    EXPECT_EQ(data,
+              (std::map<std::string, std::string> { { "notes", "first line\nsecond line" } }));
     EXPECT_FALSE(backend->isModified());
     backend->closeDesignFile(result);
     expectSuccess(result);

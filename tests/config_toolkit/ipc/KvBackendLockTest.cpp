@@ -31,8 +31,8 @@ protected:
         sdk = tmp.filePath(QStringLiteral("sdk"));
         ASSERT_TRUE(kvtest::makeMiniSdk(sdk));
         design = tmp.filePath(QStringLiteral("design.orvo"));
-        ASSERT_TRUE(QFile::copy(kvtest::dataPath(QStringLiteral("migration/v12_design.orvo")),
-                                design));
+        ASSERT_TRUE(
+            QFile::copy(kvtest::dataPath(QStringLiteral("migration/v12_design.orvo")), design));
         QFile(design).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         lockFile = design + QStringLiteral(".lock");
     }

@@ -40,8 +40,8 @@ protected:
         env.unset("KV_SUPPORTED_KITS");
         ASSERT_TRUE(tmp.isValid());
         root = QDir(tmp.path());
-        const QString version = QStringLiteral(
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<version>%1</version>\n");
+        const QString version =
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<version>%1</version>\n");
         const QString personalities = root.filePath("sdk/libraries/personalities-1.4");
         ASSERT_TRUE(QDir().mkpath(personalities + "/kvmark"));
         ASSERT_TRUE(kvtest::writeAll(personalities + "/version.xml", version.arg("1.4").toUtf8()));
@@ -56,8 +56,8 @@ protected:
         ASSERT_TRUE(QDir().mkpath(QFileInfo(tool).path()));
         ASSERT_TRUE(QFile::copy(kvtest::dataPath("design_manager/tools/record_args.sh"), tool));
         // Set here: a checkout need not keep the execute bits.
-        ASSERT_TRUE(QFile(tool).setPermissions(QFile::ReadOwner | QFile::WriteOwner
-                                               | QFile::ExeOwner));
+        ASSERT_TRUE(
+            QFile(tool).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
     // The marker design in the directory (made), its path.
