@@ -92,6 +92,22 @@ TEST_F(BackendLock, SecondAdapterIsRefusedUntilTheFirstIsDestroyed)
     EXPECT_FALSE(QFileInfo::exists(lockFile));
 }
 
+// An adapter made for listing a library's devices hands noLockFile to its
+// handler: designs open read-only and take no lock file.
+TEST_F(BackendLock, NoLockFileAdapterOpensReadOnly)
+{
+    auto server = kvtest::adapterFor(sdk, 3, QString(), true);
+    ASSERT_TRUE(server);
+    const ipc::KvErr opened = open(*server, design);
+    ASSERT_TRUE(opened.success) << opened.message;
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
+    ipc::KvErr saved;
+    server->backend()->saveDesignFile(saved, design.toStdString());
+    EXPECT_FALSE(saved.success);
+    EXPECT_EQ(saved.message,
+              ("File " + design + " was opened read-only and cannot be saved").toStdString());
+}
+
 // The helper program holds the design through a backend of its own, waiting
 // or generating; another process is refused while it lives. Killed (no
 // chance to remove its lock file), it leaves the file behind, and since its
