@@ -66,14 +66,15 @@ KvResultOrError<std::unique_ptr<IKvBackendServer>> KvBackendAdapter::createForLi
     const devicedb::KvDeviceSupportLibraryFinderChainBase &finderChain,
     const QString &toolsDirectory, bool noLockFile)
 {
-    const devicedb::KvDeviceSupportLibraryFindResult found = finderChain.find();
-    if (!found.hasValue())
-        return found.error();
-    const devicedb::KvDeviceSupportLibraryLocation &location = found.value();
-
     // The caller guards its backend calls against Thrift exceptions only: a
-    // component's exception becomes this call's failure.
+    // component's exception (a finder link's included) becomes this call's
+    // failure.
     try {
+        const devicedb::KvDeviceSupportLibraryFindResult found = finderChain.find();
+        if (!found.hasValue())
+            return found.error();
+        const devicedb::KvDeviceSupportLibraryLocation &location = found.value();
+
         KvResultOrError<std::unique_ptr<content::IKvLocalPathUtils>> paths =
             libraryPathUtils(location, toolsDirectory);
         if (!paths.hasValue())

@@ -2,6 +2,7 @@
 
 #include "config_toolkit/KvVersion.h"
 #include "config_toolkit/content/KvExplicitLocationPathUtils.h"
+#include "config_toolkit/devicedb/IKvDeviceSupportLibraryFinderLink.h"
 #include "config_toolkit/devicedb/KvDeviceSupportLibrarySource.h"
 #include "config_toolkit/ipc/KvBackendAdapter.h"
 
@@ -12,6 +13,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -234,6 +238,36 @@ TEST_F(BackendAdapterFailure, EmptyToolsDirectoryIsNeverTheCurrentDirectory)
     ASSERT_TRUE(QDir::setCurrent(plain.path()));
     expectFailure(libraryFile(), 1, QString(), olderMessage(library()));
     QDir::setCurrent(previous);
+}
+
+// A link that fails by throwing, as a component may.
+class ThrowingLink : public orvo::config_toolkit::devicedb::IKvDeviceSupportLibraryFinderLink
+{
+public:
+    const int &sourceKind() const override { return m_kind; }
+    orvo::config_toolkit::KvResultOrError<QString> find() const override
+    {
+        throw std::runtime_error("link broke");
+    }
+
+private:
+    int m_kind = 0;
+};
+
+class ThrowingChain : public orvo::config_toolkit::devicedb::KvDeviceSupportLibraryFinderChainBase
+{
+public:
+    ThrowingChain() { append(std::make_unique<ThrowingLink>()); }
+};
+
+// The caller guards against Thrift exceptions only: an exception of a
+// component comes back as a failure with its text.
+TEST(BackendAdapterCreate, ExceptionOfAComponentIsAFailure)
+{
+    auto made = KvBackendAdapter::createForLibrary(ThrowingChain(), QString(), false);
+    EXPECT_FALSE(made.hasValue());
+    EXPECT_EQ(made.error().code, -1);
+    EXPECT_EQ(made.error().message(), QStringLiteral("link broke"));
 }
 
 // --- The personality schema version --------------------------------------
