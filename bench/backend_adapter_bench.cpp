@@ -1,0 +1,254 @@
+// Backend adapter: (1) createForLibrary over a generated SDK of 20 and of 200
+// devices (2 families of 5 dies, every device with its "info.xml", base view
+// and device view), the sizes interleaved in pairs; it prints the median
+// per-device cost at each size and the median of the per-pair ratios at 200
+// against 20 (target: within 1.5x). (2) Opening and closing the migration
+// fixture's design (tests/data/migration, two devices, five personalities)
+// through the backend, lock file included, against KvDesignFile::open and the
+// design-manager factory over the same services, interleaved; it prints the
+// median ratio of the backend's time to the direct one.
+#include "KvBenchMedian.h"
+
+#include "config_toolkit/KvToolVersionInfo.h"
+#include "config_toolkit/config_hw/KvDesignManager.h"
+#include "config_toolkit/config_hw/eval/KvToolkitServices.h"
+#include "config_toolkit/content/KvExplicitLocationPathUtils.h"
+#include "config_toolkit/content/KvPersonalityTemplateManager.h"
+#include "config_toolkit/devicedb/KvDesignFileContext.h"
+#include "config_toolkit/devicedb/KvDeviceCatalogue.h"
+#include "config_toolkit/devicedb/KvDeviceSupportLibraryFinderChain.h"
+#include "config_toolkit/devicedb/KvDeviceSupportLibrarySource.h"
+#include "config_toolkit/hw_codegen/KvCodeGen.h"
+#include "config_toolkit/ipc/KvBackendAdapter.h"
+#include "config_toolkit/projmgmt/KvDesignFile.h"
+#include "config_toolkit/validation/KvDesignDeviceValidator.h"
+#include "config_toolkit/validation/KvDesignValidator.h"
+#include "config_toolkit/xml_utils/KvXmlSchemaCache.h"
+#include "tests/config_toolkit/ipc/KvMiniSdk.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+using namespace orvo::config_toolkit;
+
+namespace {
+
+constexpr int kFamilies = 2;
+constexpr int kDiesPerFamily = 5;
+constexpr int kCreatePairs = 7;
+constexpr int kOpenPairs = 15;
+constexpr double kTarget = 1.5;
+
+QTemporaryDir &workDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+// An SDK of `devices` devices and no templates, written once.
+QString sdkOf(int devices)
+{
+    const QString root = workDir().filePath(QStringLiteral("sdk_%1").arg(devices));
+    if (QFileInfo::exists(root))
+        return root;
+    const QByteArray version = "<?xml version=\"1.0\"?>\n<version>%1</version>\n";
+    writeFile(root + "/libraries/version.xml", QByteArray(version).replace("%1", "3.0.1"));
+    writeFile(root + "/libraries/personalities-1.4/version.xml",
+              QByteArray(version).replace("%1", "1.4"));
+    writeFile(root + "/libraries/zuv-1.2/zuv/version.xml",
+              QByteArray(version).replace("%1", "1.3.0"));
+    QDir().mkpath(root + "/tools");
+    const QString devicesDir = root + "/libraries/zuv-1.2/zuv/devices";
+    const QByteArray level = "<?xml version=\"1.0\"?>\n<info><name>level</name></info>\n";
+    writeFile(devicesDir + "/info.xml", level);
+    const int dies = kFamilies * kDiesPerFamily;
+    for (int i = 0; i < devices; ++i) {
+        const int die = i % dies;
+        const QString dieDir =
+            QStringLiteral("%1/fam%2/die%3").arg(devicesDir).arg(die / kDiesPerFamily).arg(die);
+        if (!QFileInfo::exists(dieDir + "/info.xml")) {
+            writeFile(QFileInfo(dieDir).path() + "/info.xml", level);
+            writeFile(dieDir + "/info.xml", level);
+            writeFile(dieDir + "/nabro/view.xml", "<nabroview/>");
+            writeFile(dieDir + "/vantry/view.xml", "<vantryview/>");
+        }
+        const QString device =
+            QStringLiteral("%1/DEV-%2").arg(dieDir).arg(i, 4, 10, QLatin1Char('0'));
+        writeFile(device + "/info.xml",
+                  "<?xml version=\"1.0\"?>\n<device>\n  <info>\n    <name>DEV</name>\n"
+                  "    <part>true</part>\n  </info>\n</device>\n");
+        writeFile(device + "/base/view.xml",
+                  "<?xml version=\"1.0\"?>\n<baseview>\n  <vendor>Velmora</vendor>\n</baseview>\n");
+        writeFile(device + "/vantry/view.xml",
+                  "<?xml version=\"1.0\"?>\n<deviceview>\n  <params>\n"
+                  "    <Param name=\"PartAvailability\" value=\"Active\"/>\n"
+                  "    <Param name=\"REQUIRED_KITS\" value=\"None\"/>\n"
+                  "  </params>\n</deviceview>\n");
+    }
+    return root;
+}
+
+// The tests' data directory, beside this file's directory.
+QString testDataDirectory()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(
+        QStringLiteral("../tests/data"));
+}
+
+double secondsSince(const std::chrono::steady_clock::time_point &start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One createForLibrary and the adapter's destruction, in seconds.
+double timeCreate(const QString &sdk)
+{
+    const devicedb::KvDeviceSupportLibraryOpenNewFinderChain chain(sdk, devicedb::SDK);
+    const auto start = std::chrono::steady_clock::now();
+    auto made = KvBackendAdapter::createForLibrary(chain, QString(), false);
+    if (!made.hasValue())
+        std::fprintf(stderr, "createForLibrary: %s\n", qPrintable(made.error().message()));
+    made = KvError(-1, QString());
+    return secondsSince(start);
+}
+
+void BM_CreateForLibrary(benchmark::State &state)
+{
+    const QString sdk = sdkOf(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(timeCreate(sdk));
+}
+
+BENCHMARK(BM_CreateForLibrary)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The services the adapter builds, built by hand over the mini SDK, for the
+// direct side of the open comparison.
+struct DirectWorld
+{
+    explicit DirectWorld(const QString &sdk)
+        : paths(QDir(sdk)), toolVersion(readToolVersionInfo()), schemas(KvVersion(1, 4, -1, -1)),
+          catalogue(QDir(sdk + QStringLiteral("/libraries/zuv-1.2/zuv/devices"))),
+          context(&paths, &templates, &toolVersion, &catalogue, &schemas)
+    {
+        templates.scanTemplates(paths, context);
+        services.pathUtils = &paths;
+        services.templateManager = &templates;
+        services.toolVersion = toolVersion;
+        services.deviceCatalogue = &catalogue;
+        services.personalitySchemas = schemas.hardwarePersonalitySchemas();
+        services.makeCodeGen = config_hw::codegen::makeCodeGen;
+        services.makeDesignValidator = validation::makeDesignValidator;
+        services.makeDeviceValidator = validation::makeDeviceValidator;
+    }
+
+    content::KvExplicitLocationPathUtils paths;
+    content::KvPersonalityTemplateManager templates;
+    KvToolVersionInfo toolVersion;
+    xml_utils::KvXmlSchemaCache schemas;
+    devicedb::KvDeviceCatalogue catalogue;
+    KvDesignFileContext context;
+    config_hw::KvToolkitServices services;
+};
+
+double timeDirectOpen(DirectWorld &world, config_hw::KvDesignManagerFactory &factory,
+                      const QString &design)
+{
+    const auto start = std::chrono::steady_clock::now();
+    auto file = projmgmt::KvDesignFile::open(QFileInfo(design), world.context);
+    if (!file.hasValue()) {
+        std::fprintf(stderr, "open: %s\n", qPrintable(file.error().message()));
+        return secondsSince(start);
+    }
+    auto manager = factory.create(std::move(file.value()));
+    manager.reset();
+    return secondsSince(start);
+}
+
+double timeBackendOpen(::orvo::config::ipc::ConfiguratorBackendIf &backend, const QString &design)
+{
+    const auto start = std::chrono::steady_clock::now();
+    ::orvo::config::ipc::KvErr result;
+    backend.openDesignFile(result, design.toStdString());
+    if (!result.success)
+        std::fprintf(stderr, "openDesignFile: %s\n", result.message.c_str());
+    backend.closeDesignFile(result);
+    return secondsSince(start);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    kvbench::retainFreedMemory();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    qunsetenv("KV_SUPPORTED_KITS");
+    sdkOf(20);
+    sdkOf(200);
+    benchmark::RunSpecifiedBenchmarks();
+
+    // (1) Per-device cost of createForLibrary, 200 devices against 20.
+    kvbench::PairTimes create;
+    timeCreate(sdkOf(20));
+    timeCreate(sdkOf(200));
+    kvbench::timeInterleavedPairs(
+        kCreatePairs, [] { return timeCreate(sdkOf(20)) / 20; },
+        [] { return timeCreate(sdkOf(200)) / 200; }, create);
+    std::printf("| devices | createForLibrary ms | per device us |\n");
+    std::printf("| 20 | %.2f | %.1f |\n", kvbench::median(create.first) * 20 * 1e3,
+                kvbench::median(create.first) * 1e6);
+    std::printf("| 200 | %.2f | %.1f |\n", kvbench::median(create.second) * 200 * 1e3,
+                kvbench::median(create.second) * 1e6);
+    const double perDevice = kvbench::median(create.ratios);
+    std::printf("per-device createForLibrary cost at 200 devices against 20: %.2fx (%s)\n",
+                perDevice, perDevice <= kTarget ? "within 1.5x" : "ABOVE the 1.5x target");
+
+    // (2) Open and close through the backend against the direct road.
+    const QString mini = workDir().filePath(QStringLiteral("mini"));
+    const QString design = workDir().filePath(QStringLiteral("design.orvo"));
+    const QDir data(testDataDirectory());
+    if (!kvtest::makeMiniSdk(mini, data.path())
+        || !QFile::copy(data.filePath(QStringLiteral("migration/v12_design.orvo")), design)) {
+        std::fprintf(stderr, "cannot build the mini SDK\n");
+        return 1;
+    }
+    QFile(design).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    DirectWorld world(mini);
+    config_hw::KvDesignManagerFactory factory(&world.services);
+    const devicedb::KvDeviceSupportLibraryOpenNewFinderChain chain(mini, devicedb::SDK);
+    auto made = KvBackendAdapter::createForLibrary(chain, QString(), false);
+    if (!made.hasValue()) {
+        std::fprintf(stderr, "createForLibrary: %s\n", qPrintable(made.error().message()));
+        return 1;
+    }
+    ::orvo::config::ipc::ConfiguratorBackendIf &backend = *made.value()->backend();
+    timeDirectOpen(world, factory, design);
+    timeBackendOpen(backend, design);
+    kvbench::PairTimes open;
+    kvbench::timeInterleavedPairs(
+        kOpenPairs, [&] { return timeDirectOpen(world, factory, design); },
+        [&] { return timeBackendOpen(backend, design); }, open);
+    std::printf("open+close: direct %.2f ms, backend %.2f ms; backend against direct: %.2fx\n",
+                kvbench::median(open.first) * 1e3, kvbench::median(open.second) * 1e3,
+                kvbench::median(open.ratios));
+    benchmark::Shutdown();
+    return 0;
+}
