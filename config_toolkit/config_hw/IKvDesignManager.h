@@ -54,8 +54,8 @@ public:
     virtual IKvLockedResourcesManager *lockedResourcesManager() = 0;
     // Writes the design file when it is modified; else writes nothing.
     virtual KvError save() = 0;
-    // Writes the design under the new name, then reloads the devices
-    // whatever the write gave.
+    // Writes the design under the new name, then reloads the devices beside
+    // it; a failed write leaves the design on its old file, not reloaded.
     virtual KvError saveAs(const QFileInfo &fileInfo) = 0;
     virtual bool isModified() = 0;
     // The file's time on disk differs from the one recorded at load or save.
@@ -133,6 +133,9 @@ public:
     // An engaged directory replaces the default "GeneratedSource" beside the
     // design file; an empty one returns to it. Reloads the devices.
     virtual void setGeneratedSourceDir(const boost::optional<QDir> &directory) = 0;
+    // Where the generated sources go: the override, else "GeneratedSource"
+    // beside the design file.
+    virtual QDir generatedSourceDir() = 0;
     // The stored device-library hint resolved against the design file.
     virtual QString deviceLibraryHintPath() = 0;
     // Stores the path relative to the design's directory; false when that is

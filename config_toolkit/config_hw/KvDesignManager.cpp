@@ -69,7 +69,9 @@ std::runtime_error kvDesignManagerUnsupported(const QString &mpn)
 
 KvDesignManager::KvDesignManager(std::unique_ptr<projmgmt::KvDesignFile> designFile,
                                  KvToolkitServices *services)
-    : QObject(nullptr), m_services(services), m_designFile(std::move(designFile))
+    : QObject(nullptr),
+      m_ownServices(services ? std::make_unique<KvToolkitServices>(*services) : nullptr),
+      m_services(m_ownServices.get()), m_designFile(std::move(designFile))
 {
     loadDevices();
 }
@@ -107,9 +109,11 @@ KvError KvDesignManager::saveAs(const QFileInfo &fileInfo)
 {
     QMutexLocker locker(&m_mutex);
     const KvError written = m_designFile->saveAs(fileInfo);
-    // The file has its new name whatever the write gave: the reserved
-    // resources and the default generated-source directory follow it.
-    loadDevices();
+    // Only a design that now lives under the new name follows it with its
+    // reserved resources and default generated-source directory; a failed
+    // write left it on the old file.
+    if (!written.isError())
+        loadDevices();
     return written;
 }
 
@@ -153,6 +157,19 @@ void KvDesignManager::setGeneratedSourceDir(const boost::optional<QDir> &directo
     QMutexLocker locker(&m_mutex);
     m_generatedSourceOverride = directory;
     loadDevices();
+}
+
+QDir KvDesignManager::generatedSourceDir()
+{
+    QMutexLocker locker(&m_mutex);
+    return currentGeneratedSourceDir();
+}
+
+QDir KvDesignManager::currentGeneratedSourceDir() const
+{
+    return m_generatedSourceOverride
+        ? *m_generatedSourceOverride
+        : QDir(m_designFile->fileInfo().dir().absoluteFilePath(QStringLiteral("GeneratedSource")));
 }
 
 QString KvDesignManager::deviceLibraryHintPath()
@@ -220,11 +237,10 @@ void KvDesignManager::rebuildDevices(const std::vector<const devicedb::KvDcDevic
     QMutexLocker locker(&m_mutex);
 
     const QFileInfo fileInfo = m_designFile->fileInfo();
-    const QDir generatedSourceDir = m_generatedSourceOverride
-        ? *m_generatedSourceOverride
-        : QDir(fileInfo.dir().absoluteFilePath(QStringLiteral("GeneratedSource")));
-    // Without services there is no directory to share: no device can be
-    // built, and nothing is generated.
+    const QDir generatedSourceDir = currentGeneratedSourceDir();
+    // The manager's own copy of the services carries the directory to the
+    // tools of its personalities (another manager has its own). Without
+    // services no device can be built, and nothing is generated.
     const QDir previousGeneratedSourceDir =
         m_services ? m_services->generatedSourceDir : generatedSourceDir;
     if (m_services)

@@ -78,6 +78,7 @@ public:
     const devicedb::KvDcDevice *device(const QString &deviceId) override;
     void setDevices(const std::vector<const devicedb::KvDcDevice *> &devices) override;
     void setGeneratedSourceDir(const boost::optional<QDir> &directory) override;
+    QDir generatedSourceDir() override;
     QString deviceLibraryHintPath() override;
     bool setDeviceLibraryHintPath(const QString &path) override;
     expressions::IKvExprContext *globallyExposedMembersContext() const override;
@@ -187,6 +188,10 @@ private:
 
     // The members, in the order of construction (destruction reverses it).
     bool m_reevaluating = false;
+    // A copy of the library's services (its pointers borrowed) that only
+    // this manager changes: its generated-source directory is this design's,
+    // whatever other managers of the same library do.
+    std::unique_ptr<KvToolkitServices> m_ownServices;
     KvToolkitServices *m_services;
     mutable QRecursiveMutex m_mutex;
     std::unique_ptr<projmgmt::KvDesignFile> m_designFile;
@@ -211,6 +216,9 @@ private:
     // leaves the manager and the Devices section as they were.
     void rebuildDevices(const std::vector<const devicedb::KvDcDevice *> &devices,
                         std::unique_ptr<KvLockedResourcesManager> lockedResources);
+    // The override, else "GeneratedSource" beside the design file. No lock
+    // of its own.
+    QDir currentGeneratedSourceDir() const;
 
     // --- KvDesignManagerPersonalities.cpp ---
 

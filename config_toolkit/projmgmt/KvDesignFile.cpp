@@ -217,8 +217,17 @@ KvError KvDesignFile::save()
 
 KvError KvDesignFile::saveAs(const QFileInfo &fileInfo)
 {
+    // A write that fails leaves the document on its old file, with the
+    // modified state it had: nothing was written anywhere.
+    const QFileInfo previous = m_fileInfo;
+    const bool wasModified = isModified();
     m_fileInfo = fileInfo;
-    return save();
+    KvError written = save();
+    if (written.isError()) {
+        m_fileInfo = previous;
+        m_modified = wasModified;
+    }
+    return written;
 }
 
 QFileInfo KvDesignFile::schemaFile(int fileVersion)

@@ -1,6 +1,8 @@
 #include "KvBackendResults.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 namespace orvo {
 namespace config_toolkit {
@@ -19,10 +21,9 @@ ipc::KvErr toKvErr(const KvError &error, ipc::KvErrType::type type)
 const ipc::KvErr &noDesignFileOpenErr()
 {
     static const ipc::KvErr error = toKvErr(
-            KvError(-1,
-                    QCoreApplication::translate("KvConfiguratorBackendImpl",
-                                                "No design file is open")),
-            ipc::KvErrType::UNSPECIFIED);
+        KvError(-1,
+                QCoreApplication::translate("KvConfiguratorBackendImpl", "No design file is open")),
+        ipc::KvErrType::UNSPECIFIED);
     return error;
 }
 
@@ -48,6 +49,39 @@ std::vector<QString> toQStringVector(const std::vector<std::string> &texts)
     for (const std::string &text : texts)
         result.push_back(fromUtf8(text));
     return result;
+}
+
+QString cleanAbsolutePath(const QString &path)
+{
+    if (path.isEmpty())
+        return path;
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+QString lockFilePath(const std::string &designPath) { return fromUtf8(designPath + ".lock"); }
+
+KvResultOrError<std::unique_ptr<QLockFile>> createLockFile(const QString &lockFilePath)
+{
+    auto lock = std::make_unique<QLockFile>(lockFilePath);
+    // Never stale by age: a lock is taken over only when the process that
+    // wrote it is gone; one held by a living process is waited for briefly.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(500))
+        return lock;
+    lock.reset();
+    if (QFile::exists(lockFilePath)) {
+        return KvError(-1,
+                       QCoreApplication::translate(
+                           "KvConfiguratorBackendImpl",
+                           "A lock file exists on disk for this file indicating that the file "
+                           "is locked by another application. The file can only be loaded "
+                           "into one application at a time.\nLock file: %1")
+                           .arg(lockFilePath));
+    }
+    return KvError(
+        -1,
+        QCoreApplication::translate("KvConfiguratorBackendImpl", "Failed to create lock file: %1")
+            .arg(lockFilePath));
 }
 
 } // namespace impl

@@ -3,13 +3,16 @@
 #include "config/ipc/configurator_backend_types.h"
 
 #include "config_toolkit/KvError.h"
+#include "config_toolkit/KvResultOrError.h"
 #include "config_toolkit/KvVersion.h"
 
+#include <QLockFile>
 #include <QString>
 
 #include <thrift/Thrift.h>
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,18 @@ const ipc::KvErr &noDesignFileOpenErr();
 ipc::KvErr exceptionToKvErr(const std::exception &e);
 ipc::KvVersion toIpcVersion(const KvVersion &version);
 std::vector<QString> toQStringVector(const std::vector<std::string> &texts);
+
+// A client's path as the handler keeps it: absolute against the current
+// directory of the moment it arrives, and cleaned, so that two spellings of
+// one file compare equal and a later change of directory moves nothing.
+// An empty path stays empty.
+QString cleanAbsolutePath(const QString &path);
+// The lock file beside a design: its path with ".lock" appended.
+QString lockFilePath(const std::string &designPath);
+// Takes the lock file (no stale time, 500 ms of trying); on failure code -1
+// with a text that tells a lock held elsewhere from one that could not be
+// made.
+KvResultOrError<std::unique_ptr<QLockFile>> createLockFile(const QString &lockFilePath);
 
 // Only Thrift exceptions may leave a handler (a server in front of it knows no
 // other kind). An operation with an error record runs its body through
@@ -67,10 +82,7 @@ inline QString fromUtf8(const std::string &text)
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
 
-inline std::string toUtf8(const QString &text)
-{
-    return text.toUtf8().toStdString();
-}
+inline std::string toUtf8(const QString &text) { return text.toUtf8().toStdString(); }
 
 } // namespace impl
 } // namespace ipc

@@ -139,6 +139,10 @@ public:
                     const std::string &deviceId) override;
 
 private:
+    // After a failed open or create: the library check's message joins the
+    // failure's, when the check fails too.
+    void appendLibraryCheck(ipc::KvErr &result);
+
     KvDesignFileContext *context;
     config_hw::IKvDesignManagerFactory *designManagerFactory;
     migration::IKvMigrationManager *migrationManager;

@@ -475,11 +475,12 @@ class DesignManagerCoreSaveAsTest : public DesignManagerCore,
 {
 };
 
-// The design follows its new name whether or not the write succeeded: the
-// devices are rebuilt, the generated sources go beside the new file, the
-// board's list is the one of the new directory (there is none there), and
-// the expected devices reach the new validator.
-TEST_P(DesignManagerCoreSaveAsTest, reloadsBesideTheNewFile)
+// A written design follows its new name: the devices are rebuilt, the
+// generated sources go beside the new file, the board's list is the one of
+// the new directory (there is none there), and the expected devices reach
+// the new validator. A write that fails leaves the design on its old file:
+// nothing is rebuilt and the old board's list still holds.
+TEST_P(DesignManagerCoreSaveAsTest, followsTheNewFileOnlyOnceWritten)
 {
     const DesignManagerCoreSaveAs &c = GetParam();
     recordMakers();
@@ -490,22 +491,38 @@ TEST_P(DesignManagerCoreSaveAsTest, reloadsBesideTheNewFile)
     codeGens.clear();
     validators.clear();
     expectedGiven.clear();
+    config_hw::IKvLockedResourcesManager *reservedBefore = manager->lockedResourcesManager();
 
     const QString target = root.filePath(QString::fromUtf8(c.target));
     const KvError written = manager->saveAs(QFileInfo(target));
     EXPECT_EQ(written.isError(), !c.writable) << written.message().toStdString();
     EXPECT_EQ(QFileInfo::exists(target), c.writable);
+    // The library's shared services are never written to.
+    EXPECT_EQ(world.services.generatedSourceDir, QDir());
+    EXPECT_FALSE(manager->isModified());
 
-    const QString generated =
-        QFileInfo(target).dir().absoluteFilePath(QStringLiteral("GeneratedSource"));
-    EXPECT_EQ(world.services.generatedSourceDir.path(), generated);
-    ASSERT_EQ(codeGens.size(), 1u);
-    EXPECT_EQ(codeGens[0].outputDir, generated);
-    ASSERT_EQ(validators.size(), 1u);
-    EXPECT_EQ(validators[0].lockedResources, manager->lockedResourcesManager());
-    EXPECT_EQ(expectedGiven, std::vector<std::vector<QString>> { expected });
-    EXPECT_FALSE(manager->lockedResourcesManager()->isBlockReserved(
-        designManagerCoreSecond, fitter::fitlib::KvFitChipLocation(QStringLiteral("peri[0]"))));
+    if (c.writable) {
+        const QString generated =
+            QFileInfo(target).dir().absoluteFilePath(QStringLiteral("GeneratedSource"));
+        EXPECT_EQ(manager->generatedSourceDir().path(), generated);
+        ASSERT_EQ(codeGens.size(), 1u);
+        EXPECT_EQ(codeGens[0].outputDir, generated);
+        ASSERT_EQ(validators.size(), 1u);
+        EXPECT_EQ(validators[0].lockedResources, manager->lockedResourcesManager());
+        EXPECT_EQ(expectedGiven, std::vector<std::vector<QString>> { expected });
+        EXPECT_FALSE(manager->lockedResourcesManager()->isBlockReserved(
+            designManagerCoreSecond,
+            fitter::fitlib::KvFitChipLocation(QStringLiteral("peri[0]"))));
+    } else {
+        EXPECT_EQ(manager->generatedSourceDir().path(),
+                  design.absoluteFilePath(QStringLiteral("GeneratedSource")));
+        EXPECT_TRUE(codeGens.empty());
+        EXPECT_TRUE(validators.empty());
+        EXPECT_EQ(manager->lockedResourcesManager(), reservedBefore);
+        EXPECT_TRUE(manager->lockedResourcesManager()->isBlockReserved(
+            designManagerCoreSecond,
+            fitter::fitlib::KvFitChipLocation(QStringLiteral("peri[0]"))));
+    }
     EXPECT_EQ(manager->deviceIds().size(), 3u);
 }
 
@@ -538,12 +555,12 @@ TEST_F(DesignManagerCore, generatedSourceDirectoryRebuildsTheDesign)
     ASSERT_EQ(codeGens.size(), 3u);
     EXPECT_EQ(codeGens[1].outputDir, other);
     EXPECT_EQ(codeGens[2].outputDir, other);
-    EXPECT_EQ(world.services.generatedSourceDir.path(), other);
+    EXPECT_EQ(manager->generatedSourceDir().path(), other);
 
     manager->setGeneratedSourceDir(boost::none);
     ASSERT_EQ(codeGens.size(), 4u);
     EXPECT_EQ(codeGens[3].outputDir, beside);
-    EXPECT_EQ(world.services.generatedSourceDir.path(), beside);
+    EXPECT_EQ(manager->generatedSourceDir().path(), beside);
     EXPECT_EQ(validators.size(), 4u);
 }
 
@@ -581,7 +598,7 @@ TEST_F(DesignManagerCore, setDevicesThatFailsLeavesTheDesignAsItWas)
     ASSERT_NO_FATAL_FAILURE(open());
     const std::vector<config_hw::KvDeviceDesign *> designs = manager->orderedDeviceDesigns();
     config_hw::IKvLockedResourcesManager *reserved = manager->lockedResourcesManager();
-    const QString generated = world.services.generatedSourceDir.path();
+    const QString generated = manager->generatedSourceDir().path();
     const std::vector<QString> noticesBefore = designManagerCoreMessages(manager->notices());
     const KvError generatedBefore = manager->generate(true);
     codeGens.clear();
@@ -601,7 +618,7 @@ TEST_F(DesignManagerCore, setDevicesThatFailsLeavesTheDesignAsItWas)
     EXPECT_TRUE(codeGens.empty());
     EXPECT_EQ(manager->orderedDeviceDesigns(), designs);
     EXPECT_EQ(manager->lockedResourcesManager(), reserved);
-    EXPECT_EQ(world.services.generatedSourceDir.path(), generated);
+    EXPECT_EQ(manager->generatedSourceDir().path(), generated);
     EXPECT_EQ(manager->deviceIds(),
               (std::vector<QString> { designManagerCoreFirst, designManagerCoreOther,
                                       designManagerCoreSecond }));

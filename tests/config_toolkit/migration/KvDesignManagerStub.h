@@ -119,6 +119,7 @@ public:
         return KvError::success();
     }
     void setGeneratedSourceDir(const boost::optional<QDir> &) override { }
+    QDir generatedSourceDir() override { return QDir(); }
     QString deviceLibraryHintPath() override { return QString(); }
     bool setDeviceLibraryHintPath(const QString &) override { return false; }
 
