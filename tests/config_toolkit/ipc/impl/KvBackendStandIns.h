@@ -191,7 +191,7 @@ public:
     void setGeneratedSourceDir(const boost::optional<QDir> &) override { }
     QString deviceLibraryHintPath() override { return {}; }
     bool setDeviceLibraryHintPath(const QString &) override { return false; }
-    QDir generatedSourceDir() { return QDir(); }
+    QDir generatedSourceDir() override { return QDir(); }
 
     void check(const QString &id) const
     {
