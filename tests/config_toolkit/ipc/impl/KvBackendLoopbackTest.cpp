@@ -96,7 +96,18 @@ struct LoopbackClient
           transport(std::make_shared<thrift::transport::TBufferedTransport>(socket)),
           client(std::make_shared<thrift::protocol::TBinaryProtocol>(transport))
     {
-        transport->open();
+        // The port is known once bound, which may be just before the
+        // server listens: a refused first attempt is tried again.
+        for (int attempt = 0;; ++attempt) {
+            try {
+                transport->open();
+                return;
+            } catch (const thrift::transport::TTransportException &) {
+                if (attempt == 200)
+                    throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
     }
     ~LoopbackClient() { transport->close(); }
 
