@@ -3,6 +3,7 @@
 // an edit sequence saved against a hand-written golden, moves from another
 // design file, and the answers to malformed locations.
 
+#include "KvBackendRecordText.h"
 #include "KvBackendEditSequence.h"
 
 #include "config_toolkit/config_hw/KvDesignManagerTestSupport.h"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 
 namespace ipc = orvo::config::ipc;
 namespace config_hw = orvo::config_toolkit::config_hw;
@@ -158,14 +158,6 @@ class BackendMalformedLocation : public BackendEdits,
                                  public ::testing::WithParamInterface<MalformedCase>
 { };
 
-template<typename Record>
-std::string textOf(const Record &record)
-{
-    std::ostringstream out;
-    record.printTo(out);
-    return out.str();
-}
-
 TEST_P(BackendMalformedLocation, KeepsTheManagersAnswer)
 {
     const std::string bad = "blk[0";
@@ -216,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](Handler &h, Loc at) {
                                     ipc::KvPersonalityResult r;
                                     h.updatePersonality(r, at, "", "", "bitag", {}, kDevice);
-                                    return textOf(r);
+                                    return kvtest::recordText(r);
                                 },
                                 "KvPersonalityResult(error=KvErr(success=0, message=%parse, "
                                 "type=UNSPECIFIED), personality=<null>)" },
@@ -224,14 +216,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](Handler &h, Loc at) {
                                     ipc::KvErr r;
                                     h.removePersonality(r, at, kDevice);
-                                    return textOf(r);
+                                    return kvtest::recordText(r);
                                 },
                                 "KvErr(success=0, message=%parse, type=UNSPECIFIED)" },
                 MalformedCase { "getPersonality",
                                 [](Handler &h, Loc at) {
                                     ipc::KvPersonalityResult r;
                                     h.getPersonality(r, at, kDevice);
-                                    return textOf(r);
+                                    return kvtest::recordText(r);
                                 },
                                 "KvPersonalityResult(error=KvErr(success=0, message=%parse, "
                                 "type=UNSPECIFIED), personality=<null>)" },
@@ -239,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](Handler &h, Loc at) {
                                     ipc::KvPersonalityResult r;
                                     h.getPersonalityInfo(r, at, kDevice);
-                                    return textOf(r);
+                                    return kvtest::recordText(r);
                                 },
                                 "KvPersonalityResult(error=KvErr(success=0, message=%parse, "
                                 "type=UNSPECIFIED), personality=<null>)" },
@@ -247,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](Handler &h, Loc at) {
                                     ipc::KvErr r;
                                     h.setParamValue(r, at, "label", "x", kDevice);
-                                    return textOf(r);
+                                    return kvtest::recordText(r);
                                 },
                                 "KvErr(success=0, message=Unable to find personality for "
                                 "location: blk[0, type=UNSPECIFIED)" },

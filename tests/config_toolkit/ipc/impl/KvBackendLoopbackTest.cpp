@@ -3,6 +3,7 @@
 // port) in a thread of the test, and the generated client. Shows that the
 // interface keeps the shape a server needs; the product opens no server.
 
+#include "KvBackendRecordText.h"
 #include "KvBackendEditSequence.h"
 
 #include "config_toolkit/config_hw/KvDesignManagerTestSupport.h"
@@ -28,7 +29,6 @@
 
 #include <chrono>
 #include <future>
-#include <sstream>
 #include <thread>
 
 namespace ipc = orvo::config::ipc;
@@ -38,14 +38,6 @@ using orvo::config_toolkit::ipc::KvConfiguratorBackendFactory;
 using orvo::config_toolkit::ipc::impl::KvConfiguratorBackendImpl;
 
 namespace {
-
-template<typename Record>
-std::string textOf(const Record &record)
-{
-    std::ostringstream out;
-    record.printTo(out);
-    return out.str();
-}
 
 // A server of the factory's handlers on the loopback interface; one client
 // at a time, each with a handler of its own that is released when the
@@ -184,7 +176,7 @@ TEST_F(BackendLoopback, PersonalityPrintsAsInProcess)
     ASSERT_TRUE(opened.success) << opened.message;
     ipc::KvPersonalityResult overTheWire;
     remote.client.getPersonality(overTheWire, "blk[0].sub[0]", "SYN5-CAT[0]");
-    EXPECT_EQ(textOf(overTheWire), textOf(inProcess));
+    EXPECT_EQ(kvtest::recordText(overTheWire), kvtest::recordText(inProcess));
 
     std::vector<ipc::KvLocationInfo> locations;
     remote.client.getLocations(locations, "SYN5-CAT[0]");

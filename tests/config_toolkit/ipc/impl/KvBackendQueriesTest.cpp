@@ -2,6 +2,7 @@
 // design is a stand-in manager: what each operation makes of the manager's
 // answers, and how a device id the design does not hold ends an operation.
 
+#include "KvBackendRecordText.h"
 #include "KvBackendStandIns.h"
 
 #include "config_toolkit/config_hw/KvDesignManagerTestSupport.h"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 
 namespace ipc = orvo::config::ipc;
 namespace config_hw = orvo::config_toolkit::config_hw;
@@ -27,14 +27,6 @@ namespace validation = orvo::config_toolkit::validation;
 using orvo::config_toolkit::ipc::impl::KvConfiguratorBackendImpl;
 
 namespace {
-
-template<typename Record>
-std::string textOf(const Record &record)
-{
-    std::ostringstream out;
-    record.printTo(out);
-    return out.str();
-}
 
 class BackendQueries : public ::testing::Test
 {
@@ -82,7 +74,7 @@ TEST_F(BackendQueries, PersonalityPrintsAsDerivedByHand)
     ipc::KvPersonalityResult full;
     handler->getPersonality(full, "blk[0]", "DEV[0]");
     EXPECT_TRUE(design.lastReEvaluate);
-    EXPECT_EQ(textOf(full) + "\n",
+    EXPECT_EQ(kvtest::recordText(full) + "\n",
               kvtest::readAll(kvtest::dataPath("design_manager/BK/golden/personality_blk0.txt"))
                       .toStdString());
 
@@ -117,7 +109,7 @@ TEST_F(BackendQueries, CategoriesDeduplicatedAlsoAgainstThoseHeld)
     handler->getResourceCategories(result, "DEV[0]");
     std::string text;
     for (const auto &category : result)
-        text += textOf(category) + "\n";
+        text += kvtest::recordText(category) + "\n";
     EXPECT_EQ(text,
               "KvHwResourceCategory(displayName=Pins, diagramType=<null>)\n"
               "KvHwResourceCategory(displayName=Pins, diagramType=PACKAGE)\n"
@@ -157,7 +149,7 @@ TEST_F(BackendQueries, LocationsOfAllCategoriesWithReservations)
     EXPECT_EQ(result[0].children[0].lockReason, "Held by the board");
     EXPECT_EQ(result[0].children[0].category.displayName, "Blocks");
     EXPECT_EQ(result[2].id, "pin[1]");
-    EXPECT_EQ(textOf(result[2].category),
+    EXPECT_EQ(kvtest::recordText(result[2].category),
               "KvHwResourceCategory(displayName=Pins, diagramType=PACKAGE)");
 }
 
@@ -240,7 +232,7 @@ TEST_F(BackendQueries, ConstraintsRoutesAndAliases)
 
     ipc::KvErr set;
     handler->setAliases(set, "blk[0]", "DEV[0]", { "one", "two words" });
-    EXPECT_EQ(textOf(set), "KvErr(success=1, message=Success!, type=UNSPECIFIED)");
+    EXPECT_EQ(kvtest::recordText(set), "KvErr(success=1, message=Success!, type=UNSPECIFIED)");
     std::vector<std::string> aliases { "stale" };
     handler->getAliases(aliases, "blk[0]", "DEV[0]");
     EXPECT_EQ(aliases, (std::vector<std::string> { "one", "two words" }));
@@ -279,7 +271,7 @@ TEST_P(BackendBadDeviceId, EndsTheOperationByTheExceptionRule)
     try {
         const boost::optional<ipc::KvErr> error = GetParam().run(*handler, bad);
         ASSERT_TRUE(error) << "no error record and no exception";
-        EXPECT_EQ(textOf(*error),
+        EXPECT_EQ(kvtest::recordText(*error),
                   "KvErr(success=0, message=invalid unordered_map<K, T> key, type=UNSPECIFIED)");
     } catch (const apache::thrift::TException &e) {
         EXPECT_STREQ(e.what(), "invalid unordered_map<K, T> key");

@@ -1,6 +1,7 @@
 // The conversions behind the backend's personality, parameter, constraint,
 // category, location and route records.
 
+#include "KvBackendRecordText.h"
 #include "KvBackendStandIns.h"
 
 #include "config_toolkit/config_hw/KvDesignManagerTestSupport.h"
@@ -16,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 namespace ipc = orvo::config::ipc;
 namespace config_hw = orvo::config_toolkit::config_hw;
@@ -30,14 +30,6 @@ using orvo::config_toolkit::KvVersion;
 using namespace orvo::config_toolkit::ipc::impl;
 
 namespace {
-
-template<typename Record>
-std::string textOf(const Record &record)
-{
-    std::ostringstream out;
-    record.printTo(out);
-    return out.str();
-}
 
 struct ParamTypeCase
 {
@@ -92,7 +84,7 @@ TEST(BackendRecords, ChoicesKeepOptionOrderAndGuidanceOnlyWhereGiven)
     ASSERT_EQ(choices.size(), 5u);
     std::string text;
     for (const ipc::KvParamChoice &choice : choices)
-        text += textOf(choice) + "\n";
+        text += kvtest::recordText(choice) + "\n";
     EXPECT_EQ(text,
               "KvParamChoice(id=zz, displayName=ZZ, visible=1, guidance=<null>)\n"
               "KvParamChoice(id=a, displayName=A, visible=0, guidance=PREFERRED)\n"
@@ -107,7 +99,7 @@ TEST(BackendRecords, TemplateKeyJoinsIdAndFullVersion)
 {
     const personalities::KvPersonalityTemplateData data(
             "abc", "Alphabet", "lib/abc", KvVersion(1, 2, 3, -1));
-    EXPECT_EQ(textOf(toIpcPersonalityTemplate(data)),
+    EXPECT_EQ(kvtest::recordText(toIpcPersonalityTemplate(data)),
               "KvPersonalityTemplate(id=abc-1.2.3, displayName=Alphabet, version=1.2.3, "
               "displayPath=lib/abc)");
     const personalities::KvPersonalityTemplateData twoParts(
@@ -119,14 +111,14 @@ TEST(BackendRecords, ConstraintsOfEachKind)
 {
     const validation::KvConstraintChoice choice("D[0]", "blk[1]", "mode", 0, "Pick one",
                                                 { "b", "a" });
-    EXPECT_EQ(textOf(toIpcConstraint(choice)),
+    EXPECT_EQ(kvtest::recordText(toIpcConstraint(choice)),
               "KvConstraint(paramName=mode, targetLocationId=blk[1], failureMessage=Pick one, "
               "type=CHOICE, constraintRange=<null>, constraintEnum=[b, a])");
 
     // The preferred value stays behind.
     const validation::KvConstraintRange range("D[0]", "blk[2]", "div", 1, "Too fast", 0.5, 4,
                                               2.0);
-    EXPECT_EQ(textOf(toIpcConstraint(range)),
+    EXPECT_EQ(kvtest::recordText(toIpcConstraint(range)),
               "KvConstraint(paramName=div, targetLocationId=blk[2], failureMessage=Too fast, "
               "type=RANGE, constraintRange=KvRangeConstraint(minimum=0.5, maximum=4), "
               "constraintEnum=[])");
@@ -145,7 +137,7 @@ TEST(BackendRecords, RouteSortedWithoutAliasOrDynamicSwitches)
     route.displayName = "Net";
     route.lockedSwitches = { "sw_c", "sw_a", "sw_b" };
     route.terminals = { "x[1]", "x[0]" };
-    EXPECT_EQ(textOf(toIpcRoute(route)),
+    EXPECT_EQ(kvtest::recordText(toIpcRoute(route)),
               "KvRoute(id=b;a, displayName=Net, routeAlias=, terminals=[x[0], x[1]], "
               "locked=KvRouteResources(switches=[sw_a, sw_b, sw_c], wires=[]), "
               "unlocked=KvRouteResources(switches=[], wires=[]), lockedDynamicSwitches=[], "
@@ -183,8 +175,8 @@ TEST(BackendRecords, CategoriesEqualByNameAndDiagramType)
 
     const ipc::KvHwResourceCategory a = toIpcHwResourceCategory(pins);
     const ipc::KvHwResourceCategory b = toIpcHwResourceCategory(pinsDiagram);
-    EXPECT_EQ(textOf(a), "KvHwResourceCategory(displayName=Pins, diagramType=<null>)");
-    EXPECT_EQ(textOf(b), "KvHwResourceCategory(displayName=Pins, diagramType=PACKAGE)");
+    EXPECT_EQ(kvtest::recordText(a), "KvHwResourceCategory(displayName=Pins, diagramType=<null>)");
+    EXPECT_EQ(kvtest::recordText(b), "KvHwResourceCategory(displayName=Pins, diagramType=PACKAGE)");
     EXPECT_FALSE(sameIpcCategory(a, b));
     EXPECT_TRUE(sameIpcCategory(a, toIpcHwResourceCategory(otherFile)));
     devicedb::KvResourceCategory clocks = pinsDiagram;
@@ -210,7 +202,7 @@ TEST(BackendRecords, LocationTreeKeepsShapeCategoryAndReservations)
             &locked, "D[0]", toIpcHwResourceCategory(category), { root, other });
     ASSERT_EQ(infos.size(), 2u);
     const std::string cat = "category=KvHwResourceCategory(displayName=Blocks, diagramType=ANALOG)";
-    EXPECT_EQ(textOf(infos[0]),
+    EXPECT_EQ(kvtest::recordText(infos[0]),
               "KvLocationInfo(id=blk[1], displayName=Block 1, children=["
               "KvLocationInfo(id=blk[1].sub[0], displayName=Sub 0, children=[], "
               "displayPath=Block 1/Sub 0, " + cat + ", lockReason=Held by the board), "
@@ -232,7 +224,7 @@ TEST(BackendRecords, DiagramTypesOutsideTheFourAreRefused)
 
 TEST(BackendRecords, DesignDeviceHasNoCores)
 {
-    EXPECT_EQ(textOf(toIpcDcDevice("SYN-1[0]", "", "SYN-1")),
+    EXPECT_EQ(kvtest::recordText(toIpcDcDevice("SYN-1[0]", "", "SYN-1")),
               "KvDcDevice(mpn=SYN-1, cores=[], id=SYN-1[0], displayName=)");
 }
 
@@ -260,7 +252,7 @@ TEST_F(BackendPersonalityRecords, EveryKindAsDerivedByHand)
     ipc::KvPersonalityResult result;
     result.error = toKvErr(KvError::success(), ipc::KvErrType::UNSPECIFIED);
     result.__set_personality(toIpcPersonality(personality, true));
-    EXPECT_EQ(textOf(result) + "\n",
+    EXPECT_EQ(kvtest::recordText(result) + "\n",
               kvtest::readAll(kvtest::dataPath("design_manager/BK/golden/personality_blk0.txt"))
                       .toStdString());
 
