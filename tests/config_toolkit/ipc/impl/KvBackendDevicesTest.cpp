@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace ipc = orvo::config::ipc;
 namespace config_hw = orvo::config_toolkit::config_hw;
@@ -109,6 +110,37 @@ TEST_F(BackendDesignDevices, DesignOrderAndDisplayNames)
 
     handler.setExpectedDevices(err, { "SYN5-CAT" });
     EXPECT_TRUE(err.success);
+}
+
+// The reserved-resources list beside the design reserves peri[0] of the
+// second SYN5-CAT only (tests/data/design_manager/README.md).
+TEST_F(BackendDesignDevices, LocationsCarryTheReservationOfTheirDevice)
+{
+    const std::function<const ipc::KvLocationInfo *(const std::vector<ipc::KvLocationInfo> &)>
+            findPeri = [&](const std::vector<ipc::KvLocationInfo> &infos)
+            -> const ipc::KvLocationInfo * {
+        for (const ipc::KvLocationInfo &info : infos) {
+            if (info.id == "peri[0]")
+                return &info;
+            if (const ipc::KvLocationInfo *below = findPeri(info.children))
+                return below;
+        }
+        return nullptr;
+    };
+    std::vector<ipc::KvLocationInfo> first;
+    handler.getLocations(first, "SYN5-CAT[0]");
+    std::vector<ipc::KvLocationInfo> second;
+    handler.getLocations(second, "SYN5-CAT[1]");
+    const ipc::KvLocationInfo *free = findPeri(first);
+    const ipc::KvLocationInfo *reserved = findPeri(second);
+    ASSERT_NE(free, nullptr);
+    ASSERT_NE(reserved, nullptr);
+    EXPECT_EQ(free->lockReason, "");
+    EXPECT_EQ(QString::fromStdString(reserved->lockReason),
+              "This resource is being managed by the BSP using the HAL. To modify, edit the "
+              "reservation file and corresponding source code.\n"
+                      + QFileInfo(dir.filePath("kvreservedresources.list")).absoluteFilePath());
+    EXPECT_EQ(reserved->category.displayName, free->category.displayName);
 }
 
 } // namespace

@@ -143,14 +143,12 @@ TEST_F(BackendQueries, LocationsOfAllCategoriesWithReservations)
 
     std::vector<ipc::KvLocationInfo> result;
     handler->getLocations(result, "DEV[0]");
-    ASSERT_EQ(result.size(), 3u);
-    EXPECT_EQ(result[0].id, "blk[0]");
-    ASSERT_EQ(result[0].children.size(), 1u);
-    EXPECT_EQ(result[0].children[0].lockReason, "Held by the board");
-    EXPECT_EQ(result[0].children[0].category.displayName, "Blocks");
-    EXPECT_EQ(result[2].id, "pin[1]");
-    EXPECT_EQ(kvtest::recordText(result[2].category),
-              "KvHwResourceCategory(displayName=Pins, diagramType=PACKAGE)");
+    std::string text;
+    for (const ipc::KvLocationInfo &info : result)
+        text += kvtest::recordText(info) + "\n";
+    EXPECT_EQ(text,
+              kvtest::readAll(kvtest::dataPath("design_manager/BK/golden/locations_standin.txt"))
+                      .toStdString());
 }
 
 TEST_F(BackendQueries, SchematicsAnswerEmptyTextsOutsideTheFourTypes)
