@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -191,10 +192,13 @@ private:
     size_t m_at = 0;
 };
 
-// Which fixture path the handler holds open, as its answers tell; -1 none.
+// Which fixture path the handler holds open, as its answers tell (empty:
+// none), and where it wrote designs: a design saved under another path's
+// lock-file name is a design, not a lock.
 struct Expected
 {
     std::string open;
+    std::set<std::string> written;
 };
 
 void checkLocks(const Expected &expected)
@@ -202,6 +206,8 @@ void checkLocks(const Expected &expected)
     for (int i = 0; i < kPathCount; ++i) {
         const std::string path = harness->path(i);
         if (path.empty())
+            continue;
+        if (expected.written.count(path + ".lock"))
             continue;
         const bool locked = QFileInfo::exists(QString::fromStdString(path + ".lock"));
         if (locked != (path == expected.open)) {
@@ -244,13 +250,17 @@ void runOne(ipc::impl::KvConfiguratorBackendImpl &h, Input &in, Expected &expect
         const std::string path = harness->path(in.byte());
         h.createDesignFile(err, in.devices(), path);
         expected.open = err.success ? path : std::string();
+        if (err.success)
+            expected.written.insert(path);
         break;
     }
     case 5: {
         const std::string path = harness->path(in.byte());
         h.saveDesignFile(err, path);
-        if (err.success)
+        if (err.success) {
             expected.open = path;
+            expected.written.insert(path);
+        }
         break;
     }
     case 6:
