@@ -129,6 +129,7 @@ ipc::KvPersonality toIpcPersonality(const personalities::KvPersonality &personal
         record.templateData = toIpcPersonalityTemplate(*personality.personalityTemplate());
     if (withParameters) {
         const personalities::KvPersonality::ParamTable &params = personality.params();
+        record.parameters.reserve(params.size());
         for (const QString &id : personality.paramOrder()) {
             const auto found = params.find(id);
             if (found == params.end() || !found->second)

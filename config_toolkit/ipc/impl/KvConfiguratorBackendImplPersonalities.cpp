@@ -35,8 +35,11 @@ void fillPersonalityResult(ipc::KvPersonalityResult &result, config_hw::IKvDesig
         return;
     // Throws the error's text when a successful answer holds no value.
     personalities::KvPersonality *personality = found.value();
-    if (personality)
-        result.__set_personality(toIpcPersonality(*personality, withParameters));
+    if (personality) {
+        // Moved in with its flag set: the setter would copy every parameter.
+        result.personality = toIpcPersonality(*personality, withParameters);
+        result.__isset.personality = true;
+    }
 }
 
 } // namespace
