@@ -9,6 +9,7 @@
 #include "KvBackendRouteRecords.h"
 
 #include "config_toolkit/config_hw/IKvDesignManager.h"
+#include "config_toolkit/fitter/fitlib/KvFitChipLocation.h"
 #include "config_toolkit/personalities/KvPersonality.h"
 #include "config_toolkit/projmgmt/KvDesignFile.h"
 
@@ -145,6 +146,15 @@ void KvConfiguratorBackendImpl::setAliases(ipc::KvErr &_return, const std::strin
         std::lock_guard<std::recursive_mutex> lock(mutex);
         if (!designManager) {
             _return = noDesignFileOpenErr();
+            return;
+        }
+        // The manager would keep aliases for any text and write them into
+        // the design file, which would then no longer open: a location that
+        // does not parse is refused with the parser's message.
+        try {
+            fitter::fitlib::KvFitChipLocation::fromString(fromUtf8(location));
+        } catch (const fitter::fitlib::KvFitChipLocationParseException &e) {
+            _return = toKvErr(KvError::fromException(e), ipc::KvErrType::UNSPECIFIED);
             return;
         }
         _return = toKvErr(KvError::success(), ipc::KvErrType::UNSPECIFIED);

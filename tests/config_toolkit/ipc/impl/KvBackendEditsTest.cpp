@@ -143,6 +143,23 @@ TEST_F(BackendEdits, FailedMovesChangeNothing)
     EXPECT_EQ(contents("design.orvo"), before);
 }
 
+// Aliases for a location that does not parse are refused: stored, they
+// would be saved into a design file that no longer opens.
+TEST_F(BackendEdits, AliasesOfAMalformedLocationAreRefused)
+{
+    const QByteArray before = contents("design.orvo");
+    ipc::KvErr err;
+    handler->setAliases(err, "blk[0", kDevice, { "x" });
+    EXPECT_FALSE(err.success);
+    EXPECT_FALSE(handler->isModified());
+    handler->saveDesignFile(err, path("design.orvo"));
+    EXPECT_TRUE(err.success) << err.message;
+    EXPECT_EQ(contents("design.orvo"), before);
+    handler->closeDesignFile(err);
+    handler->openDesignFile(err, path("design.orvo"));
+    EXPECT_TRUE(err.success) << err.message;
+}
+
 // Malformed locations: the design manager's own answers, as error results
 // or empty answers, reach the caller unchanged.
 struct MalformedCase
@@ -257,6 +274,13 @@ INSTANTIATE_TEST_SUITE_P(
                                     return joined(r);
                                 },
                                 "[]" },
+                MalformedCase { "setAliases",
+                                [](Handler &h, Loc at) {
+                                    ipc::KvErr r;
+                                    h.setAliases(r, at, kDevice, { "x" });
+                                    return kvtest::recordText(r);
+                                },
+                                "KvErr(success=0, message=%parse, type=UNSPECIFIED)" },
                 MalformedCase { "getAliases",
                                 [](Handler &h, Loc at) {
                                     std::vector<std::string> r;
@@ -269,3 +293,4 @@ INSTANTIATE_TEST_SUITE_P(
         });
 
 } // namespace
+
