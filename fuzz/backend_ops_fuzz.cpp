@@ -129,7 +129,8 @@ public:
     int number() { return int(int8_t(byte())); }
     std::string text()
     {
-        const size_t length = std::min<size_t>(byte() % 24, m_size - std::min(m_at, m_size));
+        const size_t wanted = byte() % 24;
+        const size_t length = std::min(wanted, m_size - std::min(m_at, m_size));
         std::string t(reinterpret_cast<const char *>(m_data + m_at), length);
         m_at += length;
         return t;

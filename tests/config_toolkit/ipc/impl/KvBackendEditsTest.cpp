@@ -100,9 +100,15 @@ TEST_F(BackendEdits, UpdateWithTheSameTemplateKeepsThePersonality)
 TEST_F(BackendEdits, MoveFromAnotherDesignSavesTheGolden)
 {
     const QByteArray other = contents("other.orvo");
+    std::string generated;
+    handler->getGeneratedFilePath(generated, "cyfit", "c");
     ipc::KvErr moved;
     handler->moveResourcesFromDesign(moved, path("other.orvo"));
     ASSERT_TRUE(moved.success) << moved.message;
+    // The reader of the other file redirects nothing of the open design.
+    std::string generatedAfter;
+    handler->getGeneratedFilePath(generatedAfter, "cyfit", "c");
+    EXPECT_EQ(generatedAfter, generated);
     // The other file is only read: no lock file, not a byte changed.
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("other.orvo.lock")));
     EXPECT_EQ(contents("other.orvo"), other);
@@ -118,6 +124,8 @@ TEST_F(BackendEdits, MoveFromAnotherDesignSavesTheGolden)
 TEST_F(BackendEdits, FailedMovesChangeNothing)
 {
     const QByteArray before = contents("design.orvo");
+    std::string generated;
+    handler->getGeneratedFilePath(generated, "cyfit", "c");
     ipc::KvErr missing;
     handler->moveResourcesFromDesign(missing, path("missing.orvo"));
     EXPECT_FALSE(missing.success);
@@ -132,6 +140,9 @@ TEST_F(BackendEdits, FailedMovesChangeNothing)
     handler->moveResourcesFromDesign(unsupported, path("unsupported.orvo"));
     EXPECT_FALSE(unsupported.success);
     EXPECT_EQ(unsupported.message, "Device 'NOT-IN-CATALOGUE' is not supported");
+    std::string generatedAfter;
+    handler->getGeneratedFilePath(generatedAfter, "cyfit", "c");
+    EXPECT_EQ(generatedAfter, generated);
 
     EXPECT_FALSE(handler->isModified());
     std::vector<std::string> aliases;
