@@ -107,8 +107,9 @@ QString sdkOf(int devices)
 // The tests' data directory, beside this file's directory.
 QString testDataDirectory()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(
-        QStringLiteral("../tests/data"));
+    return QFileInfo(QStringLiteral(__FILE__))
+        .absoluteDir()
+        .absoluteFilePath(QStringLiteral("../tests/data"));
 }
 
 double secondsSince(const std::chrono::steady_clock::time_point &start)
@@ -191,6 +192,10 @@ double timeBackendOpen(::orvo::config::ipc::ConfiguratorBackendIf &backend, cons
     return secondsSince(start);
 }
 
+// The migration fixture's devices have no connectivity descriptions: each
+// open reports that their chips cannot be built, which is not measured here.
+void dropMessages(QtMsgType, const QMessageLogContext &, const QString &) { }
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -240,6 +245,7 @@ int main(int argc, char **argv)
         return 1;
     }
     ::orvo::config::ipc::ConfiguratorBackendIf &backend = *made.value()->backend();
+    qInstallMessageHandler(dropMessages);
     timeDirectOpen(world, factory, design);
     timeBackendOpen(backend, design);
     kvbench::PairTimes open;

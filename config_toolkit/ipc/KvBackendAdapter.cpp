@@ -62,18 +62,19 @@ libraryPathUtils(const devicedb::KvDeviceSupportLibraryLocation &found,
 
 } // namespace
 
-KvResultOrError<std::unique_ptr<IKvBackendServer>>
-KvBackendAdapter::createForLibrary(const devicedb::KvDeviceSupportLibraryFinderChainBase &finderChain,
-                                   const QString &toolsDirectory, bool noLockFile)
+KvResultOrError<std::unique_ptr<IKvBackendServer>> KvBackendAdapter::createForLibrary(
+    const devicedb::KvDeviceSupportLibraryFinderChainBase &finderChain,
+    const QString &toolsDirectory, bool noLockFile)
 {
-    const devicedb::KvDeviceSupportLibraryFindResult found = finderChain.find();
-    if (!found.hasValue())
-        return found.error();
-    const devicedb::KvDeviceSupportLibraryLocation &location = found.value();
-
     // The caller guards its backend calls against Thrift exceptions only: a
-    // component's exception becomes this call's failure.
+    // component's exception (a finder link's included) becomes this call's
+    // failure.
     try {
+        const devicedb::KvDeviceSupportLibraryFindResult found = finderChain.find();
+        if (!found.hasValue())
+            return found.error();
+        const devicedb::KvDeviceSupportLibraryLocation &location = found.value();
+
         KvResultOrError<std::unique_ptr<content::IKvLocalPathUtils>> paths =
             libraryPathUtils(location, toolsDirectory);
         if (!paths.hasValue())
@@ -137,15 +138,9 @@ KvBackendAdapter::~KvBackendAdapter()
     }
 }
 
-::orvo::config::ipc::ConfiguratorBackendIf *KvBackendAdapter::backend()
-{
-    return handler;
-}
+::orvo::config::ipc::ConfiguratorBackendIf *KvBackendAdapter::backend() { return handler; }
 
-QString KvBackendAdapter::deviceSupportLibraryPath()
-{
-    return libraryPath;
-}
+QString KvBackendAdapter::deviceSupportLibraryPath() { return libraryPath; }
 
 int32_t KvBackendAdapter::deviceSupportLibrarySource()
 {
@@ -166,10 +161,9 @@ KvVersion KvBackendAdapter::personalitySchemaVersion(content::IKvLocalPathUtils 
 QString KvBackendAdapter::findToolsDirectory(const QString &startPath, const QString &stopPath)
 {
     static const QRegularExpression pattern(QStringLiteral("^tools_\\d+\\.\\d+$"));
-    QString directory = QDir::cleanPath(QDir(startPath.isEmpty()
-                                                 ? QCoreApplication::applicationDirPath()
-                                                 : startPath)
-                                            .absolutePath());
+    QString directory = QDir::cleanPath(
+        QDir(startPath.isEmpty() ? QCoreApplication::applicationDirPath() : startPath)
+            .absolutePath());
     for (;;) {
         if (directory == stopPath)
             return QString();

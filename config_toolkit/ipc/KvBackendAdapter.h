@@ -18,15 +18,15 @@ struct KvDesignFileContext;
 namespace config_hw {
 class KvDesignManagerFactory;
 struct KvToolkitServices;
-}
+} // namespace config_hw
 namespace content {
 class IKvLocalPathUtils;
 class KvPersonalityTemplateManager;
-}
+} // namespace content
 namespace devicedb {
 class KvDeviceCatalogue;
 class KvDeviceSupportLibraryFinderChainBase;
-}
+} // namespace devicedb
 namespace migration {
 class KvMigrationManager;
 }

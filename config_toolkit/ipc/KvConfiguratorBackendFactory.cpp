@@ -7,8 +7,8 @@ namespace config_toolkit {
 namespace ipc {
 
 KvConfiguratorBackendFactory::KvConfiguratorBackendFactory(
-        KvDesignFileContext *context, config_hw::IKvDesignManagerFactory *designManagerFactory,
-        migration::IKvMigrationManager *migrationManager, bool noLockFile)
+    KvDesignFileContext *context, config_hw::IKvDesignManagerFactory *designManagerFactory,
+    migration::IKvMigrationManager *migrationManager, bool noLockFile)
     : context(context), designManagerFactory(designManagerFactory),
       migrationManager(migrationManager), noLockFile(noLockFile)
 { }

@@ -2,9 +2,13 @@
 
 #include "config/ipc/configurator_backend_types.h"
 
+#include "config_toolkit/KvDesignNotice.h"
 #include "config_toolkit/KvError.h"
+#include "config_toolkit/KvFixupSpec.h"
 #include "config_toolkit/KvResultOrError.h"
 #include "config_toolkit/KvVersion.h"
+
+#include "config_toolkit/migration/KvMigrationReportItem.h"
 
 #include <QLockFile>
 #include <QString>
@@ -35,6 +39,23 @@ const ipc::KvErr &noDesignFileOpenErr();
 ipc::KvErr exceptionToKvErr(const std::exception &e);
 ipc::KvVersion toIpcVersion(const KvVersion &version);
 std::vector<QString> toQStringVector(const std::vector<std::string> &texts);
+
+// The engine's notices and fix-ups as the interface's records. Engine
+// actions 0, 1 and 3 keep their numbers, any other is a parameter value;
+// engine data keys map one to one, an unknown key to LOCATION. The data
+// convert in ascending engine-key order, and the first text of a record key
+// wins, so that a real location (engine key 1) is never displaced by an
+// unknown key.
+ipc::KvFixupAction::type toIpcFixupAction(int action);
+ipc::KvFixupDataKey::type toIpcFixupDataKey(int key);
+ipc::KvFixup toIpcFixup(const validation::KvFixupSpec &fixup);
+ipc::KvNotice toIpcNotice(const KvDesignNotice &notice);
+
+// One personality's migration: display name, message, and the status, of
+// which any value the interface does not know reads as FAILED.
+ipc::KvPersonalityUpdateItem toIpcUpdateItem(const migration::KvMigrationReportItem &item);
+// An item about the design as a whole ("General"), always FAILED.
+ipc::KvPersonalityUpdateItem makeGeneralUpdateItem(const QString &message);
 
 // A client's path as the handler keeps it: absolute against the current
 // directory of the moment it arrives, and cleaned, so that two spellings of

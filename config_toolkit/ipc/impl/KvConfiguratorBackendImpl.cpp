@@ -86,20 +86,24 @@ void KvConfiguratorBackendImpl::openDesignFile(ipc::KvErr &_return, const std::s
             }
             designPath = absolutePath;
 
-            KvResultOrError<std::unique_ptr<projmgmt::KvDesignFile>> document =
-                projmgmt::KvDesignFile::open(QFileInfo(fromUtf8(designPath)), *context);
-            // A success keeps the type too: callers read it only on failure.
-            _return = toKvErr(document.error(), ipc::KvErrType::INVALID_DESIGN_FILE);
+            // A failed open always ends closed, whatever way it fails.
             ipc::KvErr scratch;
-            if (!document.hasValue()) {
-                closeDesignFile(scratch);
-                return;
-            }
             try {
+                KvResultOrError<std::unique_ptr<projmgmt::KvDesignFile>> document =
+                    projmgmt::KvDesignFile::open(QFileInfo(fromUtf8(designPath)), *context);
+                // A success keeps the type too: callers read it only on failure.
+                _return = toKvErr(document.error(), ipc::KvErrType::INVALID_DESIGN_FILE);
+                if (!document.hasValue()) {
+                    closeDesignFile(scratch);
+                    return;
+                }
                 designManager = designManagerFactory->create(std::move(document.value()));
             } catch (const std::exception &e) {
                 _return = exceptionToKvErr(e);
                 closeDesignFile(scratch);
+            } catch (...) {
+                closeDesignFile(scratch);
+                throw;
             }
         }();
         if (!_return.success)

@@ -13,6 +13,9 @@
 #include "config_toolkit/config_hw/KvDesignManager.h"
 #include "config_toolkit/config_hw/KvDeviceDesign.h"
 #include "config_toolkit/config_hw/eval/IKvPersonalityEvaluator.h"
+#include "config_toolkit/config_hw/eval/KvExprContextExternalTool.h"
+#include "config_toolkit/expressions/KvExprEval.h"
+#include "config_toolkit/expressions/KvExprTypeMgr.h"
 #include "config_toolkit/devicedb/KvDcDevice.h"
 #include "config_toolkit/fitter/IKvCodeGen.h"
 #include "config_toolkit/personalities/KvPersonality.h"
@@ -562,6 +565,40 @@ TEST_F(DesignManagerCore, generatedSourceDirectoryRebuildsTheDesign)
     EXPECT_EQ(codeGens[3].outputDir, beside);
     EXPECT_EQ(manager->generatedSourceDir().path(), beside);
     EXPECT_EQ(validators.size(), 4u);
+}
+
+// Two managers over one library's services (two designs open at once):
+// each keeps its own generated-source directory, and the tools of its
+// personalities read that one, whatever the other does later. The shared
+// record is never written.
+TEST_F(DesignManagerCore, eachManagerKeepsItsOwnGeneratedSourceDirectory)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    const QDir secondDir(root.filePath(QStringLiteral("second")));
+    ASSERT_TRUE(kvtest::copyDirectory(design.path(), secondDir.path()));
+    std::unique_ptr<KvDesignManager> second =
+        world.open(secondDir.filePath(QStringLiteral("design.orvo")));
+    ASSERT_NE(second, nullptr);
+    const QString out = root.filePath(QStringLiteral("out"));
+    second->setGeneratedSourceDir(QDir(out));
+
+    expressions::KvExprEval evaluator;
+    const auto codegenPath = [&](KvDesignManager &owner) {
+        config_hw::KvToolkitServices *services =
+            owner.deviceDesign(designManagerCoreFirst).deviceContext().services;
+        EXPECT_NE(services, &world.services);
+        config_hw::eval::KvExprContextExternalTool tools(QFileInfo(designPath()), root,
+                                                         services);
+        const std::optional<expressions::KvExprItem> item = tools.callFunction(
+            evaluator.typeMgr(), QStringLiteral("kv_codegen_path"), {});
+        return item ? item->value().toString() : QString();
+    };
+    const QString beside = design.absoluteFilePath(QStringLiteral("GeneratedSource"));
+    EXPECT_EQ(codegenPath(*manager), beside);
+    EXPECT_EQ(manager->generatedSourceDir().path(), beside);
+    EXPECT_EQ(codegenPath(*second), out);
+    EXPECT_EQ(second->generatedSourceDir().path(), out);
+    EXPECT_EQ(world.services.generatedSourceDir, QDir());
 }
 
 // Each evaluator's markedDirty leads back into the slot, which marks every

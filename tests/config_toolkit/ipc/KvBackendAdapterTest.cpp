@@ -2,6 +2,7 @@
 
 #include "config_toolkit/KvVersion.h"
 #include "config_toolkit/content/KvExplicitLocationPathUtils.h"
+#include "config_toolkit/devicedb/IKvDeviceSupportLibraryFinderLink.h"
 #include "config_toolkit/devicedb/KvDeviceSupportLibrarySource.h"
 #include "config_toolkit/ipc/KvBackendAdapter.h"
 
@@ -12,6 +13,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -27,7 +31,8 @@ struct ToolsNameCase
 };
 
 class ToolsDirectoryName : public ::testing::TestWithParam<ToolsNameCase>
-{ };
+{
+};
 
 // A directory of the name with a subdirectory to start from; the walk stops
 // at the temporary directory, so only the name itself can match.
@@ -38,21 +43,19 @@ TEST_P(ToolsDirectoryName, MatchesOnlyToolsMajorMinor)
     const QDir root(tmp.path());
     const QString named = root.filePath(QString::fromUtf8(GetParam().name));
     ASSERT_TRUE(QDir().mkpath(named + QStringLiteral("/sub")));
-    EXPECT_EQ(KvBackendAdapter::findToolsDirectory(named + QStringLiteral("/sub"),
-                                                   root.absolutePath()),
-              GetParam().matches ? named : QString());
+    EXPECT_EQ(
+        KvBackendAdapter::findToolsDirectory(named + QStringLiteral("/sub"), root.absolutePath()),
+        GetParam().matches ? named : QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ToolsDirectoryName,
-                         ::testing::Values(ToolsNameCase { "tools_1.0", true },
-                                           ToolsNameCase { "tools_2.3", true },
-                                           ToolsNameCase { "tools_10.25", true },
-                                           ToolsNameCase { "tools_2", false },
-                                           ToolsNameCase { "tools_2.3.1", false },
-                                           ToolsNameCase { "tools_2.x", false },
-                                           ToolsNameCase { "Tools_2.3", false },
-                                           ToolsNameCase { "tools_2.3_old", false },
-                                           ToolsNameCase { "mytools_2.3", false }));
+INSTANTIATE_TEST_SUITE_P(
+    Names, ToolsDirectoryName,
+    ::testing::Values(ToolsNameCase { "tools_1.0", true }, ToolsNameCase { "tools_2.3", true },
+                      ToolsNameCase { "tools_10.25", true }, ToolsNameCase { "tools_2", false },
+                      ToolsNameCase { "tools_2.3.1", false }, ToolsNameCase { "tools_2.x", false },
+                      ToolsNameCase { "Tools_2.3", false },
+                      ToolsNameCase { "tools_2.3_old", false },
+                      ToolsNameCase { "mytools_2.3", false }));
 
 struct ToolsWalkCase
 {
@@ -62,7 +65,8 @@ struct ToolsWalkCase
 };
 
 class ToolsDirectoryWalk : public ::testing::TestWithParam<ToolsWalkCase>
-{ };
+{
+};
 
 TEST_P(ToolsDirectoryWalk, NearestMatchAtOrAboveTheStart)
 {
@@ -72,9 +76,8 @@ TEST_P(ToolsDirectoryWalk, NearestMatchAtOrAboveTheStart)
     const QString start = root.filePath(QString::fromUtf8(GetParam().start));
     ASSERT_TRUE(QDir().mkpath(start));
     const QString stop = GetParam().stopAtStart ? start : root.absolutePath();
-    const QString expected = *GetParam().expected
-        ? root.filePath(QString::fromUtf8(GetParam().expected))
-        : QString();
+    const QString expected =
+        *GetParam().expected ? root.filePath(QString::fromUtf8(GetParam().expected)) : QString();
     EXPECT_EQ(KvBackendAdapter::findToolsDirectory(start, stop), expected);
 }
 
@@ -125,7 +128,8 @@ TEST(BackendAdapterCreate, SdkIsAcceptedForItsDeviceDataWhateverItsVersions)
 }
 
 class PlainLibrarySource : public ::testing::TestWithParam<int>
-{ };
+{
+};
 
 TEST_P(PlainLibrarySource, KeepsTheFindersKind)
 {
@@ -205,9 +209,9 @@ TEST_F(BackendAdapterFailure, SdkWithoutDeviceData)
     const QString sdk = tmp.filePath(QStringLiteral("sdk"));
     ASSERT_TRUE(QDir().mkpath(sdk + QStringLiteral("/libraries/personalities")));
     ASSERT_TRUE(QDir().mkpath(sdk + QStringLiteral("/tools")));
-    expectFailure(sdk, 3, QString(),
-                  QStringLiteral("Did not find any content matching 'zuv' under '%1/libraries'")
-                      .arg(sdk));
+    expectFailure(
+        sdk, 3, QString(),
+        QStringLiteral("Did not find any content matching 'zuv' under '%1/libraries'").arg(sdk));
 }
 
 TEST_F(BackendAdapterFailure, LibraryWithoutPersonalitiesFailsTheDesignCheck)
@@ -234,6 +238,36 @@ TEST_F(BackendAdapterFailure, EmptyToolsDirectoryIsNeverTheCurrentDirectory)
     ASSERT_TRUE(QDir::setCurrent(plain.path()));
     expectFailure(libraryFile(), 1, QString(), olderMessage(library()));
     QDir::setCurrent(previous);
+}
+
+// A link that fails by throwing, as a component may.
+class ThrowingLink : public orvo::config_toolkit::devicedb::IKvDeviceSupportLibraryFinderLink
+{
+public:
+    const int &sourceKind() const override { return m_kind; }
+    orvo::config_toolkit::KvResultOrError<QString> find() const override
+    {
+        throw std::runtime_error("link broke");
+    }
+
+private:
+    int m_kind = 0;
+};
+
+class ThrowingChain : public orvo::config_toolkit::devicedb::KvDeviceSupportLibraryFinderChainBase
+{
+public:
+    ThrowingChain() { append(std::make_unique<ThrowingLink>()); }
+};
+
+// The caller guards against Thrift exceptions only: an exception of a
+// component comes back as a failure with its text.
+TEST(BackendAdapterCreate, ExceptionOfAComponentIsAFailure)
+{
+    auto made = KvBackendAdapter::createForLibrary(ThrowingChain(), QString(), false);
+    EXPECT_FALSE(made.hasValue());
+    EXPECT_EQ(made.error().code, -1);
+    EXPECT_EQ(made.error().message(), QStringLiteral("link broke"));
 }
 
 // --- The personality schema version --------------------------------------
@@ -281,7 +315,7 @@ TEST(PersonalitySchemaVersion, UnreadableVersionIsOneAndTheAdapterIsMade)
         QStringLiteral("Error reading personality schema version. Cannot open file, '%1'.")
             .arg(versionFile);
 
-    orvo::config_toolkit::content::KvExplicitLocationPathUtils paths{ QDir(tmp.path()) };
+    orvo::config_toolkit::content::KvExplicitLocationPathUtils paths { QDir(tmp.path()) };
     {
         ScopedDebugCapture capture;
         EXPECT_EQ(KvBackendAdapter::personalitySchemaVersion(paths), KvVersion(1, -1, -1, -1));

@@ -34,8 +34,8 @@ inline bool makeMiniSdk(const QString &root)
 inline std::unique_ptr<orvo::config_toolkit::devicedb::KvDeviceSupportLibraryFinderChainBase>
 chainFor(const QString &path, int sourceKind)
 {
-    return std::make_unique<orvo::config_toolkit::devicedb::KvDeviceSupportLibraryOpenNewFinderChain>(
-        path, sourceKind);
+    return std::make_unique<
+        orvo::config_toolkit::devicedb::KvDeviceSupportLibraryOpenNewFinderChain>(path, sourceKind);
 }
 
 // The adapter of the library, or a test failure with the reason.

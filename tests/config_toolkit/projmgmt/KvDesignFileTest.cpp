@@ -474,11 +474,35 @@ TEST(KvDesignFile, FailedSaveKeepsTheOldFileAndTheModifiedState)
     EXPECT_TRUE(QFileInfo(asDir).isDir());
     EXPECT_TRUE(doc->isModified());
 
+    // The document keeps its old name after every failure.
+    EXPECT_EQ(doc->fileInfo().absoluteFilePath(), QFileInfo(path).absoluteFilePath());
+
     // The file itself was never touched; a later save succeeds.
     EXPECT_EQ(kvtest::readAll(path), kvtest::readAll(original));
-    ASSERT_EQ(doc->saveAs(QFileInfo(path)), KvError::success());
+    ASSERT_EQ(doc->save(), KvError::success());
     EXPECT_FALSE(doc->isModified());
     EXPECT_NE(kvtest::readAll(path), kvtest::readAll(original));
+}
+
+// Nothing was written anywhere: an unmodified document that fails to be
+// saved under a new name stays unmodified, under its old name.
+TEST(KvDesignFile, FailedSaveAsOfAnUnmodifiedDocumentChangesNothing)
+{
+    TestContext ctx;
+    QTemporaryDir dir;
+    const QString path =
+        kvtest::copyInto(QDir(dir.path()), kvtest::designData("v11_two_devices.orvo"));
+    auto doc = openOk(path, ctx.context);
+    ASSERT_TRUE(doc);
+    ASSERT_FALSE(doc->isModified());
+    EXPECT_TRUE(doc->saveAs(QFileInfo(dir.filePath("missing/design.orvo"))).isError());
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(doc->fileInfo().absoluteFilePath(), QFileInfo(path).absoluteFilePath());
+
+    const QString copy = dir.filePath("copy.orvo");
+    ASSERT_EQ(doc->saveAs(QFileInfo(copy)), KvError::success());
+    EXPECT_EQ(doc->fileInfo().absoluteFilePath(), copy);
+    EXPECT_TRUE(QFileInfo::exists(copy));
 }
 
 // --- Hint path -----------------------------------------------------------------

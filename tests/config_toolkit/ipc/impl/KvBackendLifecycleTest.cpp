@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using kvtest::KvBackendWorld;
 using orvo::config_toolkit::ipc::impl::KvConfiguratorBackendImpl;
 namespace ipc = orvo::config::ipc;
@@ -214,6 +216,35 @@ TEST_F(BackendLifecycle, unsupportedDeviceIsReportedNotThrown)
               backend.withLibraryCheck(QStringLiteral("Device 'NOPE-9' is not supported")));
     EXPECT_FALSE(QFileInfo::exists(KvBackendWorld::lockOf(path)));
     EXPECT_FALSE(holdsDesign());
+}
+
+// A factory that cannot make the design manager of a new design.
+class RefusingFactory : public orvo::config_toolkit::config_hw::IKvDesignManagerFactory
+{
+public:
+    std::unique_ptr<orvo::config_toolkit::config_hw::IKvDesignManager>
+    create(std::unique_ptr<orvo::config_toolkit::projmgmt::KvDesignFile>) override
+    {
+        throw std::runtime_error("no manager for this design");
+    }
+};
+
+// Making the new design's manager throws: the exception's text, UNSPECIFIED,
+// then the library check's; nothing written, no lock, nothing open.
+TEST_F(BackendLifecycle, createWhoseManagerCannotBeMade)
+{
+    RefusingFactory refusing;
+    KvConfiguratorBackendImpl refused(&backend.world.context, &refusing, nullptr, false);
+    const QString created = backend.root.filePath(QStringLiteral("new.orvo"));
+    ipc::KvErr err;
+    refused.createDesignFile(err, { "SYN5-CAT" }, KvBackendWorld::utf8(created));
+    expectErr(err, false, ipc::KvErrType::UNSPECIFIED,
+              backend.withLibraryCheck(QStringLiteral("no manager for this design")));
+    EXPECT_FALSE(QFileInfo::exists(created));
+    EXPECT_FALSE(QFileInfo::exists(KvBackendWorld::lockOf(created)));
+    ipc::KvErr saved;
+    refused.saveDesignFile(saved, KvBackendWorld::utf8(created));
+    EXPECT_EQ(saved.message, lifecycleNoDesign);
 }
 
 // A library that passes its check adds nothing to the failure's message.
