@@ -1,12 +1,18 @@
-// Connectivity generation scales with the routes: the five generators of a
-// device take the routes and give their texts (addRoutes, then includes,
-// header lines and statements) in time proportional to the routed nets and
-// to the resources on them.
+// Connectivity generation scales with the routes: the device's route trees
+// are checked and walked once, then the five generators of the device take
+// the walks and give their texts (addRoutes, then includes, header lines and
+// statements), in time proportional to the routed nets and to the resources
+// on them.
 //
 // Two ratios, each the median over interleaved pairs:
 // - per routed net, 1,000 nets against 100 (each net a port, two wires and a
 //   switch, a register multiplexer, a trigger multiplexer and an
-//   interconnect pin on its way to its sink);
+//   interconnect pin on its way to its sink), one generation per side, as a
+//   run generates once (both sides start from caches the other side's round
+//   has filled); printed beside it, not judged, the small side ten times in
+//   a row (its route data then stays in the second-level cache, which the
+//   large side's does not fit) and 10,000 against 1,000 (both sides past the
+//   core's own caches);
 // - per route resource, one trigger cascade of 100 multiplexers against one
 //   of 10 (walking down from every output edge to the ends below it would
 //   make the deep one quadratic).
@@ -17,6 +23,7 @@
 #include "config_toolkit/fitter/fitlib/KvFitEnums.h"
 #include "config_toolkit/fitter/fitlib/KvResourceHierarchy.h"
 #include "config_toolkit/hw_codegen/KvConnectivityGenerators.h"
+#include "config_toolkit/hw_codegen/KvRouteTreeWalk.h"
 #include "config_toolkit/zuv_arch/KvHwTriggers.h"
 
 #include <QCoreApplication>
@@ -90,7 +97,8 @@ public:
             const KvFitChipMux *triggerMux = mux(QStringLiteral("tm"), block, w2, w3);
             trigger(triggerMux, w2, w3);
             route(source, sink,
-                  { source, w0, m_switches.back().get(), w1, sel, w2, triggerMux, w3, pin, w4, sink });
+                  { source, w0, m_switches.back().get(), w1, sel, w2, triggerMux, w3, pin, w4,
+                    sink });
         }
     }
 
@@ -115,7 +123,8 @@ public:
         route(source, sink, path);
     }
 
-    // Seconds for one round of the five generators over the routes.
+    // Seconds for one round of the walk and the five generators over the
+    // routes, as the connectivity writer runs them for a device.
     double timeGeneration()
     {
         KvPinCodeGen pins(m_lookups);
@@ -129,8 +138,9 @@ public:
                                                                  &muxes, &archIps };
         const auto start = std::chrono::steady_clock::now();
         std::size_t lines = 0;
+        const KvRouteTreeWalks walks = KvRouteTreeWalk::walkAll(m_routes);
         for (IKvConnectivityGenContributor *generator : all) {
-            generator->addRoutes(m_routes);
+            generator->addRoutes(walks);
             lines += generator->includes().size() + generator->headerLines().size()
                 + generator->sourceLines().size();
         }
@@ -212,6 +222,8 @@ struct ConnectivityBenchResult
     double largeUnits = 1;
 };
 ConnectivityBenchResult netsResult;
+ConnectivityBenchResult oneRoundResult;
+ConnectivityBenchResult manyNetsResult;
 ConnectivityBenchResult cascadeResult;
 
 // Seconds per unit of each side, and per pair the large side's cost per unit
@@ -246,6 +258,28 @@ void BM_PerRoutedNet(benchmark::State &state)
 }
 BENCHMARK(BM_PerRoutedNet)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+void BM_PerRoutedNetOneRoundEach(benchmark::State &state)
+{
+    ConnectivityBenchDevice small;
+    small.addNets(100);
+    ConnectivityBenchDevice large;
+    large.addNets(1000);
+    for (auto _ : state)
+        connectivityBenchPairs(small, 100, large, 1000, 1, oneRoundResult);
+}
+BENCHMARK(BM_PerRoutedNetOneRoundEach)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PerRoutedNetPastTheCaches(benchmark::State &state)
+{
+    ConnectivityBenchDevice small;
+    small.addNets(1000);
+    ConnectivityBenchDevice large;
+    large.addNets(10000);
+    for (auto _ : state)
+        connectivityBenchPairs(small, 1000, large, 10000, 10, manyNetsResult);
+}
+BENCHMARK(BM_PerRoutedNetPastTheCaches)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_PerCascadeResource(benchmark::State &state)
 {
     ConnectivityBenchDevice small;
@@ -258,7 +292,8 @@ void BM_PerCascadeResource(benchmark::State &state)
 }
 BENCHMARK(BM_PerCascadeResource)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void connectivityBenchPrint(const char *what, const char *unit, const ConnectivityBenchResult &r)
+void connectivityBenchPrint(const char *what, const char *unit, const ConnectivityBenchResult &r,
+                            bool judged = true)
 {
     if (r.times.ratios.empty())
         return;
@@ -267,7 +302,9 @@ void connectivityBenchPrint(const char *what, const char *unit, const Connectivi
     std::printf("| small us per %s | large us per %s | ratio (median of pairs) |\n", unit, unit);
     std::printf("| %.3f | %.3f | %.2fx (%s) |\n", kvbench::median(r.times.first) * 1e6,
                 kvbench::median(r.times.second) * 1e6, ratio,
-                ratio <= kTarget ? "within 1.5x" : "ABOVE the 1.5x target");
+                !judged                ? "not judged"
+                    : ratio <= kTarget ? "within 1.5x"
+                                       : "ABOVE the 1.5x target");
 }
 
 } // namespace
@@ -280,7 +317,12 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
-    connectivityBenchPrint("Generation per routed net, 1,000 nets against 100", "net", netsResult);
+    connectivityBenchPrint("Generation per routed net, 1,000 nets against 100, one generation each",
+                           "net", oneRoundResult);
+    connectivityBenchPrint("The same, the small side ten times in a row (from a warm cache)", "net",
+                           netsResult, false);
+    connectivityBenchPrint("Generation per routed net, 10,000 nets against 1,000", "net",
+                           manyNetsResult);
     connectivityBenchPrint("Generation per route resource, a trigger cascade of 100 against 10",
                            "resource", cascadeResult);
     benchmark::Shutdown();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config_toolkit/fitter/IKvCodeGen.h"
+#include "KvRouteTreeWalk.h"
 
 #include <QString>
 
@@ -13,11 +13,9 @@ namespace config_toolkit {
 namespace config_hw {
 namespace codegen {
 
-// The routes of one device: each routed net with its tree.
-using KvDeviceRoutes = KvRoutesByDevice::mapped_type;
-
-// One connectivity generator of one device. The connectivity writer hands it
-// the device's routes and then assembles the connectivity header and source
+// One connectivity generator of one device. The connectivity writer checks
+// and walks the device's route trees once, hands the walks to each of the
+// device's generators and then assembles the connectivity header and source
 // from its three texts. Generators keep what they computed and are never
 // copied.
 class IKvConnectivityGenContributor : private boost::noncopyable
@@ -31,10 +29,12 @@ public:
     // line ends.
     virtual std::vector<QString> sourceLines() const = 0;
     // Replaces whatever an earlier call left with what these routes need, so
-    // the texts always describe the last routes given. A route that is no
-    // tree, or routes the device's code cannot be written for, throw
+    // the texts always describe the last routes given. The walks are every
+    // routed net of the device, in name order (KvRouteTreeWalk::walkAll);
+    // they and the routes they point into outlive the call, not the
+    // generator. Routes the device's code cannot be written for throw
     // KvConnectivityGenException naming the net.
-    virtual void addRoutes(const KvDeviceRoutes &routes) = 0;
+    virtual void addRoutes(const KvRouteTreeWalks &walks) = 0;
     virtual ~IKvConnectivityGenContributor() = default;
 };
 

@@ -1,7 +1,6 @@
 #include "KvArchIpCodeGen.h"
 
 #include "KvConnectivityGenException.h"
-#include "KvRouteTreeWalk.h"
 
 #include "config_toolkit/fitter/fitlib/KvChipElementSpec.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipSwitch.h"
@@ -33,12 +32,12 @@ std::vector<QString> KvArchIpCodeGen::sourceLines() const
     return registerMaskStatements(m_masks, statement);
 }
 
-void KvArchIpCodeGen::addRoutes(const KvDeviceRoutes &routes)
+void KvArchIpCodeGen::addRoutes(const KvRouteTreeWalks &walks)
 {
     m_masks.clear();
-    for (const KvRouteTreeWalk &walk : KvRouteTreeWalk::walkAll(routes)) {
+    for (const KvRouteTreeWalk &walk : walks) {
         for (const KvRouteTreeWalk::Step &step : walk.steps()) {
-            const auto *routeSwitch = dynamic_cast<const KvFitChipSwitch *>(step.resource);
+            const KvFitChipSwitch *routeSwitch = step.routeSwitch();
             if (!routeSwitch)
                 continue;
             const auto *block = m_hierarchy.findNode(routeSwitch->location());

@@ -28,7 +28,7 @@ public:
     std::vector<QString> sourceLines() const override;
     // A switch whose block has no node in the hierarchy throws
     // KvConnectivityGenException naming the net.
-    void addRoutes(const KvDeviceRoutes &routes) override;
+    void addRoutes(const KvRouteTreeWalks &walks) override;
 
 private:
     const fitter::fitlib::KvResourceHierarchy &m_hierarchy;

@@ -2,14 +2,18 @@
 
 #include "KvCodeGen.h"
 #include "KvConnectivityGenException.h"
+#include "KvRouteTreeWalk.h"
 
 #include "config_toolkit/config_hw/KvDeviceDesign.h"
 #include "config_toolkit/config_hw/codegen/KvNoticesHeader.h"
 #include "config_toolkit/config_hw/codegen/KvPersonalityUtils.h"
 #include "config_toolkit/projmgmt/KvDesignFileElementPersonalities.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include <map>
 #include <set>
 #include <utility>
 
@@ -61,6 +65,43 @@ KvCodeGen::makeConnectivityGenerators(std::vector<KvDeviceDesign *> devices)
     return generators;
 }
 
+namespace {
+
+// Every device's generators write into one header. Two devices whose blocks
+// share a name can take one macro name for different values (two pins
+// selected for one block's nets, say): the compiler would keep one value, or
+// stop, and the other device would be configured wrongly. Equal repeats are
+// harmless and stay.
+KvError checkDefinesAgree(const std::vector<IKvConnectivityGenContributor *> &generators,
+                          const std::vector<const std::string *> &deviceOf)
+{
+    static const QRegularExpression defineLine(
+        QStringLiteral("^\\s*#\\s*define\\s+([A-Za-z_][A-Za-z0-9_]*)(.*)$"));
+    std::map<QString, std::pair<QString, const std::string *>> seen;
+    for (std::size_t i = 0; i < generators.size(); ++i) {
+        for (const QString &line : generators[i]->headerLines()) {
+            const QRegularExpressionMatch match = defineLine.match(line);
+            if (!match.hasMatch())
+                continue;
+            const QString value = match.captured(2).trimmed();
+            const auto taken = seen.emplace(match.captured(1), std::make_pair(value, deviceOf[i]));
+            if (taken.second || taken.first->second.first == value)
+                continue;
+            return KvError(-1,
+                           QCoreApplication::translate(
+                               "KvConnectivityGenerators",
+                               "The define %1 stands for %2 on device %3 and for %4 on "
+                               "device %5; one connectivity header cannot hold both.")
+                               .arg(match.captured(1), taken.first->second.first,
+                                    QString::fromStdString(*taken.first->second.second), value,
+                                    QString::fromStdString(*deviceOf[i])));
+        }
+    }
+    return KvError::success();
+}
+
+} // namespace
+
 KvError writeConnectivityFiles(KvConnectivityGenerators &generators, const QString &name,
                                const QString &description, KvCodeGenOutput &output,
                                const KvRoutesByDevice &routes, const KvGeneratorInfo &info)
@@ -84,20 +125,30 @@ KvError writeConnectivityFiles(const KvConnectivityDeviceList &devices, const QS
 
     static const KvDeviceRoutes noRoutes;
     std::vector<IKvConnectivityGenContributor *> all;
+    // The device of each generator in `all`, for the defines check below.
+    std::vector<const std::string *> deviceOf;
     try {
         for (const auto &device : devices) {
             const auto deviceRoutes = routes.find(device.first);
             const KvDeviceRoutes &given =
                 deviceRoutes == routes.end() ? noRoutes : deviceRoutes->second;
+            // Checked and walked once for all of the device's generators; a
+            // broken tree fails here, before any generator has read it.
+            const KvRouteTreeWalks walks = KvRouteTreeWalk::walkAll(given);
             for (IKvConnectivityGenContributor *generator : device.second) {
-                generator->addRoutes(given);
+                generator->addRoutes(walks);
                 all.push_back(generator);
+                deviceOf.push_back(&device.first);
             }
         }
     } catch (const KvConnectivityGenException &e) {
         // A route the generators cannot read leaves the files as they were.
         return KvError(-1, e.message());
     }
+
+    const KvError clash = checkDefinesAgree(all, deviceOf);
+    if (clash.isError())
+        return clash;
 
     const QString baseName = QStringLiteral("kvcfg_") + name;
     const QDir &directory = output.outputDirectory();

@@ -32,7 +32,7 @@ public:
     std::vector<QString> includes() const override;
     std::vector<QString> headerLines() const override;
     std::vector<QString> sourceLines() const override;
-    void addRoutes(const KvDeviceRoutes &routes) override;
+    void addRoutes(const KvRouteTreeWalks &walks) override;
 
     // The statement selecting `input` at `output`, or an empty text when
     // either has no setting, the output has no register or its condition is

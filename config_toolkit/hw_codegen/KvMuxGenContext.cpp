@@ -12,20 +12,7 @@ namespace codegen {
 
 using expressions::KvExprItem;
 
-KvMuxGenContext::KvMuxGenContext(const KvDeviceRoutes &routes)
-{
-    for (const auto &route : routes) {
-        const fitter::KvRoutingNet *net = route.first;
-        if (!net)
-            continue;
-        if (net->source)
-            m_usedBlocks.insert(net->source->blockLocation().text());
-        for (const auto *sink : net->sinks) {
-            if (sink)
-                m_usedBlocks.insert(sink->blockLocation().text());
-        }
-    }
-}
+KvMuxGenContext::KvMuxGenContext(const KvRouteTreeWalks &walks) : m_walks(walks) { }
 
 KvMuxGenContext::~KvMuxGenContext() = default;
 
@@ -44,6 +31,16 @@ std::optional<KvExprItem> KvMuxGenContext::callFunction(const expressions::KvExp
     if (args.size() != 1)
         throw expressions::KvExprException(QCoreApplication::translate(
             "KvMuxGenContext", "function 'isBlockUsed' requires exactly 1 arguments."));
+    if (!m_collected) {
+        // The walks' nets have been checked: every port is there.
+        for (const KvRouteTreeWalk &walk : m_walks) {
+            const fitter::KvRoutingNet &net = walk.net();
+            m_usedBlocks.insert(net.source->blockLocation().text());
+            for (const auto *sink : net.sinks)
+                m_usedBlocks.insert(sink->blockLocation().text());
+        }
+        m_collected = true;
+    }
     const bool used = m_usedBlocks.contains(args.front().value().toString());
     return KvExprItem(typeMgr.boolType(), used, KvExprItem::Unchecked());
 }

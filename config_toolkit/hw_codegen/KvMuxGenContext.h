@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IKvConnectivityGenContributor.h"
+#include "KvRouteTreeWalk.h"
 
 #include "config_toolkit/expressions/IKvExprContext.h"
 
@@ -18,7 +18,9 @@ namespace codegen {
 class KvMuxGenContext : public expressions::IKvExprContext
 {
 public:
-    explicit KvMuxGenContext(const KvDeviceRoutes &routes);
+    // The walks outlive the context; the used blocks are collected from them
+    // on the first isBlockUsed call only, as most conditions never ask.
+    explicit KvMuxGenContext(const KvRouteTreeWalks &walks);
     ~KvMuxGenContext() override;
 
     std::optional<expressions::KvExprItem>
@@ -30,7 +32,9 @@ public:
                  const std::vector<expressions::KvExprItem> &args) override;
 
 private:
+    const KvRouteTreeWalks &m_walks;
     QSet<QString> m_usedBlocks;
+    bool m_collected = false;
 };
 
 } // namespace codegen

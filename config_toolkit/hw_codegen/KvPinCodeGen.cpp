@@ -1,7 +1,6 @@
 #include "KvPinCodeGen.h"
 
 #include "KvConnectivityGenException.h"
-#include "KvRouteTreeWalk.h"
 
 #include "config_toolkit/KvGeneratorUtils.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipPort.h"
@@ -65,16 +64,26 @@ QString KvPinCodeGen::pinSelectValue(int port, int pin, int flags)
     return value.arg(QString::number(port), QString::number(pin), kind);
 }
 
-void KvPinCodeGen::addRoutes(const KvDeviceRoutes &routes)
+void KvPinCodeGen::addRoutes(const KvRouteTreeWalks &walks)
 {
     m_headerLines.clear();
-    const std::vector<KvRouteTreeWalk> walks = KvRouteTreeWalk::walkAll(routes);
-    // Name -> value; the first value for a name stays.
+    // Name -> value; the first value for a name stays, and every fixed pin
+    // function comes before any interconnect selection.
     std::map<QString, QString> defines;
 
+    using PortPin = std::pair<int, int>;
+    struct Selection
+    {
+        // The kinds of connection that reach the pin.
+        int flags = 0;
+        QString name;
+    };
+    std::map<PortPin, Selection> selections;
     for (const KvRouteTreeWalk &walk : walks) {
+        // Only the first interconnect port met counts for a net.
+        bool selected = false;
         for (const KvRouteTreeWalk::Step &step : walk.steps()) {
-            const auto *port = dynamic_cast<const KvFitChipPort *>(step.resource);
+            const KvFitChipPort *port = step.port();
             if (!port)
                 continue;
             const auto function = m_lookups.pinMuxSelections.find(port);
@@ -82,60 +91,53 @@ void KvPinCodeGen::addRoutes(const KvDeviceRoutes &routes)
                 defines.emplace(
                     pinDefineName(function->second.pinLocation, function->second.functionType),
                     function->second.define);
-        }
-    }
-
-    using PortPin = std::pair<int, int>;
-    std::map<PortPin, int> flags;
-    std::map<PortPin, QString> names;
-    for (const KvRouteTreeWalk &walk : walks) {
-        // Only the first interconnect port met counts for a net.
-        for (const KvRouteTreeWalk::Step &step : walk.steps()) {
-            const auto *port = dynamic_cast<const KvFitChipPort *>(step.resource);
-            if (!port)
+            if (selected)
                 continue;
-            const auto outputEnable = m_lookups.pinOutputEnableBits.find(port);
-            const auto portInterface = m_lookups.pinInterfaceBits.find(port);
             PortPin pin;
             int flag;
+            const auto outputEnable = m_lookups.pinOutputEnableBits.find(port);
             if (outputEnable != m_lookups.pinOutputEnableBits.end()) {
                 pin = outputEnable->second;
                 flag = pinCodeGenPortOeFlag;
-            } else if (portInterface != m_lookups.pinInterfaceBits.end()) {
+            } else {
+                const auto portInterface = m_lookups.pinInterfaceBits.find(port);
+                if (portInterface == m_lookups.pinInterfaceBits.end())
+                    continue;
                 pin = portInterface->second;
                 flag = pinCodeGenPortIfFlag;
-            } else {
-                continue;
             }
-            flags[pin] |= flag;
+            const auto selection = selections.try_emplace(pin);
+            selection.first->second.flags |= flag;
             // Named after the block the net serves, not after the
             // interconnect port that was found.
-            names.emplace(pin,
-                          pinDefineName(walk.net().sinks.front()->blockLocation().text(),
-                                        pinCodeGenPelraType));
-            break;
+            if (selection.second)
+                selection.first->second.name = pinDefineName(
+                    walk.net().sinks.front()->blockLocation().text(), pinCodeGenPelraType);
+            selected = true;
         }
     }
 
     // One block's nets may reach several pins; under one name all but the
     // first would silently go unconfigured.
     std::map<QString, PortPin> pinOfName;
-    for (const auto &name : names) {
-        const auto taken = pinOfName.emplace(name.second, name.first);
+    for (const auto &selection : selections) {
+        const PortPin &pin = selection.first;
+        const QString &name = selection.second.name;
+        const auto taken = pinOfName.emplace(name, pin);
         if (!taken.second)
             throw KvConnectivityGenException(
                 QCoreApplication::translate(
                     "KvPinCodeGen",
                     "Pins P%1_%2 and P%3_%4 would both be selected by the define %5.")
                     .arg(QString::number(taken.first->second.first),
-                         QString::number(taken.first->second.second),
-                         QString::number(name.first.first), QString::number(name.first.second),
-                         name.second));
+                         QString::number(taken.first->second.second), QString::number(pin.first),
+                         QString::number(pin.second), name));
     }
 
-    for (const auto &pin : flags)
-        defines.emplace(names[pin.first],
-                        pinSelectValue(pin.first.first, pin.first.second, pin.second));
+    for (const auto &selection : selections)
+        defines.emplace(
+            selection.second.name,
+            pinSelectValue(selection.first.first, selection.first.second, selection.second.flags));
 
     static const QString line = QStringLiteral("#define %1 %2");
     m_headerLines.reserve(defines.size());

@@ -27,7 +27,7 @@ public:
     // Two different pins that the interconnect would select under one define
     // name throw KvConnectivityGenException naming both: the second define
     // would be dropped and its pin never configured.
-    void addRoutes(const KvDeviceRoutes &routes) override;
+    void addRoutes(const KvRouteTreeWalks &walks) override;
 
     // The key name of a pad function type; empty for a value without one.
     static QString padFunctionName(int functionType);

@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <memory>
+#include <typeinfo>
 #include <unordered_set>
+#include <utility>
 
 namespace orvo {
 namespace config_toolkit {
@@ -13,7 +16,11 @@ namespace config_hw {
 namespace codegen {
 
 using fitter::KvRoutingNet;
+using fitter::fitlib::KvFitChipMux;
+using fitter::fitlib::KvFitChipPort;
 using fitter::fitlib::KvFitChipRoutingResource;
+using fitter::fitlib::KvFitChipSwitch;
+using fitter::fitlib::KvFitChipWire;
 
 namespace {
 
@@ -31,8 +38,9 @@ QString trRouteWalk(const char *text)
 bool routeWalkNetLess(const std::pair<const KvRoutingNet *, const KvRouteResourceTree *> &a,
                       const std::pair<const KvRoutingNet *, const KvRouteResourceTree *> &b)
 {
-    if (a.first->name != b.first->name)
-        return a.first->name < b.first->name;
+    const int order = a.first->name.compare(b.first->name);
+    if (order != 0)
+        return order < 0;
     // Names are the source ports' and differ on a real device; the sinks
     // keep even a made-up clash in one order.
     const auto &sa = a.first->sinks;
@@ -45,15 +53,72 @@ bool routeWalkNetLess(const std::pair<const KvRoutingNet *, const KvRouteResourc
         });
 }
 
+KvRouteTreeWalk::Kind routeWalkKind(const KvFitChipRoutingResource *resource)
+{
+    // The exact type first, by the address of its name: within one program
+    // every class has one, so this costs no string comparison and no walk up
+    // a class hierarchy. A derived class, or a type from another module that
+    // keeps a name of its own, falls through to the casts.
+    const char *type = typeid(*resource).name();
+    if (type == typeid(KvFitChipWire).name())
+        return KvRouteTreeWalk::Kind::Wire;
+    if (type == typeid(KvFitChipPort).name())
+        return KvRouteTreeWalk::Kind::Port;
+    if (type == typeid(KvFitChipMux).name())
+        return KvRouteTreeWalk::Kind::Mux;
+    if (type == typeid(KvFitChipSwitch).name())
+        return KvRouteTreeWalk::Kind::Switch;
+    if (dynamic_cast<const KvFitChipWire *>(resource))
+        return KvRouteTreeWalk::Kind::Wire;
+    if (dynamic_cast<const KvFitChipPort *>(resource))
+        return KvRouteTreeWalk::Kind::Port;
+    if (dynamic_cast<const KvFitChipMux *>(resource))
+        return KvRouteTreeWalk::Kind::Mux;
+    if (dynamic_cast<const KvFitChipSwitch *>(resource))
+        return KvRouteTreeWalk::Kind::Switch;
+    return KvRouteTreeWalk::Kind::Other;
+}
+
 } // namespace
+
+// Buffers one walk needs only while it is made; walkAll hands the same ones
+// to every net of a device instead of allocating them per net.
+struct KvRouteTreeWalk::Scratch
+{
+    struct Pending
+    {
+        const KvFitChipRoutingResource *resource;
+        int parent;
+        int depth;
+    };
+
+    std::vector<const KvFitChipRoutingResource *> fed;
+    std::vector<Pending> stack;
+    std::vector<const KvFitChipRoutingResource *> sorted;
+    std::unordered_set<const KvFitChipRoutingResource *> visited;
+};
 
 KvRouteTreeWalk::KvRouteTreeWalk(const KvRoutingNet &net, const KvRouteResourceTree &tree)
     : m_net(&net)
 {
+    auto storage = std::make_shared<std::vector<Step>>();
+    Scratch scratch;
+    walk(tree, scratch, *storage);
+    m_count = storage->size();
+    m_storage = std::move(storage);
+}
+
+KvRouteTreeWalk::KvRouteTreeWalk(const KvRoutingNet &net) : m_net(&net) { }
+
+void KvRouteTreeWalk::walk(const KvRouteResourceTree &tree, Scratch &scratch,
+                           std::vector<Step> &steps) const
+{
+    const KvRoutingNet &net = *m_net;
+    const std::size_t first = steps.size();
     // The resources fed by another, in one sorted array: a route is small
     // and a hash set per route costs more than it saves.
-    std::vector<const KvFitChipRoutingResource *> fed;
-    fed.reserve(tree.size());
+    std::vector<const KvFitChipRoutingResource *> &fed = scratch.fed;
+    fed.clear();
     for (const auto &entry : tree) {
         if (!entry.first)
             throwNotATree(net, trRouteWalk("it holds a null resource"));
@@ -79,20 +144,15 @@ KvRouteTreeWalk::KvRouteTreeWalk(const KvRoutingNet &net, const KvRouteResourceT
     if (!root)
         throwNotATree(net, trRouteWalk("it has no root"));
 
-    struct Pending
-    {
-        const KvFitChipRoutingResource *resource;
-        int parent;
-        int depth;
-    };
-    std::vector<Pending> stack { { root, -1, 0 } };
-    std::vector<const KvFitChipRoutingResource *> sorted;
-    std::unordered_set<const KvFitChipRoutingResource *> visited;
+    std::vector<Scratch::Pending> &stack = scratch.stack;
+    stack.assign(1, { root, -1, 0 });
+    std::vector<const KvFitChipRoutingResource *> &sorted = scratch.sorted;
+    std::unordered_set<const KvFitChipRoutingResource *> &visited = scratch.visited;
     if (fedTwice)
-        visited.reserve(tree.size());
-    m_steps.reserve(tree.size());
+        visited.clear();
+    steps.reserve(first + tree.size());
     while (!stack.empty()) {
-        const Pending pending = stack.back();
+        const Scratch::Pending pending = stack.back();
         stack.pop_back();
         const auto entry = tree.find(pending.resource);
         if (entry == tree.end())
@@ -101,18 +161,27 @@ KvRouteTreeWalk::KvRouteTreeWalk(const KvRoutingNet &net, const KvRouteResourceT
         if (fedTwice && !visited.insert(pending.resource).second)
             throwNotATree(net,
                           trRouteWalk("%1 is reached twice").arg(pending.resource->toString()));
-        const int index = int(m_steps.size());
-        m_steps.push_back({ pending.resource, pending.parent, pending.depth, &entry->second });
-        sorted = entry->second;
+        const int index = int(steps.size() - first);
+        const std::vector<const KvFitChipRoutingResource *> &children = entry->second;
+        steps.push_back({ pending.resource, &children, pending.parent, pending.depth,
+                          routeWalkKind(pending.resource) });
+        const int depth = pending.depth + 1;
+        if (children.size() < 2) {
+            // Most resources feed one other: nothing to order.
+            if (!children.empty())
+                stack.push_back({ children.front(), index, depth });
+            continue;
+        }
+        sorted.assign(children.begin(), children.end());
         std::stable_sort(sorted.begin(), sorted.end(),
                          [](const KvFitChipRoutingResource *a, const KvFitChipRoutingResource *b) {
                              return a->fullName() < b->fullName();
                          });
         // Pushed last first, so that the first by name is walked first.
         for (auto child = sorted.rbegin(); child != sorted.rend(); ++child)
-            stack.push_back({ *child, index, pending.depth + 1 });
+            stack.push_back({ *child, index, depth });
     }
-    if (m_steps.size() != tree.size())
+    if (steps.size() - first != tree.size())
         throwNotATree(net, trRouteWalk("its root does not reach every resource"));
 }
 
@@ -149,8 +218,24 @@ std::vector<KvRouteTreeWalk> KvRouteTreeWalk::walkAll(const KvDeviceRoutes &rout
     std::vector<KvRouteTreeWalk> walks;
     const auto nets = orderedNets(routes);
     walks.reserve(nets.size());
+    // Every net's steps in one array: one allocation for the device instead
+    // of one per net, and the generators read the steps in the order they
+    // lie in memory.
+    auto storage = std::make_shared<std::vector<Step>>();
+    std::size_t resources = 0;
     for (const auto &net : nets)
-        walks.emplace_back(*net.first, *net.second);
+        resources += net.second->size();
+    storage->reserve(resources);
+    Scratch scratch;
+    for (const auto &net : nets) {
+        walks.push_back(KvRouteTreeWalk(*net.first));
+        KvRouteTreeWalk &walk = walks.back();
+        walk.m_first = storage->size();
+        walk.walk(*net.second, scratch, *storage);
+        walk.m_count = storage->size() - walk.m_first;
+    }
+    for (KvRouteTreeWalk &walk : walks)
+        walk.m_storage = storage;
     return walks;
 }
 

@@ -1,7 +1,5 @@
 #include "KvSwitchCodeGen.h"
 
-#include "KvRouteTreeWalk.h"
-
 #include "config_toolkit/fitter/fitlib/KvFitChipSwitch.h"
 #include "config_toolkit/fitter/fitlib/KvFitEnums.h"
 
@@ -27,12 +25,12 @@ std::vector<QString> KvSwitchCodeGen::sourceLines() const
     return registerMaskStatements(m_masks, statement);
 }
 
-void KvSwitchCodeGen::addRoutes(const KvDeviceRoutes &routes)
+void KvSwitchCodeGen::addRoutes(const KvRouteTreeWalks &walks)
 {
     m_masks.clear();
-    for (const KvRouteTreeWalk &walk : KvRouteTreeWalk::walkAll(routes)) {
+    for (const KvRouteTreeWalk &walk : walks) {
         for (const KvRouteTreeWalk::Step &step : walk.steps()) {
-            const auto *routeSwitch = dynamic_cast<const KvFitChipSwitch *>(step.resource);
+            const KvFitChipSwitch *routeSwitch = step.routeSwitch();
             if (!routeSwitch)
                 continue;
             for (const auto &setting : routeSwitch->registers()) {

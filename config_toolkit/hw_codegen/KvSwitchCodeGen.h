@@ -21,7 +21,7 @@ public:
     std::vector<QString> includes() const override;
     std::vector<QString> headerLines() const override;
     std::vector<QString> sourceLines() const override;
-    void addRoutes(const KvDeviceRoutes &routes) override;
+    void addRoutes(const KvRouteTreeWalks &walks) override;
 
 private:
     KvRegisterMasks m_masks;

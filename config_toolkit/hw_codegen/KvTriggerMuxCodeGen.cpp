@@ -1,7 +1,5 @@
 #include "KvTriggerMuxCodeGen.h"
 
-#include "KvRouteTreeWalk.h"
-
 #include "config_toolkit/KvGeneratorUtils.h"
 #include "config_toolkit/config_hw/codegen/KvPersonalityUtils.h"
 #include "config_toolkit/fitter/fitlib/KvFitChipMux.h"
@@ -10,7 +8,9 @@
 #include "config_toolkit/zuv_arch/KvHwTriggers.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace orvo {
@@ -211,13 +211,15 @@ void KvTriggerMuxCodeGen::addDefineLines(std::map<QString, std::vector<QString>>
     block.insert(block.end(), lines.begin(), lines.end());
 }
 
-void KvTriggerMuxCodeGen::addRoutes(const KvDeviceRoutes &routes)
+void KvTriggerMuxCodeGen::addRoutes(const KvRouteTreeWalks &walks)
 {
     m_connections.clear();
     m_inputDefines.clear();
     m_outputDefines.clear();
-    const std::vector<KvRouteTreeWalk> walks = KvRouteTreeWalk::walkAll(routes);
 
+    // Where each source's entry is: a source may (in made-up routes) serve
+    // two nets, whose inputs then share one entry.
+    std::unordered_map<const KvFitChipPort *, std::size_t> inputEntry;
     std::vector<const KvHwTriggerTerminal *> nearestTarget;
     for (const KvRouteTreeWalk &walk : walks) {
         const auto &steps = walk.steps();
@@ -234,6 +236,8 @@ void KvTriggerMuxCodeGen::addRoutes(const KvDeviceRoutes &routes)
             return connections.back();
         };
         std::optional<int> inputDistance;
+        // The source's entry, looked up once the net meets its first input.
+        std::set<QString> *defines = nullptr;
         // The target of the output edge nearest above each step: the define
         // each end port keeps. Carried down in one pass, so a deep cascade
         // costs no more per resource than a shallow one.
@@ -245,8 +249,8 @@ void KvTriggerMuxCodeGen::addRoutes(const KvDeviceRoutes &routes)
             const KvRouteTreeWalk::Step &from = steps[std::size_t(step.parent)];
             nearestTarget[i] = nearestTarget[std::size_t(step.parent)];
             const int distance = from.depth;
-            if (const auto *mux = dynamic_cast<const KvFitChipMux *>(step.resource)) {
-                const auto *wire = dynamic_cast<const KvFitChipWire *>(from.resource);
+            if (const KvFitChipMux *mux = step.mux()) {
+                const KvFitChipWire *wire = from.wire();
                 if (!wire)
                     continue;
                 const auto inputs = m_lookups.triggerMuxes.inputs.find(mux);
@@ -258,16 +262,21 @@ void KvTriggerMuxCodeGen::addRoutes(const KvDeviceRoutes &routes)
                 connectionOf(selection->second.first).input = selection->second.second;
                 // Only the inputs nearest the root name the source's
                 // trigger: a cascade's later inputs are the route's own.
-                std::set<QString> &defines = m_inputDefines[source];
+                if (!defines) {
+                    const auto entry = inputEntry.emplace(source, m_inputDefines.size());
+                    if (entry.second)
+                        m_inputDefines.emplace_back(source, std::set<QString>());
+                    defines = &m_inputDefines[entry.first->second].second;
+                }
                 if (!inputDistance || distance < *inputDistance) {
                     if (inputDistance)
-                        defines.clear();
+                        defines->clear();
                     inputDistance = distance;
                 }
                 if (distance == *inputDistance)
-                    defines.insert(selection->second.second->define);
-            } else if (const auto *toWire = dynamic_cast<const KvFitChipWire *>(step.resource)) {
-                const auto *fromMux = dynamic_cast<const KvFitChipMux *>(from.resource);
+                    defines->insert(selection->second.second->define);
+            } else if (const KvFitChipWire *toWire = step.wire()) {
+                const KvFitChipMux *fromMux = from.mux();
                 if (!fromMux)
                     continue;
                 const auto outputs = m_lookups.triggerMuxes.outputs.find(fromMux);
@@ -284,10 +293,34 @@ void KvTriggerMuxCodeGen::addRoutes(const KvDeviceRoutes &routes)
         for (std::size_t i = 0; i < steps.size(); ++i) {
             if (!nearestTarget[i] || !steps[i].children->empty())
                 continue;
-            if (const auto *end = dynamic_cast<const KvFitChipPort *>(steps[i].resource))
-                m_outputDefines[end] = nearestTarget[i]->define;
+            if (const KvFitChipPort *end = steps[i].port())
+                m_outputDefines.emplace_back(end, nearestTarget[i]->define);
         }
-        m_connections.insert(m_connections.end(), connections.begin(), connections.end());
+        m_connections.insert(m_connections.end(), std::make_move_iterator(connections.begin()),
+                             std::make_move_iterator(connections.end()));
+    }
+
+    // The nets come in name order, which is their source ports' order, so
+    // the sources are usually in order already and are sorted only if not.
+    const auto byPort = [](const auto &a, const auto &b) { return PortOrder()(a.first, b.first); };
+    if (!std::is_sorted(m_inputDefines.begin(), m_inputDefines.end(), byPort))
+        std::sort(m_inputDefines.begin(), m_inputDefines.end(), byPort);
+    // An end port met again keeps the define it was given last.
+    const auto notBefore = [](const auto &a, const auto &b) {
+        return !PortOrder()(a.first, b.first);
+    };
+    if (std::adjacent_find(m_outputDefines.begin(), m_outputDefines.end(), notBefore)
+        != m_outputDefines.end()) {
+        std::stable_sort(m_outputDefines.begin(), m_outputDefines.end(), byPort);
+        std::vector<std::pair<const KvFitChipPort *, QString>> last;
+        last.reserve(m_outputDefines.size());
+        for (auto &end : m_outputDefines) {
+            if (!last.empty() && last.back().first == end.first)
+                last.back().second = std::move(end.second);
+            else
+                last.push_back(std::move(end));
+        }
+        m_outputDefines = std::move(last);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace orvo {
@@ -55,7 +56,7 @@ public:
     std::vector<QString> includes() const override;
     std::vector<QString> headerLines() const override;
     std::vector<QString> sourceLines() const override;
-    void addRoutes(const KvDeviceRoutes &routes) override;
+    void addRoutes(const KvRouteTreeWalks &walks) override;
 
     // The statements one connection gives, unsorted.
     static std::vector<QString> connectionStatements(const KvTriggerMuxConnection &connection);
@@ -76,10 +77,12 @@ private:
     IdentifierNameFunction m_identifierName;
     AliasFunction m_aliases;
     std::vector<KvTriggerMuxConnection> m_connections;
-    // Per source port, the defines of the inputs nearest the route's root.
-    std::map<const fitter::fitlib::KvFitChipPort *, std::set<QString>, PortOrder> m_inputDefines;
-    // Per end port, the define of the target nearest above it.
-    std::map<const fitter::fitlib::KvFitChipPort *, QString, PortOrder> m_outputDefines;
+    // Per source port, the defines of the inputs nearest the route's root;
+    // one entry per port, in PortOrder.
+    std::vector<std::pair<const fitter::fitlib::KvFitChipPort *, std::set<QString>>> m_inputDefines;
+    // Per end port, the define of the target nearest above it; one entry per
+    // port, in PortOrder.
+    std::vector<std::pair<const fitter::fitlib::KvFitChipPort *, QString>> m_outputDefines;
 };
 
 } // namespace codegen

@@ -88,7 +88,7 @@ TEST_P(ArchIpCodeGenTest, WritesOneOrStatementPerRouteEnableRegister)
     ArchIpFixture fixture;
     GetParam().build(fixture);
     KvArchIpCodeGen generator(fixture.hierarchy);
-    generator.addRoutes(fixture.routes);
+    generator.addRoutes(kvtest::walks(fixture.routes));
 
     EXPECT_EQ(GetParam().statements, generator.sourceLines());
     EXPECT_TRUE(generator.headerLines().empty());
@@ -176,10 +176,10 @@ TEST(ArchIpCodeGen, EachCallStartsFromNothing)
                                                  "0x1u") };
     fixture.route({ fixture.w0, fixture.a0, fixture.w1 });
     KvArchIpCodeGen generator(fixture.hierarchy);
-    generator.addRoutes(fixture.routes);
+    generator.addRoutes(kvtest::walks(fixture.routes));
     ASSERT_EQ(1u, generator.sourceLines().size());
 
-    generator.addRoutes(ConnRoutes());
+    generator.addRoutes(kvtest::walks(ConnRoutes()));
     EXPECT_TRUE(generator.sourceLines().empty());
     EXPECT_TRUE(generator.includes().empty());
 }
@@ -193,7 +193,7 @@ TEST(ArchIpCodeGen, SwitchOfAnUnknownBlockNamesTheNet)
     fixture.route({ fixture.w0, stray, fixture.w1 });
     KvArchIpCodeGen generator(fixture.hierarchy);
     try {
-        generator.addRoutes(fixture.routes);
+        generator.addRoutes(kvtest::walks(fixture.routes));
         FAIL() << "no exception";
     } catch (const KvConnectivityGenException &e) {
         EXPECT_EQ(QStringLiteral(

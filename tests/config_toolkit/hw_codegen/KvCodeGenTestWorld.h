@@ -1,10 +1,10 @@
 #pragma once
 
-// A temporary copy of tests/data/hw_codegen (see its README.md) opened
-// through the design manager, with the real code generator as the
-// services' maker: the templates are read from the copy, its lib/ is the
-// device-support library (version 3.4.5) and the devices come from the
-// synthetic library tests/data/chip_builder/devices.
+// A temporary copy of tests/data/hw_codegen (see its README.md), or of
+// another fixture laid out the same way, opened through the design manager,
+// with the real code generator as the services' maker: the templates are
+// read from the copy, its lib/ is the device-support library and the
+// devices come from the synthetic library tests/data/chip_builder/devices.
 
 #include "common/KvTestUtil.h"
 #include "config_toolkit/config_hw/KvDesignManagerTestSupport.h"
@@ -22,9 +22,10 @@ namespace kvtest {
 class KvCodeGenTestWorld
 {
 public:
-    // The fixture is copied into `rootPath`, or into a temporary directory
-    // when it is empty.
-    explicit KvCodeGenTestWorld(const QString &rootPath = QString())
+    // The fixture (a directory of tests/data) is copied into `rootPath`, or
+    // into a temporary directory when it is empty.
+    explicit KvCodeGenTestWorld(const QString &rootPath = QString(),
+                                const QString &fixture = QStringLiteral("hw_codegen"))
         : root(rootPath.isEmpty() ? tmp.path() : rootPath),
           paths(QDir(root.filePath(QStringLiteral("lib"))),
                 QDir(root.filePath(QStringLiteral("tools"))), 0),
@@ -32,7 +33,7 @@ public:
           context(&paths, &templates, &toolVersion, nullptr, &schemas)
     {
         env.unset("KV_SUPPORTED_KITS");
-        EXPECT_TRUE(copyDirectory(dataPath(QStringLiteral("hw_codegen")), root.path()));
+        EXPECT_TRUE(copyDirectory(dataPath(fixture), root.path()));
         catalogue = std::make_unique<orvo::config_toolkit::devicedb::KvDeviceCatalogue>(
             QDir(dataPath(QStringLiteral("chip_builder/devices"))));
         context.deviceCatalogue = catalogue.get();

@@ -1,5 +1,7 @@
 // The connectivity writer: the two files assembled from every device's
 // generators, what it registers, and what it leaves alone.
+#include "KvConnectivityTestChip.h"
+
 #include "common/KvTestUtil.h"
 #include "config_toolkit/KvGeneratorUtils.h"
 #include "config_toolkit/hw_codegen/KvConnectivityGenException.h"
@@ -18,13 +20,13 @@ using config_hw::codegen::IKvConnectivityGenContributor;
 using config_hw::codegen::KvCodeGenOutput;
 using config_hw::codegen::KvConnectivityDeviceList;
 using config_hw::codegen::KvConnectivityGenException;
-using config_hw::codegen::KvDeviceRoutes;
 using config_hw::codegen::KvRoutesByDevice;
+using config_hw::codegen::KvRouteTreeWalks;
 using config_hw::codegen::writeConnectivityFiles;
 
 namespace {
 
-// Fixed texts; remembers how many nets each call was given.
+// Fixed texts; remembers how many walked nets each call was given.
 class FilesTestContributor : public IKvConnectivityGenContributor
 {
 public:
@@ -36,9 +38,10 @@ public:
     std::vector<QString> headerLines() const override { return m_header; }
     std::vector<QString> sourceLines() const override { return m_source; }
     void setSource(std::vector<QString> source) { m_source = std::move(source); }
-    void addRoutes(const KvDeviceRoutes &routes) override
+    void setHeader(std::vector<QString> header) { m_header = std::move(header); }
+    void addRoutes(const KvRouteTreeWalks &walks) override
     {
-        given.push_back(int(routes.size()));
+        given.push_back(int(walks.size()));
         if (fail)
             throw KvConnectivityGenException(
                 QStringLiteral("The route of net 'n' is not a tree: x"));
@@ -63,7 +66,10 @@ struct FilesFixture
     {
         devices = { { "DEV-A", { &a1, &a2 } }, { "DEV-B", { &b1 } } };
         // One net on DEV-A (never read by the fakes); DEV-B has no entry.
-        routes["DEV-A"][nullptr];
+        const kvtest::ConnPort *source = chip.port(QStringLiteral("blk[0]"), QStringLiteral("o"));
+        const kvtest::ConnPort *sink = chip.port(QStringLiteral("blk[1]"), QStringLiteral("i"));
+        routes["DEV-A"][chip.net(source, { sink })] =
+            kvtest::ConnectivityTestChip::path({ source, sink });
         info.toolName = QStringLiteral("test tool");
     }
 
@@ -86,6 +92,7 @@ struct FilesFixture
     }
 
     QTemporaryDir dir;
+    kvtest::ConnectivityTestChip chip;
     FilesTestContributor a1, a2, b1;
     KvConnectivityDeviceList devices;
     KvCodeGenOutput output;
@@ -251,6 +258,56 @@ TEST(ConnectivityFiles, GeneratorFailureWritesNothing)
     EXPECT_EQ(before, kvtest::readAll(f.path(QStringLiteral("kvcfg_conn.c"))));
     EXPECT_TRUE(second.initFunctions().empty());
     EXPECT_TRUE(second.writtenFiles().empty());
+}
+
+// One header holds every device's defines: a name two devices give
+// different values is an error naming both, and nothing is written; equal
+// repeats (spacing aside) stay.
+TEST(ConnectivityFiles, DefineWithTwoValuesAcrossDevicesWritesNothing)
+{
+    FilesFixture f;
+    f.b1.setHeader({ QStringLiteral("#define A1  1"), QStringLiteral("#define B2 3") });
+    ASSERT_EQ(KvError::success(), f.write(QStringLiteral("conn")));
+    const QByteArray before = kvtest::readAll(f.path(QStringLiteral("kvcfg_conn.h")));
+
+    f.b1.setHeader({ QStringLiteral("#define B2 3"), QStringLiteral("#define A1 (2u)") });
+    KvCodeGenOutput second(f.output.outputDirectory());
+    const KvError result = writeConnectivityFiles(f.devices, QStringLiteral("conn"),
+                                                  QStringLiteral("d"), second, f.routes, f.info);
+    EXPECT_EQ(-1, result.code);
+    EXPECT_EQ(QStringLiteral("The define A1 stands for 1 on device DEV-A and for (2u) on device "
+                             "DEV-B; one connectivity header cannot hold both."),
+              result.message());
+    EXPECT_EQ(before, kvtest::readAll(f.path(QStringLiteral("kvcfg_conn.h"))));
+    EXPECT_TRUE(second.initFunctions().empty());
+    EXPECT_TRUE(second.writtenFiles().empty());
+}
+
+// The trees are checked once, before any generator is given them: of two
+// broken nets the first by name is the one named, whatever the table's
+// order, and nothing is written or registered.
+TEST(ConnectivityFiles, BrokenTreeFailsBeforeAnyGeneratorNamingTheFirstNetByName)
+{
+    FilesFixture f;
+    for (const char *block : { "z[0]", "c[0]" }) {
+        const kvtest::ConnPort *source =
+            f.chip.port(QString::fromLatin1(block), QStringLiteral("o"));
+        const kvtest::ConnPort *sink = f.chip.port(QString::fromLatin1(block), QStringLiteral("i"));
+        // The sink is fed but has no entry of its own.
+        kvtest::ConnTree tree = kvtest::ConnectivityTestChip::path({ source, sink });
+        tree.erase(sink);
+        f.routes["DEV-B"][f.chip.net(source, { sink })] = std::move(tree);
+    }
+    const KvError result = f.write(QStringLiteral("conn"));
+    EXPECT_EQ(-1, result.code);
+    EXPECT_EQ(QStringLiteral("The route of net 'c[0].o[0]' is not a tree: Port: c[0].i[0] has no "
+                             "entry of its own"),
+              result.message());
+    EXPECT_TRUE(f.b1.given.empty());
+    EXPECT_FALSE(QFile::exists(f.path(QStringLiteral("kvcfg_conn.h"))));
+    EXPECT_FALSE(QFile::exists(f.path(QStringLiteral("kvcfg_conn.c"))));
+    EXPECT_TRUE(f.output.initFunctions().empty());
+    EXPECT_TRUE(f.output.writtenFiles().empty());
 }
 
 // A file that cannot be written is no success: listed by the caller, not

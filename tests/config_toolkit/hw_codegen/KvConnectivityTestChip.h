@@ -12,7 +12,7 @@
 #include "config_toolkit/fitter/fitlib/KvFitChipWire.h"
 #include "config_toolkit/fitter/fitlib/KvFitEnums.h"
 #include "config_toolkit/fitter/router/KvRoutingNet.h"
-#include "config_toolkit/hw_codegen/IKvConnectivityGenContributor.h"
+#include "config_toolkit/hw_codegen/KvRouteTreeWalk.h"
 
 #include <QString>
 #include <QStringList>
@@ -120,6 +120,13 @@ private:
     std::vector<std::unique_ptr<ConnSwitch>> m_switches;
     std::deque<ConnNet> m_nets;
 };
+
+// The routes checked and walked once, as the connectivity writer hands them
+// to each generator of a device.
+inline orvo::config_toolkit::config_hw::codegen::KvRouteTreeWalks walks(const ConnRoutes &routes)
+{
+    return orvo::config_toolkit::config_hw::codegen::KvRouteTreeWalk::walkAll(routes);
+}
 
 inline QStringList toStringList(const std::vector<QString> &lines)
 {

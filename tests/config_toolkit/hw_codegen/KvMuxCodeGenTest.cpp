@@ -60,7 +60,7 @@ struct MuxFixture
     std::vector<QString> lines(std::vector<QString> (KvMuxCodeGen::*text)() const)
     {
         KvMuxCodeGen generator(table);
-        generator.addRoutes(routes);
+        generator.addRoutes(kvtest::walks(routes));
         return (generator.*text)();
     }
 
@@ -91,7 +91,7 @@ TEST_P(MuxCodeGenTest, SelectsTheRoutedInputs)
     MuxFixture fixture;
     GetParam().build(fixture);
     KvMuxCodeGen generator(fixture.table);
-    generator.addRoutes(fixture.routes);
+    generator.addRoutes(kvtest::walks(fixture.routes));
 
     EXPECT_EQ(GetParam().statements, generator.sourceLines());
     EXPECT_EQ(GetParam().headerLines, generator.headerLines());
@@ -240,9 +240,9 @@ TEST(MuxCodeGen, EachCallStartsFromNothing)
     MuxFixture fixture;
     fixture.route(0, { fixture.in1, fixture.sel, fixture.out0 });
     KvMuxCodeGen generator(fixture.table);
-    generator.addRoutes(fixture.routes);
+    generator.addRoutes(kvtest::walks(fixture.routes));
     ASSERT_EQ(1u, generator.sourceLines().size());
-    generator.addRoutes(ConnRoutes());
+    generator.addRoutes(kvtest::walks(ConnRoutes()));
     EXPECT_TRUE(generator.sourceLines().empty());
     EXPECT_TRUE(generator.headerLines().empty());
     EXPECT_TRUE(generator.includes().empty());

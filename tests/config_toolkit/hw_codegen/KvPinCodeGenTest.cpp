@@ -82,7 +82,7 @@ TEST_P(PinCodeGenTest, DefinesEachPinFunctionInUse)
     PinFixture fixture;
     GetParam().build(fixture);
     KvPinCodeGen generator(fixture.lookups);
-    generator.addRoutes(fixture.routes);
+    generator.addRoutes(kvtest::walks(fixture.routes));
     EXPECT_EQ(GetParam().lines, generator.headerLines());
     EXPECT_TRUE(generator.sourceLines().empty());
     EXPECT_TRUE(generator.includes().empty());
@@ -186,7 +186,7 @@ TEST(PinCodeGen, TwoPinsUnderOneNameAreAnError)
     fixture.route(1, { fixture.portOe(4, 0, 5) }, QStringLiteral("tgt[7]"));
     KvPinCodeGen generator(fixture.lookups);
     try {
-        generator.addRoutes(fixture.routes);
+        generator.addRoutes(kvtest::walks(fixture.routes));
         FAIL() << "accepted";
     } catch (const KvConnectivityGenException &e) {
         EXPECT_EQ(
@@ -200,9 +200,9 @@ TEST(PinCodeGen, EachCallStartsFromNothing)
     PinFixture fixture;
     fixture.route(0, { fixture.portIf(3, 1, 2) });
     KvPinCodeGen generator(fixture.lookups);
-    generator.addRoutes(fixture.routes);
+    generator.addRoutes(kvtest::walks(fixture.routes));
     ASSERT_EQ(1u, generator.headerLines().size());
-    generator.addRoutes(ConnRoutes());
+    generator.addRoutes(kvtest::walks(ConnRoutes()));
     EXPECT_TRUE(generator.headerLines().empty());
 }
 

@@ -74,7 +74,7 @@ TEST_P(SwitchCodeGenTest, AssignsEveryFirmwareMaskOfEachRegister)
     SwitchFixture fixture;
     GetParam().build(fixture);
     KvSwitchCodeGen generator;
-    generator.addRoutes(fixture.routes);
+    generator.addRoutes(kvtest::walks(fixture.routes));
 
     EXPECT_EQ(GetParam().statements, generator.sourceLines());
     EXPECT_TRUE(generator.headerLines().empty());
@@ -154,9 +154,9 @@ TEST(SwitchCodeGen, EachCallStartsFromNothing)
                       QStringLiteral("s"), QStringLiteral("blk[0]"),
                       { switchRegister(KvFitRegisterControl::FIRMWARE, "SW_REG", "1") }) });
     KvSwitchCodeGen generator;
-    generator.addRoutes(fixture.routes);
+    generator.addRoutes(kvtest::walks(fixture.routes));
     ASSERT_EQ(1u, generator.sourceLines().size());
-    generator.addRoutes(ConnRoutes());
+    generator.addRoutes(kvtest::walks(ConnRoutes()));
     EXPECT_TRUE(generator.sourceLines().empty());
     EXPECT_TRUE(generator.includes().empty());
 }

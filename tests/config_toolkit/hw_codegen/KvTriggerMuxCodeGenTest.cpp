@@ -131,7 +131,7 @@ TEST_P(TriggerOnTest, DecidesTheConnectionType)
               { f.terminal(0, QStringLiteral("TR_IN_0"), KvHwTriggerType(GetParam().input)) },
               { f.terminal(0, QStringLiteral("TR_OUT_0"), KvHwTriggerType(GetParam().target)) }));
     KvTriggerMuxCodeGen g2 = f.generator();
-    g2.addRoutes(f.routes);
+    g2.addRoutes(kvtest::walks(f.routes));
     EXPECT_EQ(std::vector<QString> { QString::fromUtf8(GetParam().statement) }, g2.sourceLines());
     // The defines do not depend on the type.
     EXPECT_EQ((std::vector<QString> { triggerOutLine, triggerInLine }), g2.headerLines());
@@ -178,7 +178,7 @@ TEST_P(TriggerMuxCodeGenTest, ConnectsAndDefines)
     KvTriggerMuxCodeGen generator(
         f.lookups, [&f](const QString &location) { return f.names.value(location, location); },
         [&f](const QString &location) { return f.aliases.value(location); });
-    generator.addRoutes(f.routes);
+    generator.addRoutes(kvtest::walks(f.routes));
     EXPECT_EQ(GetParam().statements, generator.sourceLines());
     EXPECT_EQ(GetParam().headerLines, generator.headerLines());
     const std::vector<QString> includes { QStringLiteral("kv_trigmux"), QStringLiteral("stdbool") };
@@ -421,6 +421,41 @@ INSTANTIATE_TEST_SUITE_P(
               QStringLiteral("#define PWM_1_tr_out_0_TRIGGER_IN TR_IN_0"),
               QStringLiteral("#define PWM_1_tr_out_1_TRIGGER_IN_0 TR_IN_0"),
               QStringLiteral("#define PWM_1_tr_out_1_TRIGGER_IN_1 X_IN") },
+            true },
+        // Nets named against their source ports' order (a made-up naming:
+        // the router names a net after its source), and an end port reached
+        // by both nets: the defines still go by port, and the port keeps the
+        // target met last in net order.
+        TriggerCase {
+            "PortsMetOutOfOrder",
+            [](TriggerFixture &f) {
+                const auto *g = f.group(KvHwTriggerGroupType::MUX, 6);
+                const auto m =
+                    f.mux(QStringLiteral("m"), g, { f.terminal(0, QStringLiteral("TR_IN_0")) },
+                          { f.terminal(0, QStringLiteral("TR_OUT_0")) });
+                const auto m2 =
+                    f.mux(QStringLiteral("m2"), g, { f.terminal(1, QStringLiteral("TR_IN_1")) },
+                          { f.terminal(1, QStringLiteral("TR_OUT_1")) });
+                const auto *source1 =
+                    f.chip.port(QStringLiteral("tcpwm[0]"), QStringLiteral("tr_out"), 1);
+                const auto *sink1 =
+                    f.chip.port(QStringLiteral("adc[0]"), QStringLiteral("tr_in"), 1);
+                const auto *first = f.chip.net(source1, { sink1 });
+                const_cast<kvtest::ConnNet *>(first)->name = QStringLiteral("a");
+                f.routes[first] =
+                    ConnectivityTestChip::path({ source1, m2.in[0], m2.mux, m2.out[0], sink1 });
+                const auto *second = f.chip.net(f.source, { f.sink, sink1 });
+                const_cast<kvtest::ConnNet *>(second)->name = QStringLiteral("z");
+                f.routes[second] = ConnectivityTestChip::tree({ { f.source, m.in[0] },
+                                                                { m.in[0], m.mux },
+                                                                { m.mux, m.out[0] },
+                                                                { m.out[0], f.sink },
+                                                                { m.out[0], sink1 } });
+            },
+            { QStringLiteral("Kv_TrigMux_Connect(TR_IN_0, TR_OUT_0, false, TRIGGER_TYPE_EDGE);"),
+              QStringLiteral("Kv_TrigMux_Connect(TR_IN_1, TR_OUT_1, false, TRIGGER_TYPE_EDGE);") },
+            { triggerOutLine, QStringLiteral("#define ADC_1_tr_in_1_TRIGGER_OUT TR_OUT_0"),
+              triggerInLine, QStringLiteral("#define PWM_1_tr_out_1_TRIGGER_IN TR_IN_1") },
             true }),
     [](const ::testing::TestParamInfo<TriggerCase> &info) { return info.param.name; });
 
@@ -433,9 +468,9 @@ TEST(TriggerMuxCodeGen, EachCallStartsFromNothing)
     KvTriggerMuxCodeGen generator(
         f.lookups, [](const QString &location) { return location; },
         [](const QString &) { return QStringList(); });
-    generator.addRoutes(f.routes);
+    generator.addRoutes(kvtest::walks(f.routes));
     ASSERT_EQ(1u, generator.sourceLines().size());
-    generator.addRoutes(ConnRoutes());
+    generator.addRoutes(kvtest::walks(ConnRoutes()));
     EXPECT_TRUE(generator.sourceLines().empty());
     EXPECT_TRUE(generator.headerLines().empty());
     EXPECT_TRUE(generator.includes().empty());

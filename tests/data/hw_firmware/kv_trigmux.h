@@ -24,4 +24,15 @@ uint32_t Kv_TrigMux_Select(uint32_t outTrig, bool invert, kv_trigger_type_t trig
 #define TR_BAD_IN 0x40000400u
 #define TR_BAD_OUT 0x40000500u
 
+/* The trigger groups of the synthetic device SYN-1. */
+#define TA_IO0 0x40001000u
+#define TA_IO1 0x40001001u
+#define TA_CLK 0x40001100u
+#define TA_CHAIN 0x40001101u
+#define TM_AN 0x40002000u
+#define TM_IO1 0x40002001u
+#define TM_CLK 0x40002100u
+#define TO_CLK 0x40003000u
+#define TO_AN 0x40003100u
+
 #endif /* KV_TRIGMUX_H */

@@ -1,0 +1,31 @@
+/*******************************************************************************
+* File Name: kvcfg.c
+*
+* Description:
+* Wrapper function to initialize all generated code.
+* This file was automatically generated and should not be modified.
+* Device Support Library (../lib): 3.4.5
+*
+********************************************************************************
+* Copyright 2017-2019, Orvo
+* SPDX-License-Identifier: Apache-2.0
+*
+* Licensed under the Apache License, Version 2.0 (the "License");
+* you may not use this file except in compliance with the License.
+* You may obtain a copy of the License at
+*
+*     http://www.apache.org/licenses/LICENSE-2.0
+*
+* Unless required by applicable law or agreed to in writing, software
+* distributed under the License is distributed on an "AS IS" BASIS,
+* WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+* See the License for the specific language governing permissions and
+* limitations under the License.
+********************************************************************************/
+
+#include "kvcfg.h"
+
+void init_kvcfg_all(void)
+{
+	init_kvcfg_connectivity();
+}
