@@ -47,15 +47,15 @@ const char kDesign[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
 std::unique_ptr<personalities::KvPersonalityTemplateData> makeTemplate(int params)
 {
     auto data = std::make_unique<personalities::KvPersonalityTemplateData>(
-            "wide", "Wide", "bench/wide", KvVersion(1, 0, -1, -1));
+        "wide", "Wide", "bench/wide", KvVersion(1, 0, -1, -1));
     for (int p = 0; p < params; ++p) {
         std::vector<parameters::KvParamChoiceEntry> entries;
         for (int o = 0; o < kOptions; ++o)
             entries.push_back({ QStringLiteral("v%1").arg(o), QStringLiteral("Option %1").arg(o),
                                 QStringLiteral("true") });
         data->addParamTemplate(std::make_unique<parameters::KvParamTemplateChoice>(
-                QStringLiteral("p%1").arg(p), "Param", "Group", "A choice", "v0", "true", "true",
-                "false", false, std::move(entries)));
+            QStringLiteral("p%1").arg(p), "Param", "Group", "A choice", "v0", "true", "true",
+            "false", false, std::move(entries)));
     }
     return data;
 }
@@ -191,8 +191,8 @@ double timeRuns(S &setup, int repeat)
 }
 
 template<typename S>
-void report(const char *what, const char *unit, S &small, int smallSize, S &large,
-            int largeSize, int smallRepeat, int largeRepeat)
+void report(const char *what, const char *unit, S &small, int smallSize, S &large, int largeSize,
+            int smallRepeat, int largeRepeat)
 {
     std::vector<double> growth, smallTimes, largeTimes;
     for (int pair = 0; pair < kPairs; ++pair) {

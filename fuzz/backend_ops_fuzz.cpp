@@ -45,14 +45,16 @@ namespace {
 QString testData(const char *relative)
 {
     return QFileInfo(QStringLiteral(__FILE__))
-            .absoluteDir()
-            .filePath(QStringLiteral("../tests/data/") + QLatin1String(relative));
+        .absoluteDir()
+        .filePath(QStringLiteral("../tests/data/") + QLatin1String(relative));
 }
 
 // The names the operations may use as paths, relative to the directory; the
 // empty text and a file in a missing directory among them.
-const char *const kPaths[] = { "design.orvo", "other.orvo", "unsupported.orvo", "new.orvo",
-                               "gen", "", "missing/deep.orvo", "design.orvo.lock" };
+const char *const kPaths[] = {
+    "design.orvo", "other.orvo", "unsupported.orvo",  "new.orvo",
+    "gen",         "",           "missing/deep.orvo", "design.orvo.lock"
+};
 constexpr int kPathCount = sizeof(kPaths) / sizeof(kPaths[0]);
 
 struct Harness
@@ -63,14 +65,14 @@ struct Harness
           context(&paths, &templates, &toolVersion, nullptr, &schemas)
     {
         qunsetenv("KV_SUPPORTED_KITS");
-        catalogue = std::make_unique<devicedb::KvDeviceCatalogue>(
-                QDir(testData("chip_builder/devices")));
+        catalogue =
+            std::make_unique<devicedb::KvDeviceCatalogue>(QDir(testData("chip_builder/devices")));
         context.deviceCatalogue = catalogue.get();
         toolVersion.version = KvVersion(2, 1, 0, -1);
         const QDir templateDir(testData("design_manager/BI/templates"));
         for (const QString &name : templateDir.entryList({ "*.kvpersonality" }, QDir::Files)) {
             auto read = personalities::readPersonalityTemplate(
-                    QFileInfo(templateDir.filePath(name)), context);
+                QFileInfo(templateDir.filePath(name)), context);
             if (!read.hasValue())
                 abort();
             templates.addTemplate(std::move(read.value()));
@@ -146,11 +148,14 @@ public:
     std::string device() { return pick({ "SYN5-CAT[0]", "SYN-1[0]", "NOPE[0]" }); }
     std::string location()
     {
-        return pick({ "blk[0]", "blk[0].aux[0]", "blk[0].sub[0]", "ovak[0]", "peri[0]",
-                      "blk[0", "" });
+        return pick(
+            { "blk[0]", "blk[0].aux[0]", "blk[0].sub[0]", "ovak[0]", "peri[0]", "blk[0", "" });
     }
     std::string templateId() { return pick({ "bitag", "bimux", "synsrc", "synclk", "" }); }
-    std::string paramId() { return pick({ "label", "sel#MUX#0", "sel#MUX#1", "sel#MUX#9", "q[0]" }); }
+    std::string paramId()
+    {
+        return pick({ "label", "sel#MUX#0", "sel#MUX#1", "sel#MUX#9", "q[0]" });
+    }
     std::vector<std::string> texts()
     {
         std::vector<std::string> list(byte() % 4);
@@ -311,8 +316,7 @@ void runOne(ipc::impl::KvConfiguratorBackendImpl &h, Input &in, Expected &expect
         break;
     case 19: {
         std::map<std::string, std::string> view;
-        h.getSchematicView(view, static_cast<wire::KvDiagramType::type>(in.number()),
-                           in.device());
+        h.getSchematicView(view, static_cast<wire::KvDiagramType::type>(in.number()), in.device());
         break;
     }
     case 20:

@@ -37,9 +37,9 @@ boost::optional<int> toEngineDiagramType(int diagramType)
 bool matchesDeviceType(const devicedb::KvDcDevice &device, int deviceType)
 {
     const KvResultOrError<const devicedb::KvZuvVantryDieView *> dieView =
-            devicedb::getOrLoadVantryDieView(device);
+        devicedb::getOrLoadVantryDieView(device);
     const KvResultOrError<const devicedb::KvZuvVantryArchView *> archView =
-            devicedb::archViewOf(device);
+        devicedb::archViewOf(device);
     if (!dieView.hasValue() && !archView.hasValue())
         return false;
     bool userControllable = false;

@@ -19,7 +19,7 @@ QString reservationReasonOf(const config_hw::IKvLockedResourcesManager *lockedRe
         return QString();
     try {
         return lockedResources->blockReservationReason(
-                deviceId, fitter::fitlib::KvFitChipLocation::fromString(location));
+            deviceId, fitter::fitlib::KvFitChipLocation::fromString(location));
     } catch (const fitter::fitlib::KvFitChipLocationParseException &) {
         // Not a block location: nothing can reserve it.
         return QString();
@@ -34,7 +34,7 @@ ipc::KvHwResourceCategory toIpcHwResourceCategory(const devicedb::KvResourceCate
     record.displayName = toUtf8(category.displayName);
     if (category.diagramType)
         record.__set_diagramType(
-                static_cast<ipc::KvDiagramType::type>(static_cast<int>(*category.diagramType)));
+            static_cast<ipc::KvDiagramType::type>(static_cast<int>(*category.diagramType)));
     return record;
 }
 

@@ -70,8 +70,7 @@ ipc::KvParam plainParamRecord(const parameters::KvParam &param)
 
     record.__set_multiSelect(false);
     record.__set_emptyAllowed(false);
-    if (kind == KvParamType::CHOICE || kind == KvParamType::SIGNAL
-        || kind == KvParamType::BLOCK) {
+    if (kind == KvParamType::CHOICE || kind == KvParamType::SIGNAL || kind == KvParamType::BLOCK) {
         if (const auto *choice = qobject_cast<const parameters::KvParamChoice *>(&param)) {
             record.__set_multiSelect(choice->isMultiSelect());
             record.choices = toIpcParamChoices(choice->options());
@@ -224,7 +223,7 @@ ipc::KvConstraint toIpcConstraint(const validation::KvConstraintBase &constraint
         for (const QString &value : choice->values())
             record.constraintEnum.push_back(toUtf8(value));
     } else if (const auto *range =
-                       dynamic_cast<const validation::KvConstraintRange *>(&constraint)) {
+                   dynamic_cast<const validation::KvConstraintRange *>(&constraint)) {
         record.type = ipc::KvConstraintType::RANGE;
         ipc::KvRangeConstraint limits;
         limits.minimum = range->min();

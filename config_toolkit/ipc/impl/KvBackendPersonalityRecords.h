@@ -13,11 +13,11 @@ namespace config_toolkit {
 namespace parameters {
 class KvParam;
 class KvParamMux;
-}
+} // namespace parameters
 namespace personalities {
 class KvPersonality;
 class KvPersonalityTemplateData;
-}
+} // namespace personalities
 namespace validation {
 class KvConstraintBase;
 }

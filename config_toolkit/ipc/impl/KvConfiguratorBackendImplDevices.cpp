@@ -33,9 +33,9 @@ const devicedb::KvDeviceMap *deviceTableOf(const KvDesignFileContext *context)
 
 // The device's schematic of the diagram type, or null when the type is none
 // of the four or the device has none.
-std::shared_ptr<schematic::KvSchematicData>
-schematicOf(config_hw::IKvDesignManager &design, ipc::KvDiagramType::type diagramType,
-            const std::string &deviceId)
+std::shared_ptr<schematic::KvSchematicData> schematicOf(config_hw::IKvDesignManager &design,
+                                                        ipc::KvDiagramType::type diagramType,
+                                                        const std::string &deviceId)
 {
     const boost::optional<int> kind = toEngineDiagramType(diagramType);
     if (!kind)
@@ -90,11 +90,11 @@ void KvConfiguratorBackendImpl::setDevices(ipc::KvErr &_return,
         for (const QString &id : toQStringVector(deviceIds)) {
             const devicedb::KvDcDevice *device = devices ? devices->value(id, nullptr) : nullptr;
             if (!device) {
-                _return = toKvErr(
-                        KvError(-1, QCoreApplication::translate("KvConfiguratorBackendImpl",
-                                                                "Invalid device: %1")
-                                            .arg(id)),
-                        ipc::KvErrType::UNSPECIFIED);
+                _return = toKvErr(KvError(-1,
+                                          QCoreApplication::translate("KvConfiguratorBackendImpl",
+                                                                      "Invalid device: %1")
+                                              .arg(id)),
+                                  ipc::KvErrType::UNSPECIFIED);
                 return;
             }
             found.push_back(device);
@@ -178,9 +178,8 @@ void KvConfiguratorBackendImpl::getLocationItems(std::vector<std::string> &_retu
         std::lock_guard<std::recursive_mutex> lock(mutex);
         if (!designManager)
             return;
-        for (const QString &item : designManager->emptyList(fromUtf8(deviceId),
-                                                            fromUtf8(location), first,
-                                                            second ? 1 : 0))
+        for (const QString &item : designManager->emptyList(fromUtf8(deviceId), fromUtf8(location),
+                                                            first, second ? 1 : 0))
             _return.push_back(toUtf8(item));
     });
 }
@@ -194,13 +193,13 @@ void KvConfiguratorBackendImpl::getLocations(std::vector<ipc::KvLocationInfo> &_
             return;
         const QString device = fromUtf8(deviceId);
         config_hw::IKvLockedResourcesManager *lockedResources =
-                designManager->lockedResourcesManager();
+            designManager->lockedResourcesManager();
         for (const devicedb::KvResourceCategory &category :
              designManager->resourceCategories(device)) {
             const std::vector<config_hw::KvBlockLocationInfo> &tree =
-                    designManager->categoryBlocks(device, category);
+                designManager->categoryBlocks(device, category);
             std::vector<ipc::KvLocationInfo> records = toIpcLocationInfos(
-                    lockedResources, device, toIpcHwResourceCategory(category), tree);
+                lockedResources, device, toIpcHwResourceCategory(category), tree);
             _return.insert(_return.end(), std::make_move_iterator(records.begin()),
                            std::make_move_iterator(records.end()));
         }

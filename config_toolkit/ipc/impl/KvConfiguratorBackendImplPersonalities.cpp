@@ -29,7 +29,7 @@ void fillPersonalityResult(ipc::KvPersonalityResult &result, config_hw::IKvDesig
                            bool withParameters)
 {
     KvResultOrError<personalities::KvPersonality *> found =
-            design.personalityAt(fromUtf8(deviceId), fromUtf8(location), withParameters);
+        design.personalityAt(fromUtf8(deviceId), fromUtf8(location), withParameters);
     result.error = toKvErr(found.error(), ipc::KvErrType::UNSPECIFIED);
     if (found.error().isError())
         return;
@@ -57,8 +57,8 @@ void KvConfiguratorBackendImpl::getPersonalityLocations(std::set<std::string> &_
 }
 
 void KvConfiguratorBackendImpl::getAvailableTemplates(
-        std::vector<ipc::KvPersonalityTemplate> &_return, const std::string &location,
-        const std::string &deviceId)
+    std::vector<ipc::KvPersonalityTemplate> &_return, const std::string &location,
+    const std::string &deviceId)
 {
     runOrThrow([&] {
         std::lock_guard<std::recursive_mutex> lock(mutex);
@@ -79,7 +79,7 @@ void KvConfiguratorBackendImpl::getDefaultName(std::string &_return, const std::
     runOrThrow([&] {
         try {
             const fitter::fitlib::KvFitChipLocation parsed =
-                    fitter::fitlib::KvFitChipLocation::fromString(fromUtf8(location));
+                fitter::fitlib::KvFitChipLocation::fromString(fromUtf8(location));
             _return = toUtf8(toCIdentifier(parsed.text()));
         } catch (const fitter::fitlib::KvFitChipLocationParseException &) {
             // No location, no name: the result stays as it was.
@@ -88,9 +88,9 @@ void KvConfiguratorBackendImpl::getDefaultName(std::string &_return, const std::
 }
 
 void KvConfiguratorBackendImpl::updatePersonality(
-        ipc::KvPersonalityResult &_return, const std::string &location, const std::string &,
-        const std::string &lockReason, const std::string &templateId,
-        const std::map<std::string, std::string> &paramValues, const std::string &deviceId)
+    ipc::KvPersonalityResult &_return, const std::string &location, const std::string &,
+    const std::string &lockReason, const std::string &templateId,
+    const std::map<std::string, std::string> &paramValues, const std::string &deviceId)
 {
     runWithErr(_return.error, [&] {
         std::lock_guard<std::recursive_mutex> lock(mutex);
@@ -109,12 +109,12 @@ void KvConfiguratorBackendImpl::updatePersonality(
         // with: the personality is placed or updated directly.
         std::pair<bool, KvError> migrated(false, KvError::success());
         if (migrationManager)
-            migrated = migrationManager->migratePersonalityAt(*designManager, device, where,
-                                                              templateKey);
+            migrated =
+                migrationManager->migratePersonalityAt(*designManager, device, where, templateKey);
         KvError error = migrated.second;
         if (!migrated.first)
-            error = designManager->setPersonality(device, where, fromUtf8(lockReason),
-                                                  templateKey, values);
+            error = designManager->setPersonality(device, where, fromUtf8(lockReason), templateKey,
+                                                  values);
         if (error.isError()) {
             _return.error = toKvErr(error, ipc::KvErrType::UNSPECIFIED);
             return;
@@ -133,10 +133,10 @@ void KvConfiguratorBackendImpl::removePersonality(ipc::KvErr &_return, const std
             return;
         }
         // An empty template id places nothing: whatever stood there goes.
-        _return = toKvErr(designManager->setPersonality(fromUtf8(deviceId), fromUtf8(location),
-                                                        QString(), QString(),
-                                                        config_hw::KvParamValueMap()),
-                          ipc::KvErrType::UNSPECIFIED);
+        _return =
+            toKvErr(designManager->setPersonality(fromUtf8(deviceId), fromUtf8(location), QString(),
+                                                  QString(), config_hw::KvParamValueMap()),
+                    ipc::KvErrType::UNSPECIFIED);
     });
 }
 
@@ -169,8 +169,7 @@ void KvConfiguratorBackendImpl::getPersonalityInfo(ipc::KvPersonalityResult &_re
 }
 
 void KvConfiguratorBackendImpl::setParamValue(ipc::KvErr &_return, const std::string &location,
-                                              const std::string &paramId,
-                                              const std::string &value,
+                                              const std::string &paramId, const std::string &value,
                                               const std::string &deviceId)
 {
     runWithErr(_return, [&] {

@@ -42,7 +42,7 @@ config_hw::KvDeviceResourceMoves movesOfDevice(config_hw::IKvDesignManager &othe
             continue;
         QString lockReason;
         const KvResultOrError<personalities::KvPersonality *> found =
-                other.personalityAt(deviceId, entry.first, true);
+            other.personalityAt(deviceId, entry.first, true);
         if (found.hasValue() && found.value())
             lockReason = found.value()->lockReason();
         for (const QString &alias : entry.second)
@@ -54,7 +54,7 @@ config_hw::KvDeviceResourceMoves movesOfDevice(config_hw::IKvDesignManager &othe
 } // namespace
 
 void KvConfiguratorBackendImpl::getResourceCategories(
-        std::vector<ipc::KvHwResourceCategory> &_return, const std::string &deviceId)
+    std::vector<ipc::KvHwResourceCategory> &_return, const std::string &deviceId)
 {
     runOrThrow([&] {
         std::lock_guard<std::recursive_mutex> lock(mutex);
@@ -73,8 +73,7 @@ void KvConfiguratorBackendImpl::getResourceCategories(
     });
 }
 
-void KvConfiguratorBackendImpl::getRoutes(ipc::KvRouteResult &_return,
-                                          const std::string &deviceId)
+void KvConfiguratorBackendImpl::getRoutes(ipc::KvRouteResult &_return, const std::string &deviceId)
 {
     runWithErr(_return.error, [&] {
         std::lock_guard<std::recursive_mutex> lock(mutex);
@@ -99,9 +98,9 @@ void KvConfiguratorBackendImpl::updateRoute(ipc::KvErr &_return, const ipc::KvRo
             _return = noDesignFileOpenErr();
             return;
         }
-        _return = toKvErr(
-                designManager->updateRoute(fromUtf8(deviceId), toEngineRouteUpdate(update)),
-                ipc::KvErrType::UNSPECIFIED);
+        _return =
+            toKvErr(designManager->updateRoute(fromUtf8(deviceId), toEngineRouteUpdate(update)),
+                    ipc::KvErrType::UNSPECIFIED);
     });
 }
 
@@ -119,7 +118,7 @@ void KvConfiguratorBackendImpl::moveResourcesFromDesign(ipc::KvErr &_return,
         // The other file is only read: no lock file is taken for it, its
         // library hint is not followed, and nothing of it is ever saved.
         KvResultOrError<std::unique_ptr<projmgmt::KvDesignFile>> opened =
-                projmgmt::KvDesignFile::open(QFileInfo(fromUtf8(path)), *context);
+            projmgmt::KvDesignFile::open(QFileInfo(fromUtf8(path)), *context);
         if (opened.error().isError()) {
             _return = toKvErr(opened.error(), ipc::KvErrType::UNSPECIFIED);
             return;
@@ -166,16 +165,14 @@ void KvConfiguratorBackendImpl::setAliases(ipc::KvErr &_return, const std::strin
 }
 
 void KvConfiguratorBackendImpl::getAliases(std::vector<std::string> &_return,
-                                           const std::string &location,
-                                           const std::string &deviceId)
+                                           const std::string &location, const std::string &deviceId)
 {
     runOrThrow([&] {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         if (!designManager)
             return;
         std::vector<std::string> aliases;
-        for (const QString &alias :
-             designManager->aliases(fromUtf8(deviceId), fromUtf8(location)))
+        for (const QString &alias : designManager->aliases(fromUtf8(deviceId), fromUtf8(location)))
             aliases.push_back(toUtf8(alias));
         _return = std::move(aliases);
     });

@@ -30,8 +30,7 @@ bool makeSyntheticSdk(const QString &root)
     return QDir().mkpath(personalities) && QDir().mkpath(base.filePath("tools"))
         && QFile::copy(sdk + "/version.xml", base.filePath("libraries/version.xml"))
         && QFile::copy(sdk + "/personalities-1.4/version.xml", personalities + "/version.xml")
-        && kvtest::copyTree(data.filePath("design_manager/BI/templates"),
-                            personalities + "/bi")
+        && kvtest::copyTree(data.filePath("design_manager/BI/templates"), personalities + "/bi")
         && kvtest::copyTree(data.filePath("chip_builder/devices"), zuv + "/devices")
         && QFile::copy(sdk + "/zuv-1.2/zuv/version.xml", zuv + "/version.xml");
 }
@@ -60,8 +59,8 @@ TEST(BackendAdapterEdits, EditSequenceThroughBackendSavesTheGolden)
     backend.saveDesignFile(saved, design.toStdString());
     ASSERT_TRUE(saved.success) << saved.message;
     EXPECT_PRED_FORMAT2(
-            kvtest::sameText, kvtest::readAll(design),
-            kvtest::readAll(kvtest::dataPath("design_manager/BK/golden/edits_adapter.orvo")));
+        kvtest::sameText, kvtest::readAll(design),
+        kvtest::readAll(kvtest::dataPath("design_manager/BK/golden/edits_adapter.orvo")));
 }
 
 } // namespace

@@ -34,8 +34,7 @@ std::vector<std::string> namesOf(KvConfiguratorBackendImpl &handler, int type)
 TEST(BackendDevices, DeviceNamesByKindTheDieViewWinning)
 {
     kvtest::KvDesignManagerWorld world;
-    devicedb::KvDeviceCatalogue catalogue(
-            QDir(kvtest::dataPath("design_manager/BK/devices")));
+    devicedb::KvDeviceCatalogue catalogue(QDir(kvtest::dataPath("design_manager/BK/devices")));
     ASSERT_EQ(catalogue.supportedDevices().size(), 3);
     world.context.deviceCatalogue = &catalogue;
     KvConfiguratorBackendImpl handler(&world.context, nullptr, nullptr, false);
@@ -117,8 +116,8 @@ TEST_F(BackendDesignDevices, DesignOrderAndDisplayNames)
 TEST_F(BackendDesignDevices, LocationsCarryTheReservationOfTheirDevice)
 {
     const std::function<const ipc::KvLocationInfo *(const std::vector<ipc::KvLocationInfo> &)>
-            findPeri = [&](const std::vector<ipc::KvLocationInfo> &infos)
-            -> const ipc::KvLocationInfo * {
+        findPeri =
+            [&](const std::vector<ipc::KvLocationInfo> &infos) -> const ipc::KvLocationInfo * {
         for (const ipc::KvLocationInfo &info : infos) {
             if (info.id == "peri[0]")
                 return &info;
@@ -139,7 +138,7 @@ TEST_F(BackendDesignDevices, LocationsCarryTheReservationOfTheirDevice)
     EXPECT_EQ(QString::fromStdString(reserved->lockReason),
               "This resource is being managed by the BSP using the HAL. To modify, edit the "
               "reservation file and corresponding source code.\n"
-                      + QFileInfo(dir.filePath("kvreservedresources.list")).absoluteFilePath());
+                  + QFileInfo(dir.filePath("kvreservedresources.list")).absoluteFilePath());
     EXPECT_EQ(reserved->category.displayName, free->category.displayName);
 }
 

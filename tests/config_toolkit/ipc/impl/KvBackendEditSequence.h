@@ -61,8 +61,9 @@ inline void runBackendEditSequence(orvo::config::ipc::ConfiguratorBackendIf &bac
 
     std::set<std::string> locations;
     backend.getPersonalityLocations(locations, device);
-    EXPECT_EQ(locations, (std::set<std::string> { "blk[0]", "blk[0].aux[0]", "blk[0].sub[0]",
-                                                  "ovak[0]", "peri[0]" }));
+    EXPECT_EQ(locations,
+              (std::set<std::string> { "blk[0]", "blk[0].aux[0]", "blk[0].sub[0]", "ovak[0]",
+                                       "peri[0]" }));
 }
 
 } // namespace kvtest

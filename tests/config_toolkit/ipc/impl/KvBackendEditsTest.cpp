@@ -3,8 +3,8 @@
 // an edit sequence saved against a hand-written golden, moves from another
 // design file, and the answers to malformed locations.
 
-#include "KvBackendRecordText.h"
 #include "KvBackendEditSequence.h"
+#include "KvBackendRecordText.h"
 
 #include "config_toolkit/config_hw/KvDesignManagerTestSupport.h"
 
@@ -32,13 +32,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(kvtest::copyDirectory(kvtest::dataPath("design_manager/BK/edits"),
-                                          dir.path()));
-        ASSERT_NO_FATAL_FAILURE(world.addTemplates(kvtest::dataPath("design_manager/BI/templates")));
+        ASSERT_TRUE(kvtest::copyDirectory(kvtest::dataPath("design_manager/BK/edits"), dir.path()));
+        ASSERT_NO_FATAL_FAILURE(
+            world.addTemplates(kvtest::dataPath("design_manager/BI/templates")));
         // No migration manager: updatePersonality places and updates
         // without a migration step.
-        handler = std::make_unique<KvConfiguratorBackendImpl>(&world.context, &factory, nullptr,
-                                                              false);
+        handler =
+            std::make_unique<KvConfiguratorBackendImpl>(&world.context, &factory, nullptr, false);
         ipc::KvErr opened;
         handler->openDesignFile(opened, path("design.orvo"));
         ASSERT_TRUE(opened.success) << opened.message;
@@ -132,7 +132,7 @@ TEST_F(BackendEdits, FailedMovesChangeNothing)
     EXPECT_EQ(missing.type, ipc::KvErrType::UNSPECIFIED);
     // The design file's own message for a file it cannot open.
     auto direct = orvo::config_toolkit::projmgmt::KvDesignFile::open(
-            QFileInfo(dir.filePath("missing.orvo")), world.context);
+        QFileInfo(dir.filePath("missing.orvo")), world.context);
     ASSERT_FALSE(direct.hasValue());
     EXPECT_EQ(QString::fromStdString(missing.message), direct.error().message());
 
@@ -184,7 +184,8 @@ struct MalformedCase
 
 class BackendMalformedLocation : public BackendEdits,
                                  public ::testing::WithParamInterface<MalformedCase>
-{ };
+{
+};
 
 TEST_P(BackendMalformedLocation, KeepsTheManagersAnswer)
 {
@@ -192,7 +193,7 @@ TEST_P(BackendMalformedLocation, KeepsTheManagersAnswer)
     std::string parseMessage;
     try {
         orvo::config_toolkit::fitter::fitlib::KvFitChipLocation::fromString(
-                QString::fromStdString(bad));
+            QString::fromStdString(bad));
         FAIL() << "the location parses";
     } catch (const std::exception &e) {
         parseMessage = e.what();
@@ -216,92 +217,90 @@ std::string joined(const std::vector<std::string> &texts)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-        EveryOperationTakingOne, BackendMalformedLocation,
-        ::testing::Values(
-                MalformedCase { "getAvailableTemplates",
-                                [](Handler &h, Loc at) {
-                                    std::vector<ipc::KvPersonalityTemplate> r;
-                                    h.getAvailableTemplates(r, at, kDevice);
-                                    return std::to_string(r.size());
-                                },
-                                "0" },
-                MalformedCase { "getDefaultName",
-                                [](Handler &h, Loc at) {
-                                    std::string r = "untouched";
-                                    h.getDefaultName(r, kDevice, at);
-                                    return r;
-                                },
-                                "untouched" },
-                MalformedCase { "updatePersonality",
-                                [](Handler &h, Loc at) {
-                                    ipc::KvPersonalityResult r;
-                                    h.updatePersonality(r, at, "", "", "bitag", {}, kDevice);
-                                    return kvtest::recordText(r);
-                                },
-                                "KvPersonalityResult(error=KvErr(success=0, message=%parse, "
-                                "type=UNSPECIFIED), personality=<null>)" },
-                MalformedCase { "removePersonality",
-                                [](Handler &h, Loc at) {
-                                    ipc::KvErr r;
-                                    h.removePersonality(r, at, kDevice);
-                                    return kvtest::recordText(r);
-                                },
-                                "KvErr(success=0, message=%parse, type=UNSPECIFIED)" },
-                MalformedCase { "getPersonality",
-                                [](Handler &h, Loc at) {
-                                    ipc::KvPersonalityResult r;
-                                    h.getPersonality(r, at, kDevice);
-                                    return kvtest::recordText(r);
-                                },
-                                "KvPersonalityResult(error=KvErr(success=0, message=%parse, "
-                                "type=UNSPECIFIED), personality=<null>)" },
-                MalformedCase { "getPersonalityInfo",
-                                [](Handler &h, Loc at) {
-                                    ipc::KvPersonalityResult r;
-                                    h.getPersonalityInfo(r, at, kDevice);
-                                    return kvtest::recordText(r);
-                                },
-                                "KvPersonalityResult(error=KvErr(success=0, message=%parse, "
-                                "type=UNSPECIFIED), personality=<null>)" },
-                MalformedCase { "setParamValue",
-                                [](Handler &h, Loc at) {
-                                    ipc::KvErr r;
-                                    h.setParamValue(r, at, "label", "x", kDevice);
-                                    return kvtest::recordText(r);
-                                },
-                                "KvErr(success=0, message=Unable to find personality for "
-                                "location: blk[0, type=UNSPECIFIED)" },
-                MalformedCase { "getConstraints",
-                                [](Handler &h, Loc at) {
-                                    std::vector<ipc::KvConstraint> r;
-                                    h.getConstraints(r, at, kDevice);
-                                    return std::to_string(r.size());
-                                },
-                                "0" },
-                MalformedCase { "getLocationItems",
-                                [](Handler &h, Loc at) {
-                                    std::vector<std::string> r;
-                                    h.getLocationItems(r, true, false, at, kDevice);
-                                    return joined(r);
-                                },
-                                "[]" },
-                MalformedCase { "setAliases",
-                                [](Handler &h, Loc at) {
-                                    ipc::KvErr r;
-                                    h.setAliases(r, at, kDevice, { "x" });
-                                    return kvtest::recordText(r);
-                                },
-                                "KvErr(success=0, message=%parse, type=UNSPECIFIED)" },
-                MalformedCase { "getAliases",
-                                [](Handler &h, Loc at) {
-                                    std::vector<std::string> r;
-                                    h.getAliases(r, at, kDevice);
-                                    return joined(r);
-                                },
-                                "[]" }),
-        [](const ::testing::TestParamInfo<MalformedCase> &info) {
-            return std::string(info.param.operation);
-        });
+    EveryOperationTakingOne, BackendMalformedLocation,
+    ::testing::Values(MalformedCase { "getAvailableTemplates",
+                                      [](Handler &h, Loc at) {
+                                          std::vector<ipc::KvPersonalityTemplate> r;
+                                          h.getAvailableTemplates(r, at, kDevice);
+                                          return std::to_string(r.size());
+                                      },
+                                      "0" },
+                      MalformedCase { "getDefaultName",
+                                      [](Handler &h, Loc at) {
+                                          std::string r = "untouched";
+                                          h.getDefaultName(r, kDevice, at);
+                                          return r;
+                                      },
+                                      "untouched" },
+                      MalformedCase { "updatePersonality",
+                                      [](Handler &h, Loc at) {
+                                          ipc::KvPersonalityResult r;
+                                          h.updatePersonality(r, at, "", "", "bitag", {}, kDevice);
+                                          return kvtest::recordText(r);
+                                      },
+                                      "KvPersonalityResult(error=KvErr(success=0, message=%parse, "
+                                      "type=UNSPECIFIED), personality=<null>)" },
+                      MalformedCase { "removePersonality",
+                                      [](Handler &h, Loc at) {
+                                          ipc::KvErr r;
+                                          h.removePersonality(r, at, kDevice);
+                                          return kvtest::recordText(r);
+                                      },
+                                      "KvErr(success=0, message=%parse, type=UNSPECIFIED)" },
+                      MalformedCase { "getPersonality",
+                                      [](Handler &h, Loc at) {
+                                          ipc::KvPersonalityResult r;
+                                          h.getPersonality(r, at, kDevice);
+                                          return kvtest::recordText(r);
+                                      },
+                                      "KvPersonalityResult(error=KvErr(success=0, message=%parse, "
+                                      "type=UNSPECIFIED), personality=<null>)" },
+                      MalformedCase { "getPersonalityInfo",
+                                      [](Handler &h, Loc at) {
+                                          ipc::KvPersonalityResult r;
+                                          h.getPersonalityInfo(r, at, kDevice);
+                                          return kvtest::recordText(r);
+                                      },
+                                      "KvPersonalityResult(error=KvErr(success=0, message=%parse, "
+                                      "type=UNSPECIFIED), personality=<null>)" },
+                      MalformedCase { "setParamValue",
+                                      [](Handler &h, Loc at) {
+                                          ipc::KvErr r;
+                                          h.setParamValue(r, at, "label", "x", kDevice);
+                                          return kvtest::recordText(r);
+                                      },
+                                      "KvErr(success=0, message=Unable to find personality for "
+                                      "location: blk[0, type=UNSPECIFIED)" },
+                      MalformedCase { "getConstraints",
+                                      [](Handler &h, Loc at) {
+                                          std::vector<ipc::KvConstraint> r;
+                                          h.getConstraints(r, at, kDevice);
+                                          return std::to_string(r.size());
+                                      },
+                                      "0" },
+                      MalformedCase { "getLocationItems",
+                                      [](Handler &h, Loc at) {
+                                          std::vector<std::string> r;
+                                          h.getLocationItems(r, true, false, at, kDevice);
+                                          return joined(r);
+                                      },
+                                      "[]" },
+                      MalformedCase { "setAliases",
+                                      [](Handler &h, Loc at) {
+                                          ipc::KvErr r;
+                                          h.setAliases(r, at, kDevice, { "x" });
+                                          return kvtest::recordText(r);
+                                      },
+                                      "KvErr(success=0, message=%parse, type=UNSPECIFIED)" },
+                      MalformedCase { "getAliases",
+                                      [](Handler &h, Loc at) {
+                                          std::vector<std::string> r;
+                                          h.getAliases(r, at, kDevice);
+                                          return joined(r);
+                                      },
+                                      "[]" }),
+    [](const ::testing::TestParamInfo<MalformedCase> &info) {
+        return std::string(info.param.operation);
+    });
 
 } // namespace
-

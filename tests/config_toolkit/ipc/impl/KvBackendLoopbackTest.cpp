@@ -3,8 +3,8 @@
 // port) in a thread of the test, and the generated client. Shows that the
 // interface keeps the shape a server needs; the product opens no server.
 
-#include "KvBackendRecordText.h"
 #include "KvBackendEditSequence.h"
+#include "KvBackendRecordText.h"
 
 #include "config_toolkit/config_hw/KvDesignManagerTestSupport.h"
 
@@ -58,11 +58,11 @@ public:
         });
         // The factory outlives the server: the processor factory only borrows it.
         std::shared_ptr<ipc::ConfiguratorBackendIfFactory> handlers(
-                &factory, [](ipc::ConfiguratorBackendIfFactory *) { });
+            &factory, [](ipc::ConfiguratorBackendIfFactory *) {});
         server = std::make_unique<thrift::server::TSimpleServer>(
-                std::make_shared<ipc::ConfiguratorBackendProcessorFactory>(handlers), socket,
-                std::make_shared<thrift::transport::TBufferedTransportFactory>(),
-                std::make_shared<thrift::protocol::TBinaryProtocolFactory>());
+            std::make_shared<ipc::ConfiguratorBackendProcessorFactory>(handlers), socket,
+            std::make_shared<thrift::transport::TBufferedTransportFactory>(),
+            std::make_shared<thrift::protocol::TBinaryProtocolFactory>());
         thread = std::thread([this] { server->serve(); });
         if (port.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
             this->port = port.get();
@@ -114,9 +114,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(kvtest::copyDirectory(kvtest::dataPath("design_manager/BK/edits"),
-                                          dir.path()));
-        ASSERT_NO_FATAL_FAILURE(world.addTemplates(kvtest::dataPath("design_manager/BI/templates")));
+        ASSERT_TRUE(kvtest::copyDirectory(kvtest::dataPath("design_manager/BK/edits"), dir.path()));
+        ASSERT_NO_FATAL_FAILURE(
+            world.addTemplates(kvtest::dataPath("design_manager/BI/templates")));
         server = std::make_unique<LoopbackServer>(handlers);
         ASSERT_NE(server->port, 0) << "the server did not listen";
     }

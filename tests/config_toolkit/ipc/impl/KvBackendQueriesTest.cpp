@@ -36,8 +36,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QFile::copy(kvtest::dataPath("design_manager/design.orvo"),
                                 QString::fromStdString(designPath())));
-        handler = std::make_unique<KvConfiguratorBackendImpl>(&world.context, &factory, nullptr,
-                                                              false);
+        handler =
+            std::make_unique<KvConfiguratorBackendImpl>(&world.context, &factory, nullptr, false);
     }
 
     std::string designPath() const { return dir.filePath("design.orvo").toStdString(); }
@@ -62,10 +62,10 @@ TEST_F(BackendQueries, PersonalityPrintsAsDerivedByHand)
 {
     world.addTemplates(kvtest::dataPath("design_manager/BK/templates"));
     const personalities::KvPersonalityTemplateData *data =
-            personalities::findTemplateByKeyOrId(world.templates.allTemplates(), "bkall");
+        personalities::findTemplateByKeyOrId(world.templates.allTemplates(), "bkall");
     ASSERT_NE(data, nullptr);
     personalities::KvPersonality personality(
-            *data, fitter::fitlib::KvFitChipLocation::fromString("blk[0]"));
+        *data, fitter::fitlib::KvFitChipLocation::fromString("blk[0]"));
     personality.setLockReason("Held by the board");
 
     kvtest::KvStandInDesignManager &design = open();
@@ -76,7 +76,7 @@ TEST_F(BackendQueries, PersonalityPrintsAsDerivedByHand)
     EXPECT_TRUE(design.lastReEvaluate);
     EXPECT_EQ(kvtest::recordText(full) + "\n",
               kvtest::readAll(kvtest::dataPath("design_manager/BK/golden/personality_blk0.txt"))
-                      .toStdString());
+                  .toStdString());
 
     ipc::KvPersonalityResult info;
     handler->getPersonalityInfo(info, "blk[0]", "DEV[0]");
@@ -137,8 +137,9 @@ TEST_F(BackendQueries, LocationsOfAllCategoriesWithReservations)
     pins.displayName = "Pins";
     pins.diagramType = devicedb::KvDiagramType::PACKAGE;
     design.categories = { blocks, pins };
-    design.blocks["Blocks0"] = { { "blk[0]", "Block", "Block", {
-            { "blk[0].sub[1]", "Sub 1", "Block/Sub 1", {} } } } };
+    design.blocks["Blocks0"] = {
+        { "blk[0]", "Block", "Block", { { "blk[0].sub[1]", "Sub 1", "Block/Sub 1", {} } } }
+    };
     design.blocks["Pins1"] = { { "pin[0]", "P0", "P0", {} }, { "pin[1]", "P1", "P1", {} } };
 
     std::vector<ipc::KvLocationInfo> result;
@@ -148,7 +149,7 @@ TEST_F(BackendQueries, LocationsOfAllCategoriesWithReservations)
         text += kvtest::recordText(info) + "\n";
     EXPECT_EQ(text,
               kvtest::readAll(kvtest::dataPath("design_manager/BK/golden/locations_standin.txt"))
-                      .toStdString());
+                  .toStdString());
 }
 
 TEST_F(BackendQueries, SchematicsAnswerEmptyTextsOutsideTheFourTypes)
@@ -192,8 +193,8 @@ TEST_F(BackendQueries, ConstraintsRoutesAndAliases)
 {
     kvtest::KvStandInDesignManager &design = open();
     design.constraintList = {
-        std::make_shared<validation::KvConstraintChoice>("DEV[0]", "blk[1]", "mode", 0,
-                                                         "Pick", std::vector<QString> { "x" }),
+        std::make_shared<validation::KvConstraintChoice>("DEV[0]", "blk[1]", "mode", 0, "Pick",
+                                                         std::vector<QString> { "x" }),
         std::make_shared<validation::KvConstraintBase>("DEV[0]", "blk[1]", "any", std::nullopt,
                                                        "Free"),
     };
@@ -255,12 +256,13 @@ struct BadDeviceCase
     // Runs the operation with the bad id; returns the error record it gave,
     // if any.
     std::function<boost::optional<ipc::KvErr>(KvConfiguratorBackendImpl &, const std::string &)>
-            run;
+        run;
 };
 
 class BackendBadDeviceId : public BackendQueries,
                            public ::testing::WithParamInterface<BadDeviceCase>
-{ };
+{
+};
 
 TEST_P(BackendBadDeviceId, EndsTheOperationByTheExceptionRule)
 {
@@ -284,113 +286,113 @@ using Id = const std::string &;
 using Err = boost::optional<ipc::KvErr>;
 
 INSTANTIATE_TEST_SUITE_P(
-        EveryOperationTakingOne, BackendBadDeviceId,
-        ::testing::Values(
-                BadDeviceCase { "getResourceCategories",
-                                [](Handler &h, Id id) -> Err {
-                                    std::vector<ipc::KvHwResourceCategory> r;
-                                    h.getResourceCategories(r, id);
-                                    return boost::none;
-                                } },
-                BadDeviceCase { "getSchematicJson",
-                                [](Handler &h, Id id) -> Err {
-                                    std::string r;
-                                    h.getSchematicJson(r, ipc::KvDiagramType::ANALOG, id);
-                                    return boost::none;
-                                } },
-                BadDeviceCase { "getSchematicStylesJson",
-                                [](Handler &h, Id id) -> Err {
-                                    std::string r;
-                                    h.getSchematicStylesJson(r, ipc::KvDiagramType::ANALOG, id);
-                                    return boost::none;
-                                } },
-                BadDeviceCase { "getSchematicView",
-                                [](Handler &h, Id id) -> Err {
-                                    std::map<std::string, std::string> r;
-                                    h.getSchematicView(r, ipc::KvDiagramType::ANALOG, id);
-                                    return boost::none;
-                                } },
-                BadDeviceCase { "getLocations",
-                                [](Handler &h, Id id) -> Err {
-                                    std::vector<ipc::KvLocationInfo> r;
-                                    h.getLocations(r, id);
-                                    return boost::none;
-                                } },
-                BadDeviceCase { "getPersonalityLocations",
-                                [](Handler &h, Id id) -> Err {
-                                    std::set<std::string> r;
-                                    h.getPersonalityLocations(r, id);
-                                    return boost::none;
-                                } },
-                BadDeviceCase { "getAvailableTemplates",
-                                [](Handler &h, Id id) -> Err {
-                                    std::vector<ipc::KvPersonalityTemplate> r;
-                                    h.getAvailableTemplates(r, "blk[0]", id);
-                                    return boost::none;
-                                } },
-                BadDeviceCase { "updatePersonality",
-                                [](Handler &h, Id id) -> Err {
-                                    ipc::KvPersonalityResult r;
-                                    h.updatePersonality(r, "blk[0]", "", "", "bkall", {}, id);
-                                    EXPECT_FALSE(r.__isset.personality);
-                                    return r.error;
-                                } },
-                BadDeviceCase { "removePersonality",
-                                [](Handler &h, Id id) -> Err {
-                                    ipc::KvErr r;
-                                    h.removePersonality(r, "blk[0]", id);
-                                    return r;
-                                } },
-                BadDeviceCase { "getPersonality",
-                                [](Handler &h, Id id) -> Err {
-                                    ipc::KvPersonalityResult r;
-                                    h.getPersonality(r, "blk[0]", id);
-                                    return r.error;
-                                } },
-                BadDeviceCase { "getPersonalityInfo",
-                                [](Handler &h, Id id) -> Err {
-                                    ipc::KvPersonalityResult r;
-                                    h.getPersonalityInfo(r, "blk[0]", id);
-                                    return r.error;
-                                } },
-                BadDeviceCase { "setParamValue",
-                                [](Handler &h, Id id) -> Err {
-                                    ipc::KvErr r;
-                                    h.setParamValue(r, "blk[0]", "label", "x", id);
-                                    return r;
-                                } },
-                BadDeviceCase { "getConstraints",
-                                [](Handler &h, Id id) -> Err {
-                                    std::vector<ipc::KvConstraint> r;
-                                    h.getConstraints(r, "blk[0]", id);
-                                    return boost::none;
-                                } },
-                BadDeviceCase { "getRoutes",
-                                [](Handler &h, Id id) -> Err {
-                                    ipc::KvRouteResult r;
-                                    h.getRoutes(r, id);
-                                    return r.error;
-                                } },
-                BadDeviceCase { "updateRoute",
-                                [](Handler &h, Id id) -> Err {
-                                    ipc::KvErr r;
-                                    h.updateRoute(r, ipc::KvRouteUpdate(), id);
-                                    return r;
-                                } },
-                BadDeviceCase { "setAliases",
-                                [](Handler &h, Id id) -> Err {
-                                    ipc::KvErr r;
-                                    h.setAliases(r, "blk[0]", id, { "a" });
-                                    return r;
-                                } },
-                BadDeviceCase { "getAliases",
-                                [](Handler &h, Id id) -> Err {
-                                    std::vector<std::string> r;
-                                    h.getAliases(r, "blk[0]", id);
-                                    return boost::none;
-                                } }),
-        [](const ::testing::TestParamInfo<BadDeviceCase> &info) {
-            return std::string(info.param.operation);
-        });
+    EveryOperationTakingOne, BackendBadDeviceId,
+    ::testing::Values(BadDeviceCase { "getResourceCategories",
+                                      [](Handler &h, Id id) -> Err {
+                                          std::vector<ipc::KvHwResourceCategory> r;
+                                          h.getResourceCategories(r, id);
+                                          return boost::none;
+                                      } },
+                      BadDeviceCase { "getSchematicJson",
+                                      [](Handler &h, Id id) -> Err {
+                                          std::string r;
+                                          h.getSchematicJson(r, ipc::KvDiagramType::ANALOG, id);
+                                          return boost::none;
+                                      } },
+                      BadDeviceCase { "getSchematicStylesJson",
+                                      [](Handler &h, Id id) -> Err {
+                                          std::string r;
+                                          h.getSchematicStylesJson(r, ipc::KvDiagramType::ANALOG,
+                                                                   id);
+                                          return boost::none;
+                                      } },
+                      BadDeviceCase { "getSchematicView",
+                                      [](Handler &h, Id id) -> Err {
+                                          std::map<std::string, std::string> r;
+                                          h.getSchematicView(r, ipc::KvDiagramType::ANALOG, id);
+                                          return boost::none;
+                                      } },
+                      BadDeviceCase { "getLocations",
+                                      [](Handler &h, Id id) -> Err {
+                                          std::vector<ipc::KvLocationInfo> r;
+                                          h.getLocations(r, id);
+                                          return boost::none;
+                                      } },
+                      BadDeviceCase { "getPersonalityLocations",
+                                      [](Handler &h, Id id) -> Err {
+                                          std::set<std::string> r;
+                                          h.getPersonalityLocations(r, id);
+                                          return boost::none;
+                                      } },
+                      BadDeviceCase { "getAvailableTemplates",
+                                      [](Handler &h, Id id) -> Err {
+                                          std::vector<ipc::KvPersonalityTemplate> r;
+                                          h.getAvailableTemplates(r, "blk[0]", id);
+                                          return boost::none;
+                                      } },
+                      BadDeviceCase { "updatePersonality",
+                                      [](Handler &h, Id id) -> Err {
+                                          ipc::KvPersonalityResult r;
+                                          h.updatePersonality(r, "blk[0]", "", "", "bkall", {}, id);
+                                          EXPECT_FALSE(r.__isset.personality);
+                                          return r.error;
+                                      } },
+                      BadDeviceCase { "removePersonality",
+                                      [](Handler &h, Id id) -> Err {
+                                          ipc::KvErr r;
+                                          h.removePersonality(r, "blk[0]", id);
+                                          return r;
+                                      } },
+                      BadDeviceCase { "getPersonality",
+                                      [](Handler &h, Id id) -> Err {
+                                          ipc::KvPersonalityResult r;
+                                          h.getPersonality(r, "blk[0]", id);
+                                          return r.error;
+                                      } },
+                      BadDeviceCase { "getPersonalityInfo",
+                                      [](Handler &h, Id id) -> Err {
+                                          ipc::KvPersonalityResult r;
+                                          h.getPersonalityInfo(r, "blk[0]", id);
+                                          return r.error;
+                                      } },
+                      BadDeviceCase { "setParamValue",
+                                      [](Handler &h, Id id) -> Err {
+                                          ipc::KvErr r;
+                                          h.setParamValue(r, "blk[0]", "label", "x", id);
+                                          return r;
+                                      } },
+                      BadDeviceCase { "getConstraints",
+                                      [](Handler &h, Id id) -> Err {
+                                          std::vector<ipc::KvConstraint> r;
+                                          h.getConstraints(r, "blk[0]", id);
+                                          return boost::none;
+                                      } },
+                      BadDeviceCase { "getRoutes",
+                                      [](Handler &h, Id id) -> Err {
+                                          ipc::KvRouteResult r;
+                                          h.getRoutes(r, id);
+                                          return r.error;
+                                      } },
+                      BadDeviceCase { "updateRoute",
+                                      [](Handler &h, Id id) -> Err {
+                                          ipc::KvErr r;
+                                          h.updateRoute(r, ipc::KvRouteUpdate(), id);
+                                          return r;
+                                      } },
+                      BadDeviceCase { "setAliases",
+                                      [](Handler &h, Id id) -> Err {
+                                          ipc::KvErr r;
+                                          h.setAliases(r, "blk[0]", id, { "a" });
+                                          return r;
+                                      } },
+                      BadDeviceCase { "getAliases",
+                                      [](Handler &h, Id id) -> Err {
+                                          std::vector<std::string> r;
+                                          h.getAliases(r, "blk[0]", id);
+                                          return boost::none;
+                                      } }),
+    [](const ::testing::TestParamInfo<BadDeviceCase> &info) {
+        return std::string(info.param.operation);
+    });
 
 } // namespace

@@ -7,16 +7,15 @@
 #include "config_toolkit/config_hw/KvDesignManagerTestSupport.h"
 
 #include "config_toolkit/ipc/impl/KvBackendDeviceRecords.h"
-#include "config_toolkit/ipc/impl/KvBackendResults.h"
 #include "config_toolkit/ipc/impl/KvBackendLocationRecords.h"
 #include "config_toolkit/ipc/impl/KvBackendPersonalityRecords.h"
+#include "config_toolkit/ipc/impl/KvBackendResults.h"
 #include "config_toolkit/ipc/impl/KvBackendRouteRecords.h"
 #include "config_toolkit/parameters/KvConstraintChoice.h"
 #include "config_toolkit/parameters/KvConstraintRange.h"
 #include "config_toolkit/personalities/KvPersonalityTemplateData.h"
 
 #include <gtest/gtest.h>
-
 
 namespace ipc = orvo::config::ipc;
 namespace config_hw = orvo::config_toolkit::config_hw;
@@ -38,27 +37,27 @@ struct ParamTypeCase
 };
 
 class BackendParamType : public ::testing::TestWithParam<ParamTypeCase>
-{ };
+{
+};
 
 TEST_P(BackendParamType, MapsEachEngineKind)
 {
     EXPECT_EQ(toIpcParamType(GetParam().engineKind), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-        EveryKind, BackendParamType,
-        ::testing::Values(ParamTypeCase { 0, ipc::KvParamType::STRING },
-                          ParamTypeCase { 1, ipc::KvParamType::BOOLEAN },
-                          ParamTypeCase { 2, ipc::KvParamType::CHOICE },
-                          ParamTypeCase { 3, ipc::KvParamType::CUSTOM_TOOL },
-                          ParamTypeCase { 4, ipc::KvParamType::DOC },
-                          // A mux never reaches the table as itself; were it
-                          // to, it would be a plain text.
-                          ParamTypeCase { 5, ipc::KvParamType::STRING },
-                          ParamTypeCase { 6, ipc::KvParamType::NUMERIC },
-                          ParamTypeCase { 7, ipc::KvParamType::SIGNAL },
-                          ParamTypeCase { 8, ipc::KvParamType::BLOCK },
-                          ParamTypeCase { 42, ipc::KvParamType::STRING }));
+INSTANTIATE_TEST_SUITE_P(EveryKind, BackendParamType,
+                         ::testing::Values(ParamTypeCase { 0, ipc::KvParamType::STRING },
+                                           ParamTypeCase { 1, ipc::KvParamType::BOOLEAN },
+                                           ParamTypeCase { 2, ipc::KvParamType::CHOICE },
+                                           ParamTypeCase { 3, ipc::KvParamType::CUSTOM_TOOL },
+                                           ParamTypeCase { 4, ipc::KvParamType::DOC },
+                                           // A mux never reaches the table as itself; were it
+                                           // to, it would be a plain text.
+                                           ParamTypeCase { 5, ipc::KvParamType::STRING },
+                                           ParamTypeCase { 6, ipc::KvParamType::NUMERIC },
+                                           ParamTypeCase { 7, ipc::KvParamType::SIGNAL },
+                                           ParamTypeCase { 8, ipc::KvParamType::BLOCK },
+                                           ParamTypeCase { 42, ipc::KvParamType::STRING }));
 
 TEST(BackendRecords, ChoicesKeepOptionOrderAndGuidanceOnlyWhereGiven)
 {
@@ -78,7 +77,7 @@ TEST(BackendRecords, ChoicesKeepOptionOrderAndGuidanceOnlyWhereGiven)
     for (const auto &entry : options.table)
         hashOrder.push_back(entry.first);
     ASSERT_NE(hashOrder, std::vector<QString>(values.begin(), values.end()))
-            << "the fixture must not be in hash order";
+        << "the fixture must not be in hash order";
 
     const std::vector<ipc::KvParamChoice> choices = toIpcParamChoices(options);
     ASSERT_EQ(choices.size(), 5u);
@@ -97,13 +96,12 @@ TEST(BackendRecords, ChoicesKeepOptionOrderAndGuidanceOnlyWhereGiven)
 
 TEST(BackendRecords, TemplateKeyJoinsIdAndFullVersion)
 {
-    const personalities::KvPersonalityTemplateData data(
-            "abc", "Alphabet", "lib/abc", KvVersion(1, 2, 3, -1));
+    const personalities::KvPersonalityTemplateData data("abc", "Alphabet", "lib/abc",
+                                                        KvVersion(1, 2, 3, -1));
     EXPECT_EQ(kvtest::recordText(toIpcPersonalityTemplate(data)),
               "KvPersonalityTemplate(id=abc-1.2.3, displayName=Alphabet, version=1.2.3, "
               "displayPath=lib/abc)");
-    const personalities::KvPersonalityTemplateData twoParts(
-            "t", "T", "", KvVersion(2, 0, -1, -1));
+    const personalities::KvPersonalityTemplateData twoParts("t", "T", "", KvVersion(2, 0, -1, -1));
     EXPECT_EQ(toIpcPersonalityTemplate(twoParts).id, "t-2.0");
 }
 
@@ -116,8 +114,7 @@ TEST(BackendRecords, ConstraintsOfEachKind)
               "type=CHOICE, constraintRange=<null>, constraintEnum=[b, a])");
 
     // The preferred value stays behind.
-    const validation::KvConstraintRange range("D[0]", "blk[2]", "div", 1, "Too fast", 0.5, 4,
-                                              2.0);
+    const validation::KvConstraintRange range("D[0]", "blk[2]", "div", 1, "Too fast", 0.5, 4, 2.0);
     EXPECT_EQ(kvtest::recordText(toIpcConstraint(range)),
               "KvConstraint(paramName=div, targetLocationId=blk[2], failureMessage=Too fast, "
               "type=RANGE, constraintRange=KvRangeConstraint(minimum=0.5, maximum=4), "
@@ -198,16 +195,19 @@ TEST(BackendRecords, LocationTreeKeepsShapeCategoryAndReservations)
     category.displayName = "Blocks";
     category.diagramType = devicedb::KvDiagramType::ANALOG;
 
-    const std::vector<ipc::KvLocationInfo> infos = toIpcLocationInfos(
-            &locked, "D[0]", toIpcHwResourceCategory(category), { root, other });
+    const std::vector<ipc::KvLocationInfo> infos =
+        toIpcLocationInfos(&locked, "D[0]", toIpcHwResourceCategory(category), { root, other });
     ASSERT_EQ(infos.size(), 2u);
     const std::string cat = "category=KvHwResourceCategory(displayName=Blocks, diagramType=ANALOG)";
-    EXPECT_EQ(kvtest::recordText(infos[0]),
-              "KvLocationInfo(id=blk[1], displayName=Block 1, children=["
-              "KvLocationInfo(id=blk[1].sub[0], displayName=Sub 0, children=[], "
-              "displayPath=Block 1/Sub 0, " + cat + ", lockReason=Held by the board), "
+    EXPECT_EQ(
+        kvtest::recordText(infos[0]),
+        "KvLocationInfo(id=blk[1], displayName=Block 1, children=["
+        "KvLocationInfo(id=blk[1].sub[0], displayName=Sub 0, children=[], "
+        "displayPath=Block 1/Sub 0, "
+            + cat
+            + ", lockReason=Held by the board), "
               "KvLocationInfo(id=not a location, displayName=Odd, children=[], displayPath=Odd, "
-              + cat + ", lockReason=)], displayPath=Block 1, " + cat + ", lockReason=)");
+            + cat + ", lockReason=)], displayPath=Block 1, " + cat + ", lockReason=)");
     // The reservation belongs to another device.
     EXPECT_EQ(infos[1].lockReason, "");
     // No reserved resources at all.
@@ -247,14 +247,14 @@ protected:
 TEST_F(BackendPersonalityRecords, EveryKindAsDerivedByHand)
 {
     personalities::KvPersonality personality(
-            *data, fitter::fitlib::KvFitChipLocation::fromString("blk[0]"));
+        *data, fitter::fitlib::KvFitChipLocation::fromString("blk[0]"));
     personality.setLockReason("Held by the board");
     ipc::KvPersonalityResult result;
     result.error = toKvErr(KvError::success(), ipc::KvErrType::UNSPECIFIED);
     result.__set_personality(toIpcPersonality(personality, true));
     EXPECT_EQ(kvtest::recordText(result) + "\n",
               kvtest::readAll(kvtest::dataPath("design_manager/BK/golden/personality_blk0.txt"))
-                      .toStdString());
+                  .toStdString());
 
     // Optional fields set through their setters where the kind carries them.
     const std::vector<ipc::KvParam> &params = result.personality.parameters;

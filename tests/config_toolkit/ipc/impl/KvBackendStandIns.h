@@ -28,15 +28,14 @@ namespace tk = orvo::config_toolkit;
 class KvStandInLockedResources : public hw::IKvLockedResourcesManager
 {
 public:
-    QString blockReservationReason(const QString &deviceId,
-                                   const tk::fitter::fitlib::KvFitChipLocation &block)
-            const override
+    QString
+    blockReservationReason(const QString &deviceId,
+                           const tk::fitter::fitlib::KvFitChipLocation &block) const override
     {
         return reasons.value(deviceId + QLatin1Char('/') + block.text());
     }
-    boost::optional<bool> blockAvailability(const QString &,
-                                            const tk::fitter::fitlib::KvFitChipLocation &)
-            const override
+    boost::optional<bool>
+    blockAvailability(const QString &, const tk::fitter::fitlib::KvFitChipLocation &) const override
     {
         return boost::none;
     }
@@ -48,7 +47,8 @@ public:
     {
         return {};
     }
-    const std::set<hw::KvRoutingResourceId> &reservedRoutingResources(const QString &) const override
+    const std::set<hw::KvRoutingResourceId> &
+    reservedRoutingResources(const QString &) const override
     {
         return none;
     }
@@ -142,8 +142,8 @@ public:
         lastReEvaluate = reEvaluate;
         return personalitiesByLocation.value(location, nullptr);
     }
-    tk::KvError setPersonality(const QString &id, const QString &, const QString &,
-                               const QString &, const hw::KvParamValueMap &) override
+    tk::KvError setPersonality(const QString &id, const QString &, const QString &, const QString &,
+                               const hw::KvParamValueMap &) override
     {
         check(id);
         return tk::KvError::success();
