@@ -46,7 +46,7 @@ using KvFindReachablePorts =
 // Place: above the device database, the chip model's records and the
 // personalities, since its terminals come from the templates available at
 // each element; the template manager takes it as the resource checker.
-class KvConnectionCandidateFinder : public parameters::IKvResourceChecker
+class KvConnectionCandidateFinder final : public parameters::IKvResourceChecker
 {
 public:
     KvConnectionCandidateFinder(const QString &deviceId, const QString &mpn,
