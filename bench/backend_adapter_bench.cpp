@@ -7,6 +7,7 @@
 // through the backend, lock file included, against KvDesignFile::open and the
 // design-manager factory over the same services, interleaved; it prints the
 // median ratio of the backend's time to the direct one.
+#include "KvBenchFiles.h"
 #include "KvBenchMedian.h"
 
 #include "config_toolkit/KvToolVersionInfo.h"
@@ -47,19 +48,8 @@ constexpr int kCreatePairs = 7;
 constexpr int kOpenPairs = 15;
 constexpr double kTarget = 1.5;
 
-QTemporaryDir &workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-}
+using kvbench::workDir;
+using kvbench::writeFile;
 
 // An SDK of `devices` devices and no templates, written once.
 QString sdkOf(int devices)
@@ -75,32 +65,7 @@ QString sdkOf(int devices)
               QByteArray(version).replace("%1", "1.3.0"));
     QDir().mkpath(root + "/tools");
     const QString devicesDir = root + "/libraries/zuv-1.2/zuv/devices";
-    const QByteArray level = "<?xml version=\"1.0\"?>\n<info><name>level</name></info>\n";
-    writeFile(devicesDir + "/info.xml", level);
-    const int dies = kFamilies * kDiesPerFamily;
-    for (int i = 0; i < devices; ++i) {
-        const int die = i % dies;
-        const QString dieDir =
-            QStringLiteral("%1/fam%2/die%3").arg(devicesDir).arg(die / kDiesPerFamily).arg(die);
-        if (!QFileInfo::exists(dieDir + "/info.xml")) {
-            writeFile(QFileInfo(dieDir).path() + "/info.xml", level);
-            writeFile(dieDir + "/info.xml", level);
-            writeFile(dieDir + "/nabro/view.xml", "<nabroview/>");
-            writeFile(dieDir + "/vantry/view.xml", "<vantryview/>");
-        }
-        const QString device =
-            QStringLiteral("%1/DEV-%2").arg(dieDir).arg(i, 4, 10, QLatin1Char('0'));
-        writeFile(device + "/info.xml",
-                  "<?xml version=\"1.0\"?>\n<device>\n  <info>\n    <name>DEV</name>\n"
-                  "    <part>true</part>\n  </info>\n</device>\n");
-        writeFile(device + "/base/view.xml",
-                  "<?xml version=\"1.0\"?>\n<baseview>\n  <vendor>Velmora</vendor>\n</baseview>\n");
-        writeFile(device + "/vantry/view.xml",
-                  "<?xml version=\"1.0\"?>\n<deviceview>\n  <params>\n"
-                  "    <Param name=\"PartAvailability\" value=\"Active\"/>\n"
-                  "    <Param name=\"REQUIRED_KITS\" value=\"None\"/>\n"
-                  "  </params>\n</deviceview>\n");
-    }
+    kvbench::writeSyntheticDevices(devicesDir, devices, kFamilies, kDiesPerFamily, 0);
     return root;
 }
 

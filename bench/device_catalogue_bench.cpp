@@ -5,6 +5,7 @@
 // pairs; the program prints the median time and per-device cost per size and
 // the median of the per-pair ratios of the per-device cost at 200 devices to
 // that at 20, which should stay within 1.5x (the scan grows linearly).
+#include "KvBenchFiles.h"
 #include "KvBenchMedian.h"
 #include "KvBenchReporter.h"
 
@@ -32,19 +33,8 @@ constexpr int kPairs = 7;
 constexpr double kTarget = 1.5;
 const int kSizes[] = { 20, 200 };
 
-QTemporaryDir &workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-}
+using kvbench::workDir;
+using kvbench::writeFile;
 
 // The devices directory of `devices` devices, written once.
 QString devicesDirectory(int devices)
@@ -52,38 +42,7 @@ QString devicesDirectory(int devices)
     const QString root = workDir().filePath(QStringLiteral("devices_%1").arg(devices));
     if (QFileInfo::exists(root))
         return root;
-    const QByteArray level = "<?xml version=\"1.0\"?>\n<info><name>level</name></info>\n";
-    writeFile(root + "/info.xml", level);
-    const int dies = kFamilies * kDiesPerFamily;
-    for (int i = 0; i < devices; ++i) {
-        const int die = i % dies;
-        const QString dieDir =
-            QStringLiteral("%1/fam%2/die%3").arg(root).arg(die / kDiesPerFamily).arg(die);
-        if (!QFileInfo::exists(dieDir + "/info.xml")) {
-            writeFile(QFileInfo(dieDir).path() + "/info.xml", level);
-            writeFile(dieDir + "/info.xml", level);
-            // The die's views sit beside its devices and are never entered.
-            writeFile(dieDir + "/nabro/view.xml", "<nabroview/>");
-            writeFile(dieDir + "/vantry/view.xml", "<vantryview/>");
-        }
-        const QString device =
-            QStringLiteral("%1/DEV-%2").arg(dieDir).arg(i, 4, 10, QLatin1Char('0'));
-        writeFile(device + "/info.xml",
-                  "<?xml version=\"1.0\"?>\n<device>\n  <info>\n    <name>DEV</name>\n"
-                  "    <part>true</part>\n  </info>\n</device>\n");
-        writeFile(device + "/base/view.xml",
-                  "<?xml version=\"1.0\"?>\n<baseview>\n  <vendor>Velmora</vendor>\n</baseview>\n");
-        QByteArray params = "<?xml version=\"1.0\"?>\n<deviceview>\n  <params>\n"
-                            "    <Param name=\"PartAvailability\" value=\"Active\"/>\n"
-                            "    <Param name=\"Next_Best_Alt_Part\" value=\"None\"/>\n"
-                            "    <Param name=\"REQUIRED_KITS\" value=\"None\"/>\n";
-        for (int p = 0; p < 20; ++p) {
-            params += "    <Param name=\"ATTR_" + QByteArray::number(p) + "\" value=\"value "
-                + QByteArray::number(i * 20 + p) + "\"/>\n";
-        }
-        params += "  </params>\n</deviceview>\n";
-        writeFile(device + "/vantry/view.xml", params);
-    }
+    kvbench::writeSyntheticDevices(root, devices, kFamilies, kDiesPerFamily, 20);
     return root;
 }
 

@@ -4,6 +4,7 @@
 // for every device. The two sides run interleaved in pairs; the program
 // prints the median time of each side and the median of the per-pair ratios
 // of direct reading to the cache.
+#include "KvBenchFiles.h"
 #include "KvBenchMedian.h"
 #include "KvBenchReporter.h"
 
@@ -37,19 +38,8 @@ constexpr int kPairs = 9;
 constexpr int kDirectIterations = 2;
 constexpr int kCachedIterations = 40;
 
-QTemporaryDir &workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-}
+using kvbench::workDir;
+using kvbench::writeFile;
 
 QByteArray n(int i) { return QByteArray::number(i); }
 
