@@ -23,6 +23,8 @@
 #include "config_toolkit/projmgmt/KvDesignFile.h"
 #include "config_toolkit/xml_utils/KvXmlSchemaCache.h"
 
+#include "common/KvCopyDirectory.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -69,30 +71,6 @@ designNoticeTexts(const std::vector<orvo::config_toolkit::KvDesignNotice> &notic
     for (const orvo::config_toolkit::KvDesignNotice &notice : notices)
         texts << designNoticeText(notice);
     return texts;
-}
-
-// Copies the directory's files and subdirectories into target (created when
-// missing); false when a copy fails.
-inline bool copyDirectory(const QString &source, const QString &target)
-{
-    const QDir from(source);
-    if (!from.exists() || !QDir().mkpath(target))
-        return false;
-    QDirIterator it(source, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString copy = QDir(target).filePath(from.relativeFilePath(path));
-        if (it.fileInfo().isDir()) {
-            if (!QDir().mkpath(copy))
-                return false;
-        } else if (!QDir().mkpath(QFileInfo(copy).absolutePath())
-                   || (QFileInfo::exists(copy) && !QFile::remove(copy))
-                   || !QFile::copy(path, copy)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 class KvDesignManagerWorld

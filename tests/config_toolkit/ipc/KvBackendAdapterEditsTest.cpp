@@ -30,8 +30,8 @@ bool makeSyntheticSdk(const QString &root)
     return QDir().mkpath(personalities) && QDir().mkpath(base.filePath("tools"))
         && QFile::copy(sdk + "/version.xml", base.filePath("libraries/version.xml"))
         && QFile::copy(sdk + "/personalities-1.4/version.xml", personalities + "/version.xml")
-        && kvtest::copyTree(data.filePath("design_manager/BI/templates"), personalities + "/bi")
-        && kvtest::copyTree(data.filePath("chip_builder/devices"), zuv + "/devices")
+        && kvtest::copyDirectory(data.filePath("design_manager/BI/templates"), personalities + "/bi")
+        && kvtest::copyDirectory(data.filePath("chip_builder/devices"), zuv + "/devices")
         && QFile::copy(sdk + "/zuv-1.2/zuv/version.xml", zuv + "/version.xml");
 }
 

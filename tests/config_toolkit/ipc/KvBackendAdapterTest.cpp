@@ -154,7 +154,7 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         plain = QDir(tmp.filePath(QStringLiteral("plain")));
-        ASSERT_TRUE(kvtest::copyTree(kvtest::dataPath(QStringLiteral("devicesupport/plain")),
+        ASSERT_TRUE(kvtest::copyDirectory(kvtest::dataPath(QStringLiteral("devicesupport/plain")),
                                      plain.path()));
     }
 

@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(QFile::copy(kvtest::dataPath("backend_adapter/templates/kvmark.kvpersonality"),
                                 personalities + "/kvmark/kvmark.kvpersonality"));
         const QString zuv = root.filePath("sdk/libraries/zuv-1.2/zuv");
-        ASSERT_TRUE(kvtest::copyTree(kvtest::dataPath("chip_builder/devices"), zuv + "/devices"));
+        ASSERT_TRUE(kvtest::copyDirectory(kvtest::dataPath("chip_builder/devices"), zuv + "/devices"));
         ASSERT_TRUE(kvtest::writeAll(zuv + "/version.xml", version.arg("1.3.0").toUtf8()));
         const QString tool = root.filePath("sdk/tools/record/record_args.sh");
         ASSERT_TRUE(QDir().mkpath(QFileInfo(tool).path()));

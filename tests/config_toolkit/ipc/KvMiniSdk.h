@@ -7,6 +7,8 @@
 // an empty "tools" directory beside "libraries". No test framework here, so
 // that a benchmark can build it too.
 
+#include "../../common/KvCopyDirectory.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -14,29 +16,6 @@
 #include <QString>
 
 namespace kvtest {
-
-// Copies the directory's files and subdirectories into target (created when
-// missing); false when a copy fails.
-inline bool copyTree(const QString &source, const QString &target)
-{
-    const QDir from(source);
-    if (!from.exists() || !QDir().mkpath(target))
-        return false;
-    QDirIterator it(source, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString copy = QDir(target).filePath(from.relativeFilePath(path));
-        if (it.fileInfo().isDir()) {
-            if (!QDir().mkpath(copy))
-                return false;
-        } else if (!QDir().mkpath(QFileInfo(copy).absolutePath()) || !QFile::copy(path, copy)
-                   || !QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // The mini SDK under root, from the test data directory; false when a copy
 // fails.
@@ -46,11 +25,11 @@ inline bool makeMiniSdk(const QString &root, const QString &dataDirectory)
     const QDir data(dataDirectory);
     const QString sdk = data.filePath(QStringLiteral("devicesupport/sdk/libraries"));
     const QString zuv = base.filePath(QStringLiteral("libraries/zuv-1.2/zuv"));
-    return copyTree(sdk + QStringLiteral("/personalities-1.4"),
+    return copyDirectory(sdk + QStringLiteral("/personalities-1.4"),
                     base.filePath(QStringLiteral("libraries/personalities-1.4")))
         && QFile::copy(sdk + QStringLiteral("/version.xml"),
                        base.filePath(QStringLiteral("libraries/version.xml")))
-        && copyTree(data.filePath(QStringLiteral("migration/devices")),
+        && copyDirectory(data.filePath(QStringLiteral("migration/devices")),
                     zuv + QStringLiteral("/devices"))
         && QFile::copy(sdk + QStringLiteral("/zuv-1.2/zuv/version.xml"),
                        zuv + QStringLiteral("/version.xml"))
