@@ -39,22 +39,7 @@ void KvPinPackageSchematicGenerator::initialize(std::string deviceName,
     m_portName = std::move(portName);
     m_portNumberName = std::move(portNumberName);
     m_content = generate();
-
-    std::set<KvStyle> distinct;
-    for (const std::string &id : m_content->shapeIds) {
-        const auto shape = m_content->shapes.find(id);
-        if (shape == m_content->shapes.end())
-            continue;
-        for (const auto &state : shape->second->styles)
-            distinct.insert(state.second);
-    }
-    int next = 0;
-    for (const KvStyle &style : distinct) {
-        KvSchematicStyle numbered;
-        numbered.style = style;
-        numbered.id = std::to_string(next++);
-        m_styleTable.emplace(style, std::move(numbered));
-    }
+    m_styleTable = KvSchematicStyleTable(*m_content);
 }
 
 const KvSchematicContent &KvPinPackageSchematicGenerator::schematicData() const
@@ -64,11 +49,7 @@ const KvSchematicContent &KvPinPackageSchematicGenerator::schematicData() const
 
 std::vector<KvSchematicStyle> KvPinPackageSchematicGenerator::styles() const
 {
-    std::vector<KvSchematicStyle> list;
-    list.reserve(m_styleTable.size());
-    for (const auto &entry : m_styleTable)
-        list.push_back(entry.second);
-    return list;
+    return m_styleTable.styles();
 }
 
 std::unordered_map<std::string, std::string>
@@ -76,15 +57,10 @@ KvPinPackageSchematicGenerator::shapeStyles(const std::unordered_set<std::string
 {
     std::unordered_map<std::string, std::string> result;
     const auto assign = [&](const std::string &shapeId, const std::string &state) {
-        const auto shape = m_content->shapes.find(shapeId);
-        if (shape == m_content->shapes.end())
-            return;
-        const auto &states = shape->second->styles;
-        const auto style = states.find(state);
-        const auto numbered =
-            m_styleTable.find(style == states.end() ? styleSetNone() : style->second);
-        if (numbered != m_styleTable.end())
-            result[shapeId] = numbered->second.id;
+        // A style that is not numbered leaves the shape out.
+        std::string id;
+        if (m_styleTable.styleIdOf(*m_content, shapeId, state, id) && !id.empty())
+            result[shapeId] = id;
     };
     result.reserve(m_content->shapeIds.size());
     for (const std::string &id : m_content->shapeIds)

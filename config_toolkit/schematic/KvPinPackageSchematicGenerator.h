@@ -3,6 +3,7 @@
 #include "config_toolkit/schematic/IKvSchematicGenerator.h"
 #include "config_toolkit/schematic/KvSchematicContent.h"
 #include "config_toolkit/schematic/KvSchematicStyle.h"
+#include "config_toolkit/schematic/KvSchematicStyleTable.h"
 #include "config_toolkit/schematic/KvShape.h"
 
 #include <functional>
@@ -60,11 +61,9 @@ public:
                                            int verticalAlignment, int orientation);
     std::unique_ptr<KvShapeText> makePinText(const std::string &text, double fontSize, double x,
                                              double y, int horizontalAlignment,
-                                             int verticalAlignment, int orientation,
-                                             double extent);
+                                             int verticalAlignment, int orientation, double extent);
     std::unique_ptr<KvShapePolyline> makeTopEdge(double x, double y, double width);
-    std::unique_ptr<KvShapePolyline> makeRightEdge(double x, double y, double width,
-                                                   double height);
+    std::unique_ptr<KvShapePolyline> makeRightEdge(double x, double y, double width, double height);
     std::unique_ptr<KvShapePolyline> makeBottomEdge(double x, double y, double width,
                                                     double height);
     std::unique_ptr<KvShapePolyline> makeLeftEdge(double x, double y, double height);
@@ -96,7 +95,7 @@ private:
     PortNumberNameFunction m_portNumberName;
     PortNameFunction m_portName;
     std::unique_ptr<KvSchematicContent> m_content;
-    std::map<KvStyle, KvSchematicStyle> m_styleTable;
+    KvSchematicStyleTable m_styleTable;
     int m_nextId = 0;
 };
 

@@ -36,24 +36,8 @@ schematicInstanceNameMap(const KvSchematicInstanceData &instances,
 }
 
 KvSchematicGenerator::KvSchematicGenerator(KvSchematicContent content)
-    : m_content(std::move(content))
-{
-    std::set<KvStyle> distinct;
-    for (const std::string &id : m_content.shapeIds) {
-        const auto shape = m_content.shapes.find(id);
-        if (shape == m_content.shapes.end())
-            continue;
-        for (const auto &state : shape->second->styles)
-            distinct.insert(state.second);
-    }
-    int next = 0;
-    for (const KvStyle &style : distinct) {
-        KvSchematicStyle numbered;
-        numbered.style = style;
-        numbered.id = std::to_string(next++);
-        m_styles.emplace(style, std::move(numbered));
-    }
-}
+    : m_content(std::move(content)), m_styles(m_content)
+{ }
 
 KvResultOrError<std::unique_ptr<IKvSchematicGenerator>>
 KvSchematicGenerator::loadSchematicData(const QString &shapeFile, const QString &instanceFile,
@@ -87,25 +71,14 @@ KvSchematicGenerator::loadSchematicData(const QString &shapeFile, const QString 
         std::make_unique<KvSchematicGenerator>(std::move(content.value())));
 }
 
-std::vector<KvSchematicStyle> KvSchematicGenerator::styles() const
-{
-    std::vector<KvSchematicStyle> list;
-    list.reserve(m_styles.size());
-    for (const auto &entry : m_styles)
-        list.push_back(entry.second);
-    return list;
-}
+std::vector<KvSchematicStyle> KvSchematicGenerator::styles() const { return m_styles.styles(); }
 
 void KvSchematicGenerator::assignStyleId(std::unordered_map<std::string, std::string> &result,
                                          const std::string &shapeId, const std::string &state) const
 {
-    const auto shape = m_content.shapes.find(shapeId);
-    if (shape == m_content.shapes.end())
-        return;
-    const auto &states = shape->second->styles;
-    const auto style = states.find(state);
-    const auto numbered = m_styles.find(style == states.end() ? styleSetNone() : style->second);
-    result[shapeId] = numbered == m_styles.end() ? std::string() : numbered->second.id;
+    std::string id;
+    if (m_styles.styleIdOf(m_content, shapeId, state, id))
+        result[shapeId] = id;
 }
 
 std::unordered_map<std::string, std::string>

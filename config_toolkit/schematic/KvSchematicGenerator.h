@@ -3,6 +3,7 @@
 #include "config_toolkit/KvResultOrError.h"
 #include "config_toolkit/schematic/IKvSchematicGenerator.h"
 #include "config_toolkit/schematic/KvSchematicInstanceData.h"
+#include "config_toolkit/schematic/KvSchematicStyleTable.h"
 #include "config_toolkit/schematic/KvSchematicTextTable.h"
 
 #include <QString>
@@ -49,7 +50,7 @@ private:
                        const std::string &shapeId, const std::string &state) const;
 
     KvSchematicContent m_content;
-    std::map<KvStyle, KvSchematicStyle> m_styles;
+    KvSchematicStyleTable m_styles;
 };
 
 // Lower-case instance name to lower-case resource name, the shape-file
