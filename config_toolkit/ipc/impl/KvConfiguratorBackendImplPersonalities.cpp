@@ -128,15 +128,13 @@ void KvConfiguratorBackendImpl::removePersonality(ipc::KvErr &_return, const std
 {
     runWithErr(_return, [&] {
         std::lock_guard<std::recursive_mutex> lock(mutex);
-        if (!designManager) {
-            _return = noDesignFileOpenErr();
-            return;
-        }
         // An empty template id places nothing: whatever stood there goes.
-        _return =
-            toKvErr(designManager->setPersonality(fromUtf8(deviceId), fromUtf8(location), QString(),
-                                                  QString(), config_hw::KvParamValueMap()),
-                    ipc::KvErrType::UNSPECIFIED);
+        _return = designManager
+            ? toKvErr(designManager->setPersonality(fromUtf8(deviceId), fromUtf8(location),
+                                                    QString(), QString(),
+                                                    config_hw::KvParamValueMap()),
+                      ipc::KvErrType::UNSPECIFIED)
+            : noDesignFileOpenErr();
     });
 }
 
@@ -174,13 +172,11 @@ void KvConfiguratorBackendImpl::setParamValue(ipc::KvErr &_return, const std::st
 {
     runWithErr(_return, [&] {
         std::lock_guard<std::recursive_mutex> lock(mutex);
-        if (!designManager) {
-            _return = noDesignFileOpenErr();
-            return;
-        }
-        _return = toKvErr(designManager->setParamValue(fromUtf8(deviceId), fromUtf8(location),
-                                                       fromUtf8(paramId), fromUtf8(value)),
-                          ipc::KvErrType::UNSPECIFIED);
+        _return = designManager
+            ? toKvErr(designManager->setParamValue(fromUtf8(deviceId), fromUtf8(location),
+                                                   fromUtf8(paramId), fromUtf8(value)),
+                      ipc::KvErrType::UNSPECIFIED)
+            : noDesignFileOpenErr();
     });
 }
 

@@ -94,13 +94,10 @@ void KvConfiguratorBackendImpl::updateRoute(ipc::KvErr &_return, const ipc::KvRo
 {
     runWithErr(_return, [&] {
         std::lock_guard<std::recursive_mutex> lock(mutex);
-        if (!designManager) {
-            _return = noDesignFileOpenErr();
-            return;
-        }
-        _return =
-            toKvErr(designManager->updateRoute(fromUtf8(deviceId), toEngineRouteUpdate(update)),
-                    ipc::KvErrType::UNSPECIFIED);
+        _return = designManager
+            ? toKvErr(designManager->updateRoute(fromUtf8(deviceId), toEngineRouteUpdate(update)),
+                      ipc::KvErrType::UNSPECIFIED)
+            : noDesignFileOpenErr();
     });
 }
 
