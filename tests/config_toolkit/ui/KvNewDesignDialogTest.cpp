@@ -1,6 +1,7 @@
 // The new-design dialog's own rules: changes announced only when something
 // changed, the library button only without a command-line override, and the
 // lists refilled around the user's own picks.
+#include "common/KvTestArtifacts.h"
 #include "config_toolkit/ui/KvNewDesignDialog.h"
 
 #include <QComboBox>
@@ -41,6 +42,8 @@ TEST(KvNewDesignDialog, AnnouncesOnlyRealChanges)
     // library, so the button goes.
     dialog.setDeviceSupportLibraryFileName(QStringLiteral("/l/devicesupport.xml"), 0);
     EXPECT_FALSE(browse->isEnabled());
+    kvtest::saveArtifactImage(dialog.grab().toImage(),
+                              QStringLiteral("ui/new_design_dialog_override.png"));
     ASSERT_EQ(libraryChanged.count(), 2);
     EXPECT_EQ(libraryChanged.at(1).at(0).toString(), "/l/devicesupport.xml");
 
@@ -68,6 +71,8 @@ TEST(KvNewDesignDialog, RefillKeepsTheUsersPicksElseTakesTheGivenOnes)
     dialog.setMpnLists(update, QStringLiteral("M2"), { "C2" });
     EXPECT_EQ(dialog.mcuMpn(), "M1");
     EXPECT_EQ(dialog.checkedCompanionMpns(), QStringList { "C3" });
+    kvtest::saveArtifactImage(dialog.grab().toImage(),
+                              QStringLiteral("ui/new_design_dialog_refilled.png"));
 }
 
 } // namespace
