@@ -18,15 +18,17 @@
 #include <string>
 #include <vector>
 
-namespace ipc = orvo::config::ipc;
+// Named within the anonymous namespace: the directory's tests share
+// combined sources, so local names stay apart by file (and the alias ipc
+// here hides the toolkit's own ipc namespace that another source may bring
+// in with a using-directive).
+namespace {
+namespace modifier_parameters {
+
+namespace ipc = ::orvo::config::ipc;
 using kvtest::KvModifierWorld;
 using orvo::config_toolkit::KvDesignFileDeviceModifier;
 using orvo::config_toolkit::KvDeviceChangeSet;
-
-// Named within the anonymous namespace: the directory's tests share
-// combined sources, so local names stay apart by file.
-namespace {
-namespace modifier_parameters {
 
 using Ids = std::set<QString>;
 
