@@ -6,8 +6,10 @@
 
 #include "KvModifierWorld.h"
 
+#include "config_toolkit/filemanager/KvResetUndoCommand.h"
 #include "config_toolkit/filemanager/KvUpdateLocationUndoCommand.h"
 
+#include <QCursor>
 #include <QDataStream>
 #include <QGuiApplication>
 #include <QLocale>
@@ -17,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -317,6 +321,81 @@ TEST(DeviceModifierEdits, ApplyPersonalityStateNamesLocationsThatChangedElsewher
     EXPECT_EQ(changes.locations, (std::set<QString>{ "blk[0]", "peri[0]" }));
     EXPECT_TRUE(changes.paramIds.empty());
     EXPECT_EQ(changes.deviceId, kvtest::KvModifierWorld::deviceId);
+}
+
+// The callback runs first, then the edit under the wait cursor, which is
+// gone again once the step is done.
+TEST(DeviceModifierEdits, StepsRunTheEditUnderTheWaitCursorAfterTheCallback)
+{
+    struct CursorWatch : kvtest::KvProxyBackend
+    {
+        using kvtest::KvProxyBackend::KvProxyBackend;
+        void updatePersonality(ipc::KvPersonalityResult &r, const std::string &location,
+                               const std::string &core, const std::string &lock,
+                               const std::string &templateId,
+                               const std::map<std::string, std::string> &values,
+                               const std::string &deviceId) override
+        {
+            busy << (QGuiApplication::overrideCursor()
+                     && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
+            KvProxyBackend::updatePersonality(r, location, core, lock, templateId, values, deviceId);
+        }
+        void removePersonality(ipc::KvErr &r, const std::string &location,
+                               const std::string &deviceId) override
+        {
+            busy << (QGuiApplication::overrideCursor() != nullptr);
+            KvProxyBackend::removePersonality(r, location, deviceId);
+        }
+        QList<bool> busy;
+    };
+    CursorWatch *inner = nullptr;
+    kvtest::KvModifierWorld world(kvtest::innerServerMaker(&inner));
+    ASSERT_TRUE(world.opened);
+    QList<bool> busyInCallback;
+    world.modifier()->enablePersonality(
+        [&busyInCallback] { busyInCallback << (QGuiApplication::overrideCursor() != nullptr); },
+        "blk[0]", "Block 0", "bitag-1.0");
+    world.stack().undo();
+    world.stack().redo();
+    EXPECT_EQ(busyInCallback, (QList<bool>{ false, false, false }));
+    EXPECT_EQ(inner->busy, (QList<bool>{ true, true, true }));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// Parameter lists compare field by field; a NaN bound never compares equal
+// and an optional field counts only when set in both.
+TEST(DeviceModifierEdits, ResetComparesParameterRecordsFieldByField)
+{
+    using orvo::config_toolkit::KvResetUndoCommand;
+    ipc::KvParam param;
+    param.id = "gain";
+    param.value = "2";
+    ipc::KvParamRange range;
+    range.minimum = 0;
+    range.maximum = 10;
+    range.increment = 1;
+    param.__set_range(range);
+    const std::vector<ipc::KvParam> saved{ param };
+    EXPECT_TRUE(KvResetUndoCommand::sameParameters(saved, saved));
+    EXPECT_FALSE(KvResetUndoCommand::sameParameters(saved, {}));
+
+    std::vector<ipc::KvParam> other = saved;
+    other[0].range.maximum = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(KvResetUndoCommand::sameParameters(other, other));
+    other = saved;
+    other[0].__isset.range = false;
+    EXPECT_FALSE(KvResetUndoCommand::sameParameters(saved, other));
+    other = saved;
+    other[0].__set_linkText("");
+    EXPECT_FALSE(KvResetUndoCommand::sameParameters(saved, other));
+    other = saved;
+    ipc::KvParamChoice choice;
+    choice.id = "a";
+    other[0].choices = { choice };
+    std::vector<ipc::KvParam> guided = other;
+    guided[0].choices[0].__set_guidance(ipc::KvParamChoiceGuidance::PREFERRED);
+    EXPECT_FALSE(KvResetUndoCommand::sameParameters(other, guided));
+    EXPECT_TRUE(KvResetUndoCommand::sameParameters(guided, guided));
 }
 
 // --- Drag data ----------------------------------------------------------------------
