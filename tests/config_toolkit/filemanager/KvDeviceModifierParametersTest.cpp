@@ -23,7 +23,10 @@ using kvtest::KvModifierWorld;
 using orvo::config_toolkit::KvDesignFileDeviceModifier;
 using orvo::config_toolkit::KvDeviceChangeSet;
 
+// Named within the anonymous namespace: the directory's tests share
+// combined sources, so local names stay apart by file.
 namespace {
+namespace modifier_parameters {
 
 using Ids = std::set<QString>;
 
@@ -981,4 +984,5 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
+} // namespace modifier_parameters
 } // namespace
