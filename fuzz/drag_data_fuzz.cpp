@@ -34,6 +34,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -137,8 +138,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("KV_SUPPORTED_KITS", "");
-    static QApplication app(*argc, *argv);
-    static Harness made;
+    // Both stay alive to the end of the process: Qt's offscreen platform
+    // frees its screens at no point a sanitizer would wait for.
+    new QApplication(*argc, *argv);
+    Harness &made = *new Harness;
     harness = &made;
     if (!made.dir.isValid())
         abort();
@@ -153,6 +156,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
         made.modifier = made.manager->deviceModifier(QStringLiteral("SYN5-CAT[0]"));
         for (const auto &offered : made.modifier->availableTemplates(QString::fromLatin1(dropTarget)))
             made.offered.insert(offered.id);
+    } else {
+        fprintf(stderr, "drag_data_fuzz: the design did not open; decoding checks only\n");
     }
     return 0;
 }
