@@ -10,7 +10,11 @@
 #include "config_toolkit/filemanager/KvUpdateLocationUndoCommand.h"
 
 #include <QCursor>
+#include <QApplication>
 #include <QDataStream>
+#include <QEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMimeData>
@@ -443,6 +447,40 @@ TEST(DeviceModifierDrag, RoundTripCarriesTemplateCoreAndEditableValues)
     QMap<QString, QVariant> map;
     stream >> map;
     EXPECT_EQ(map, (QMap<QString, QVariant>{ { "<owning_core>", QString("cm0") } }));
+}
+
+// An editor that commits its value when it loses the focus has committed it
+// before the personality is read for the drag; it has the focus again after.
+TEST(DeviceModifierDrag, FocusedEditorLosesAndRegainsTheFocusBeforeTheRead)
+{
+    struct FocusLog : QObject
+    {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::FocusOut)
+                ++focusOuts;
+            return false;
+        }
+        int focusOuts = 0;
+    };
+    kvtest::KvModifierWorld world;
+    ASSERT_TRUE(world.opened);
+    QLineEdit editor;
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &editor);
+    FocusLog log;
+    editor.installEventFilter(&log);
+    std::unique_ptr<QMimeData> data(world.modifier()->mimeData("ovak[0]"));
+    EXPECT_EQ(log.focusOuts, 1);
+    EXPECT_EQ(QApplication::focusWidget(), &editor);
+    EXPECT_EQ(data->formats(), QStringList{ prefix + "bitag-1.0" });
+
+    // No personality, no focus change.
+    data.reset(world.modifier()->mimeData("blk[0]"));
+    EXPECT_EQ(log.focusOuts, 1);
 }
 
 TEST(DeviceModifierDrag, EmptyLocationDragsTheBarePrefixAndDecodesToTheEmptyState)
