@@ -3,7 +3,8 @@
 // A pass-through backend for the design-file manager's tests: it forwards
 // every operation to a real handler, counts the calls per operation, can
 // serve canned personalities (for getPersonality and getPersonalityInfo) and
-// can throw a Thrift exception from chosen operations. KvProxyServer wraps a
+// can throw a Thrift exception from chosen operations; it can also serve
+// canned template lists for getAvailableTemplates. KvProxyServer wraps a
 // real server so that a manager subclass can hand it out from
 // createBackendAdapter.
 
@@ -54,7 +55,17 @@ public:
     {
         canned[location] = result;
     }
-    void stopServing() { canned.clear(); }
+    // getAvailableTemplates answers this list for the location.
+    void serveTemplates(const std::string &location,
+                        const std::vector<orvo::config::ipc::KvPersonalityTemplate> &templates)
+    {
+        cannedTemplates[location] = templates;
+    }
+    void stopServing()
+    {
+        canned.clear();
+        cannedTemplates.clear();
+    }
 
     // --- The interface ------------------------------------------------------------
     void shutdown() override
@@ -187,6 +198,11 @@ public:
                                const std::string &location, const std::string &deviceId) override
     {
         enter("getAvailableTemplates");
+        const auto found = cannedTemplates.find(location);
+        if (found != cannedTemplates.end()) {
+            r = found->second;
+            return;
+        }
         target->getAvailableTemplates(r, location, deviceId);
     }
     void getDefaultName(std::string &r, const std::string &deviceId,
@@ -355,6 +371,7 @@ private:
     std::vector<std::string> callLog;
     std::map<std::string, std::string> throwing;
     std::map<std::string, orvo::config::ipc::KvPersonalityResult> canned;
+    std::map<std::string, std::vector<orvo::config::ipc::KvPersonalityTemplate>> cannedTemplates;
 };
 
 // A real server whose handler is reached through a proxy.
