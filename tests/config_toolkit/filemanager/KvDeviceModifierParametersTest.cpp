@@ -187,6 +187,7 @@ const UndoRow undoRows[] = {
     { "changeWithUndoNewValue",
       [](KvModifierWorld &w, std::function<void()> cb) {
           w.modifier()->changeWithUndo(cb, ovak, "IO 0", "label", "Label", "omega");
+          EXPECT_EQ(w.modifier()->parameters(ovak).at(0).value, "omega");
       },
       {},
       { { "label" } },
@@ -231,6 +232,7 @@ const UndoRow undoRows[] = {
     { "updateAliasesChanged",
       [](KvModifierWorld &w, std::function<void()> cb) {
           w.modifier()->updateAliases(cb, aux, "Aux 0", { "tagB", "second" });
+          EXPECT_EQ(w.modifier()->aliases(aux), QStringList({ "tagB", "second" }));
       },
       { { aux } },
       {},
@@ -242,6 +244,7 @@ const UndoRow undoRows[] = {
     { "resetParametersChanged",
       [](KvModifierWorld &w, std::function<void()> cb) {
           w.modifier()->resetParameters(cb, ovak, "IO 0");
+          EXPECT_EQ(w.modifier()->parameters(ovak).at(0).value, "tag");
       },
       { { ovak } },
       {},
@@ -288,6 +291,11 @@ const UndoRow undoRows[] = {
     { "updateRouteAccepted",
       [](KvModifierWorld &w, std::function<void()> cb) {
           EXPECT_TRUE(w.modifier()->updateRoute(cb, unlockNet(), true));
+          for (const ipc::KvRoute &route : w.modifier()->routes().routes) {
+              if (route.id == netId) {
+                  EXPECT_TRUE(route.locked.switches.empty());
+              }
+          }
       },
       {},
       {},
@@ -314,6 +322,7 @@ const UndoRow undoRows[] = {
               cb,
               fixupOf(ipc::KvFixupAction::ENABLE_BLOCK,
                       withData(blockData, { { ipc::KvFixupDataKey::TEMPLATE_ID, "bitag" } })));
+          EXPECT_EQ(w.modifier()->templateId(block), "bitag-1.0");
       },
       { { block } },
       {},
@@ -325,6 +334,7 @@ const UndoRow undoRows[] = {
       [](KvModifierWorld &w, std::function<void()> cb) {
           w.prompts->choiceAnswers.push_back("bimux");
           w.manager->applyFixup(cb, fixupOf(ipc::KvFixupAction::ENABLE_BLOCK, blockData));
+          EXPECT_EQ(w.modifier()->templateId(block), "bimux-1.0");
       },
       { { block } },
       {},
@@ -336,6 +346,9 @@ const UndoRow undoRows[] = {
     { "fixupDisableBlock",
       [](KvModifierWorld &w, std::function<void()> cb) {
           w.manager->applyFixup(cb, fixupOf(ipc::KvFixupAction::DISABLE_BLOCK, ovakData));
+          // The personality goes; the location keeps its aliases.
+          EXPECT_FALSE(w.modifier()->hasPersonality(ovak));
+          EXPECT_EQ(w.modifier()->aliases(ovak), QStringList({ "tagA", "first" }));
       },
       { { ovak } },
       {},
@@ -352,6 +365,7 @@ const UndoRow undoRows[] = {
                                { { ipc::KvFixupDataKey::PARAM_ID, "label" },
                                  { ipc::KvFixupDataKey::PARAM_DISPLAY_NAME, "Label" },
                                  { ipc::KvFixupDataKey::PARAM_VALUE, "fixed" } })));
+          EXPECT_EQ(w.modifier()->parameters(ovak).at(0).value, "fixed");
       },
       {},
       { { "label" } },
