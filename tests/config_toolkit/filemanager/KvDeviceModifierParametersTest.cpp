@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-namespace ipc = orvo::config::ipc;
 using kvtest::KvModifierWorld;
 using orvo::config_toolkit::KvDesignFileDeviceModifier;
 using orvo::config_toolkit::KvDeviceChangeSet;
@@ -27,6 +26,8 @@ using orvo::config_toolkit::KvDeviceChangeSet;
 // combined sources, so local names stay apart by file.
 namespace {
 namespace modifier_parameters {
+
+namespace ipc = orvo::config::ipc;
 
 using Ids = std::set<QString>;
 
