@@ -11,6 +11,14 @@
 
 namespace kvbench {
 
+// The tests' data directory, beside this file's directory.
+inline QString testDataDirectory()
+{
+    return QFileInfo(QStringLiteral(__FILE__))
+        .absoluteDir()
+        .absoluteFilePath(QStringLiteral("../tests/data"));
+}
+
 // The benchmark's scratch directory, removed at exit.
 inline QTemporaryDir &workDir()
 {

@@ -50,6 +50,7 @@ constexpr double kTarget = 1.5;
 
 using kvbench::workDir;
 using kvbench::writeFile;
+using kvbench::testDataDirectory;
 
 // An SDK of `devices` devices and no templates, written once.
 QString sdkOf(int devices)
@@ -67,14 +68,6 @@ QString sdkOf(int devices)
     const QString devicesDir = root + "/libraries/zuv-1.2/zuv/devices";
     kvbench::writeSyntheticDevices(devicesDir, devices, kFamilies, kDiesPerFamily, 0);
     return root;
-}
-
-// The tests' data directory, beside this file's directory.
-QString testDataDirectory()
-{
-    return QFileInfo(QStringLiteral(__FILE__))
-        .absoluteDir()
-        .absoluteFilePath(QStringLiteral("../tests/data"));
 }
 
 double secondsSince(const std::chrono::steady_clock::time_point &start)

@@ -17,7 +17,9 @@ namespace config_toolkit {
 //
 // The icon is kept by name, so that the core needs no Gui: the theme name
 // and the embedded fallback image; both empty stand for no icon. The editor
-// makes the QIcon from them (noticeTypeIcon in config_toolkit/ui).
+// makes the QIcon from them (noticeTypeIcon in config_toolkit/ui); a faded
+// type shows that icon at half opacity, so consequences of a finding look
+// weaker than the finding itself.
 class KvNoticeType
 {
 public:
@@ -41,6 +43,7 @@ public:
     QString pluralName;
     QString iconName;
     QString iconFallback;
+    bool fadedIcon = false;
 };
 
 // One problem or hint reported to the user.
@@ -67,6 +70,15 @@ public:
 // icon ("dialog-error", fallback ":/images/error") only when a widget
 // application existed at that moment.
 const KvNoticeType &errorNoticeType();
+
+// The design side's kinds, built the same way: Warning (order 20,
+// "dialog-warning" with ":/images/warning"), Task (30, ":/images/task" only),
+// Info (40, "dialog-information" with ":/images/info") and Side Effect (50,
+// the warning icon faded).
+const KvNoticeType &warningNoticeType();
+const KvNoticeType &taskNoticeType();
+const KvNoticeType &infoNoticeType();
+const KvNoticeType &sideEffectNoticeType();
 
 } // namespace config_toolkit
 } // namespace orvo

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace orvo {
 namespace config_toolkit {
 
@@ -10,7 +12,10 @@ namespace config_toolkit {
 class KvNoticeFixup
 {
 public:
-    virtual void apply() = 0;
+    // The callback runs whenever the change the fix-up makes is done (and,
+    // where the change can be undone, each time it is undone or redone), so
+    // that the caller can refresh what it shows; it may be empty.
+    virtual void apply(std::function<void()> callback) = 0;
     virtual QString description() const = 0;
     virtual ~KvNoticeFixup() = default;
 };

@@ -143,6 +143,10 @@ private:
     // design has no such device.
     KvDesignFileDeviceModifier *knownDeviceModifier(const QString &deviceId);
     void showBackendError(const QString &text);
+    static QString
+    deviceSupportLibraryPathOf(const devicedb::KvDeviceSupportLibraryFinderChainBase &chain);
+    // Writes the library hint into the closed design file, under its lock.
+    static KvError storeLibraryHint(const QString &designPath, const QString &libraryPath);
 
     QString libraryOverride;
     QString toolsDirectoryOverride;

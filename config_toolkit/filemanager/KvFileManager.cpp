@@ -75,8 +75,11 @@ bool KvFileManager::openFile(const QString &filename)
     }
     if (opened) {
         resetUndoStack();
+        if (m_modifiedWhenOpened)
+            m_undoStack->resetClean();
         setFileName(openedPath);
     }
+    m_modifiedWhenOpened = false;
     return opened;
 }
 
@@ -88,9 +91,13 @@ bool KvFileManager::newFile()
     if (!closeFile(true))
         return false;
     const QString path = createNewFile(std::move(data));
+    const bool modified = m_modifiedWhenOpened;
+    m_modifiedWhenOpened = false;
     if (path.isEmpty())
         return false;
     resetUndoStack();
+    if (modified)
+        m_undoStack->resetClean();
     setFileName(path);
     return true;
 }

@@ -68,11 +68,15 @@ protected:
     // Also makes the file's folder the current directory, so that relative
     // paths resolve beside the open file.
     void setFileName(const QString &path);
+    // Called while a file is being opened or created: the file counts as
+    // modified once it is open (it holds a change not yet saved).
+    void markModifiedWhenOpened() { m_modifiedWhenOpened = true; }
 
 private:
     KvDesignFileUserPrompts *m_prompts;
     QUndoStack *m_undoStack;
     QString m_fileName;
+    bool m_modifiedWhenOpened = false;
 };
 
 } // namespace config_toolkit

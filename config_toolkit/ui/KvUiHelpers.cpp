@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 
 namespace orvo {
@@ -42,17 +43,40 @@ QIcon noticeTypeIcon(const KvNoticeType &type)
     // kind's icon has always been built once.
     static QMutex mutex;
     static QHash<QString, QIcon> icons;
-    const QString key = type.iconName + QLatin1Char('\n') + type.iconFallback;
+    const QString key = type.iconName + QLatin1Char('\n') + type.iconFallback
+        + (type.fadedIcon ? QStringLiteral("\nfaded") : QString());
     const QMutexLocker lock(&mutex);
     auto found = icons.constFind(key);
     if (found != icons.constEnd())
         return *found;
     initToolkitResources();
     const QIcon fallback = type.iconFallback.isEmpty() ? QIcon() : QIcon(type.iconFallback);
-    const QIcon icon =
-        type.iconName.isEmpty() ? fallback : QIcon::fromTheme(type.iconName, fallback);
+    QIcon icon = type.iconName.isEmpty() ? fallback : QIcon::fromTheme(type.iconName, fallback);
+    if (type.fadedIcon)
+        icon = makeFadedIcon(icon, QSize(16, 16));
     icons.insert(key, icon);
     return icon;
+}
+
+QIcon makeFadedIcon(const QIcon &icon, const QSize &size)
+{
+    const QPixmap source = icon.pixmap(size, QIcon::Normal, QIcon::Off);
+    // Nothing to fade; a painter on an empty pixmap would only complain.
+    if (source.isNull())
+        return QIcon();
+    QPixmap faded(source.size());
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setBackground(QBrush(Qt::transparent, Qt::SolidPattern));
+    painter.eraseRect(faded.rect());
+    painter.setOpacity(0.5);
+    painter.drawPixmap(0, 0, source);
+    painter.end();
+    // The only pixmap of the icon, so it is drawn in every mode and state.
+    QIcon result;
+    result.addPixmap(faded, QIcon::Disabled, QIcon::On);
+    return result;
 }
 
 } // namespace config_toolkit

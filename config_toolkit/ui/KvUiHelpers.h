@@ -21,8 +21,13 @@ void drawTextLines(QPainter &painter, int y, int fontSize, const QStringList &li
 
 // The icon of a notice kind: the theme icon of its name with its embedded
 // image as fallback, each made once and kept; a null icon for a kind without
-// one (every kind built on the console).
+// one (every kind built on the console). A faded kind gets that icon at half
+// opacity, 16 by 16.
 QIcon noticeTypeIcon(const KvNoticeType &type);
+
+// The icon's pixmap at the size, drawn at half opacity, as an icon whose one
+// pixmap serves every mode and state.
+QIcon makeFadedIcon(const QIcon &icon, const QSize &size);
 
 } // namespace config_toolkit
 } // namespace orvo

@@ -30,11 +30,14 @@
 #include <string>
 #include <vector>
 
-namespace ipc = orvo::config::ipc;
 using orvo::config_toolkit::KvDesignFileDeviceModifier;
 using orvo::config_toolkit::KvPersonalityState;
 
+// Named: the directory's tests share combined sources, where another file's
+// using-directive would make a global alias of the record namespace ambiguous.
 namespace personalities_test {
+
+namespace ipc = orvo::config::ipc;
 
 const QString prefix = QStringLiteral("application/orvosuite-personality;id=");
 

@@ -28,6 +28,8 @@ public:
     std::deque<QString> libraryLocations;
     std::deque<QString> choiceAnswers;
     std::deque<bool> libraryConfirmations;
+    // The library callback of the last new-design question.
+    LibraryCallback libraryCallback;
 
     QString saveFileName() override
     {
@@ -47,9 +49,10 @@ public:
     }
     std::unique_ptr<orvo::config_toolkit::KvOpenNewFileData>
     newDesignData(const QString &path, std::optional<QString>, std::optional<QStringList>,
-                  LibraryCallback) override
+                  LibraryCallback callback) override
     {
         record(QStringLiteral("newDesignData(%1)").arg(path));
+        libraryCallback = std::move(callback);
         if (newDesignAnswers.empty()) {
             return std::make_unique<orvo::config_toolkit::KvNewDesignData>(
                 0, QString(), std::vector<QString>(), QString(), 0);
@@ -86,10 +89,17 @@ public:
     {
         record(QStringLiteral("showWarning(%1|%2)").arg(text, info));
     }
+    // As the real question: trusted kinds and remembered libraries pass
+    // without asking; a queued yes is remembered.
     bool confirmDeviceSupportLibrary(const QString &path, int source) override
     {
+        if ((source != 1 && source != 2) || isDeviceSupportLibraryConfirmed(path))
+            return true;
         record(QStringLiteral("confirmDeviceSupportLibrary(%1,%2)").arg(path).arg(source));
-        return next(libraryConfirmations, false);
+        const bool yes = next(libraryConfirmations, false);
+        if (yes)
+            rememberDeviceSupportLibraryConfirmed(path);
+        return yes;
     }
 
 private:
