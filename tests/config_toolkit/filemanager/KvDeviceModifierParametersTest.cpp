@@ -5,6 +5,7 @@
 #include "KvModifierWorld.h"
 
 #include "config_toolkit/filemanager/KvDesignFileDeviceModifier.h"
+#include "config_toolkit/filemanager/KvDesignFileFixup.h"
 #include "config_toolkit/filemanager/KvRouteUndoCommand.h"
 
 #include <QUndoStack>
@@ -183,6 +184,12 @@ const QString unknownParameter =
 const QString badRouteId = QStringLiteral("showError(Error updating route.|Failed to parse "
                                           "location 'blk[0'. Cannot parse '' as integer)");
 
+// A notice's fix-up as the notice view applies it.
+void applyThroughNotice(KvModifierWorld &w, std::function<void()> callback, ipc::KvFixup fixup)
+{
+    orvo::config_toolkit::KvDesignFileFixup(w.manager.get(), std::move(fixup)).apply(callback);
+}
+
 const UndoRow undoRows[] = {
     { "changeWithUndoNewValue",
       [](KvModifierWorld &w, std::function<void()> cb) {
@@ -318,8 +325,8 @@ const UndoRow undoRows[] = {
     // The fix-ups of notices, as the notice view applies them.
     { "fixupEnableBlockWithTemplate",
       [](KvModifierWorld &w, std::function<void()> cb) {
-          w.manager->applyFixup(
-              cb,
+          applyThroughNotice(
+              w, cb,
               fixupOf(ipc::KvFixupAction::ENABLE_BLOCK,
                       withData(blockData, { { ipc::KvFixupDataKey::TEMPLATE_ID, "bitag" } })));
           EXPECT_EQ(w.modifier()->templateId(block), "bitag-1.0");
@@ -333,7 +340,7 @@ const UndoRow undoRows[] = {
     { "fixupEnableBlockChoosingTheTemplate",
       [](KvModifierWorld &w, std::function<void()> cb) {
           w.prompts->choiceAnswers.push_back("bimux");
-          w.manager->applyFixup(cb, fixupOf(ipc::KvFixupAction::ENABLE_BLOCK, blockData));
+          applyThroughNotice(w, cb, fixupOf(ipc::KvFixupAction::ENABLE_BLOCK, blockData));
           EXPECT_EQ(w.modifier()->templateId(block), "bimux-1.0");
       },
       { { block } },
@@ -345,7 +352,7 @@ const UndoRow undoRows[] = {
       true },
     { "fixupDisableBlock",
       [](KvModifierWorld &w, std::function<void()> cb) {
-          w.manager->applyFixup(cb, fixupOf(ipc::KvFixupAction::DISABLE_BLOCK, ovakData));
+          applyThroughNotice(w, cb, fixupOf(ipc::KvFixupAction::DISABLE_BLOCK, ovakData));
           // The personality goes; the location keeps its aliases.
           EXPECT_FALSE(w.modifier()->hasPersonality(ovak));
           EXPECT_EQ(w.modifier()->aliases(ovak), QStringList({ "tagA", "first" }));
@@ -358,8 +365,8 @@ const UndoRow undoRows[] = {
       true },
     { "fixupParameterValue",
       [](KvModifierWorld &w, std::function<void()> cb) {
-          w.manager->applyFixup(
-              cb,
+          applyThroughNotice(
+              w, cb,
               fixupOf(ipc::KvFixupAction::PARAMETER_VALUE,
                       withData(ovakData,
                                { { ipc::KvFixupDataKey::PARAM_ID, "label" },
@@ -375,7 +382,7 @@ const UndoRow undoRows[] = {
       true },
     { "fixupRemoveHwReference",
       [](KvModifierWorld &w, std::function<void()> cb) {
-          w.manager->applyFixup(cb, fixupOf(ipc::KvFixupAction::REMOVE_HW_REFERENCE, ovakData));
+          applyThroughNotice(w, cb, fixupOf(ipc::KvFixupAction::REMOVE_HW_REFERENCE, ovakData));
       },
       {},
       {},
