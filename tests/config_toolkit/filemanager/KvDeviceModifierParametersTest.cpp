@@ -914,6 +914,70 @@ TEST(DeviceModifierParameters, ResourceSearchOverTheRealDesign)
     EXPECT_TRUE(world.trace.isEmpty()) << world.trace.join('\n').toStdString();
 }
 
+// --- Notices of a feature ------------------------------------------------------------
+
+// The design's notices, of the test's choosing. An owner path starts with
+// the kind of owner, then the device id and the location id.
+class CannedNoticesBackend : public kvtest::KvProxyBackend
+{
+public:
+    using KvProxyBackend::KvProxyBackend;
+
+    std::vector<ipc::KvNotice> records;
+
+    void getNotices(std::vector<ipc::KvNotice> &r) override { r = records; }
+};
+
+ipc::KvNotice noticeAt(std::vector<std::string> ownerPath, const std::string &message)
+{
+    ipc::KvNotice notice;
+    notice.ownerPath = std::move(ownerPath);
+    notice.severity = ipc::KvNoticeSeverity::WARNING;
+    notice.message = message;
+    notice.isRootCause = true;
+    return notice;
+}
+
+// The notices of the resources that offer the feature, resource by resource
+// in the search's order, each group in the design's order; locks play no
+// part, and notices of other devices, other locations or the device as a
+// whole are left out.
+TEST(DeviceModifierParameters, FeatureNoticesFollowTheFoundResources)
+{
+    CannedNoticesBackend *inner = nullptr;
+    KvModifierWorld world(kvtest::innerServerMaker(&inner));
+    ASSERT_TRUE(world.opened);
+    const std::string device = KvModifierWorld::deviceId;
+    inner->records = {
+        noticeAt({ "hw", device, "ovak[0]", "bitag" }, "ovak one"),
+        noticeAt({ "hw", device, "blk[0].sub[0]" }, "source"),
+        noticeAt({ "hw", device, "blk[0].aux[0]" }, "aux one"),
+        noticeAt({ "hw", "OTHER[0]", "ovak[0]" }, "other device"),
+        noticeAt({ "hw", device, "ovak[0]" }, "ovak two"),
+        noticeAt({ "hw", device }, "device-wide"),
+    };
+
+    std::vector<ipc::KvLocationInfo> resources;
+    world.modifier()->resourcesForFeature(QStringLiteral("bitag"), resources, false);
+    const std::map<std::string, QStringList> byResource = {
+        { "ovak[0]", { "ovak one", "ovak two" } }, { "blk[0].aux[0]", { "aux one" } }
+    };
+    QStringList expected;
+    for (const ipc::KvLocationInfo &resource : resources) {
+        const auto found = byResource.find(resource.id);
+        if (found != byResource.end())
+            expected << found->second;
+    }
+    ASSERT_EQ(expected.size(), 3) << "ovak[0] and blk[0].aux[0] offer the tag";
+
+    QStringList messages;
+    for (const orvo::config_toolkit::KvNotice &notice :
+         world.modifier()->featureNotices(QStringLiteral("bitag")))
+        messages << notice.message;
+    EXPECT_EQ(lines(messages), lines(expected));
+    EXPECT_TRUE(world.trace.isEmpty()) << lines(world.trace);
+}
+
 // --- Thrift exceptions -------------------------------------------------------------
 
 struct ExceptionRow
