@@ -152,7 +152,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
         || !QFile(design).setPermissions(QFile::ReadOwner | QFile::WriteOwner))
         abort();
     made.manager = std::make_unique<FuzzDesignManager>(root, new kvtest::KvScriptedPrompts(nullptr));
-    if (made.manager->openFile(design) && made.manager->backend()) {
+    // Opening moves into the design's directory; inputs named relative to
+    // where the run started must still be found.
+    const QString startDirectory = QDir::currentPath();
+    const bool opened = made.manager->openFile(design) && made.manager->backend();
+    QDir::setCurrent(startDirectory);
+    if (opened) {
         made.modifier = made.manager->deviceModifier(QStringLiteral("SYN5-CAT[0]"));
         for (const auto &offered : made.modifier->availableTemplates(QString::fromLatin1(dropTarget)))
             made.offered.insert(offered.id);

@@ -1,6 +1,7 @@
 #include "KvDesignFileDeviceModifier.h"
 
 #include "KvDesignFileManager.h"
+#include "KvDesignFileNotices.h"
 #include "KvDesignFileUserPrompts.h"
 #include "KvFixupUndoCommand.h"
 #include "KvUpdateLocationUndoCommand.h"
@@ -343,13 +344,9 @@ std::map<std::pair<QString, QString>, std::vector<KvNotice>>
 KvDesignFileDeviceModifier::noticesByOwner(const std::vector<KvNotice> &notices)
 {
     std::map<std::pair<QString, QString>, std::vector<KvNotice>> groups;
-    for (const KvNotice &notice : notices) {
-        if (!notice.location)
-            continue;
-        const QStringList path = notice.location->path();
-        if (path.size() < 2)
-            continue;
-        groups[{ path.at(0), path.at(1) }].push_back(notice);
+    for (auto &device : groupNoticesByOwner(notices)) {
+        for (auto &location : device.second)
+            groups.emplace(std::make_pair(device.first, location.first), std::move(location.second));
     }
     return groups;
 }

@@ -874,4 +874,39 @@ TEST(DeviceModifierReads, LocationInfoSearchesBreadthFirst)
               (std::set<std::string>{ "blk[0].aux[0]", "blk[0].sub[0]", "ovak[0]", "peri[0]" }));
 }
 
+// The notices about the design as a whole come first, then those about this
+// device as a whole, each in the design's order; notices about one of its
+// locations or about another device are left out.
+TEST(DeviceModifierReads, DeviceNoticesAreTheDesignsThenTheDevicesOwn)
+{
+    struct CannedNotices : kvtest::KvProxyBackend
+    {
+        using kvtest::KvProxyBackend::KvProxyBackend;
+        void getNotices(std::vector<ipc::KvNotice> &r) override
+        {
+            r.clear();
+            const auto add = [&r](std::vector<std::string> path, const char *message) {
+                ipc::KvNotice notice;
+                notice.ownerPath = std::move(path);
+                notice.severity = ipc::KvNoticeSeverity::WARNING;
+                notice.message = message;
+                r.push_back(notice);
+            };
+            add({ "device", "SYN5-CAT[0]", "" }, "device one");
+            add({ "design", "", "" }, "design one");
+            add({ "location", "SYN5-CAT[0]", "ovak[0]" }, "at ovak");
+            add({ "device", "OTHER[0]", "" }, "other device");
+            add({ "design", "", "" }, "design two");
+            add({ "device", "SYN5-CAT[0]", "" }, "device two");
+        }
+    };
+    CannedNotices *inner = nullptr;
+    kvtest::KvModifierWorld world(kvtest::innerServerMaker(&inner));
+    ASSERT_TRUE(world.opened);
+    QStringList messages;
+    for (const orvo::config_toolkit::KvNotice &notice : world.modifier()->deviceNotices())
+        messages << notice.message;
+    EXPECT_EQ(messages, (QStringList{ "design one", "design two", "device one", "device two" }));
+}
+
 } // namespace personalities_test
