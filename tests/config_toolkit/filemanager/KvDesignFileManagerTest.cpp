@@ -103,8 +103,11 @@ class TestManager : public KvDesignFileManager
 public:
     TestManager(const QString &libraryOverride, const QString &tools,
                 std::optional<KvExpectedDevices> expected, QStringList *trace)
-        : KvDesignFileManager(libraryOverride, tools, expected, prompts = new kvtest::KvScriptedPrompts(trace),
-                              new QUndoStack)
+        : KvDesignFileManager(libraryOverride, tools, expected,
+                              new kvtest::KvScriptedPrompts(trace), new QUndoStack),
+          // Read back once the base holds them: a member of this class
+          // cannot be written before its base is built.
+          prompts(static_cast<kvtest::KvScriptedPrompts *>(KvFileManager::prompts()))
     {
     }
 
