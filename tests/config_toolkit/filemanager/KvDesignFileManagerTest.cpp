@@ -103,8 +103,11 @@ class TestManager : public KvDesignFileManager
 public:
     TestManager(const QString &libraryOverride, const QString &tools,
                 std::optional<KvExpectedDevices> expected, QStringList *trace)
-        : KvDesignFileManager(libraryOverride, tools, expected, prompts = new kvtest::KvScriptedPrompts(trace),
-                              new QUndoStack)
+        : KvDesignFileManager(libraryOverride, tools, expected,
+                              new kvtest::KvScriptedPrompts(trace), new QUndoStack),
+          // Read back once the base holds them: a member of this class
+          // cannot be written before its base is built.
+          prompts(static_cast<kvtest::KvScriptedPrompts *>(KvFileManager::prompts()))
     {
     }
 
@@ -682,7 +685,7 @@ TEST_F(DesignFileManager, FixupsReachTheModifierOfTheirDevice)
         return more;
     };
     wire::KvNotice record = noticeRecord(wire::KvNoticeSeverity::ERROR, true, "fix me");
-    record.fixups = { fixupOf(wire::KvFixupAction::ENABLE_BLOCK, with({ { K::TEMPLATE_ID, "kvmark" } })),
+    record.fixups = { fixupOf(wire::KvFixupAction::ENABLE_BLOCK, with({ { K::TEMPLATE_ID, "kvmark-1.0" } })),
                       fixupOf(wire::KvFixupAction::DISABLE_BLOCK, where),
                       fixupOf(wire::KvFixupAction::PARAMETER_VALUE,
                               with({ { K::PARAM_ID, "p" }, { K::PARAM_DISPLAY_NAME, "P" }, { K::PARAM_VALUE, "3" } })),
@@ -692,17 +695,28 @@ TEST_F(DesignFileManager, FixupsReachTheModifierOfTheirDevice)
     const std::vector<KvNotice> shown = m->notices();
     ASSERT_EQ(shown.size(), 1u);
     ASSERT_EQ(shown[0].fixups.size(), 5u);
+    KvDesignFileDeviceModifier *modifier = m->deviceModifier(m->deviceId());
     int calls = 0;
-    for (const auto &fixup : shown[0].fixups)
-        fixup->apply([&calls] { ++calls; });
-    const auto &edits = m->deviceModifier(m->deviceId())->recordedEdits();
-    ASSERT_EQ(edits.size(), 3u);
-    EXPECT_EQ(edits[0].operation, QStringLiteral("enablePersonality"));
-    EXPECT_EQ(edits[0].arguments, (QStringList { "blk[0]", "Block 0", "kvmark" }));
-    EXPECT_EQ(edits[1].operation, QStringLiteral("disablePersonality"));
-    EXPECT_EQ(edits[1].arguments, (QStringList { "blk[0]", "Block 0" }));
-    EXPECT_EQ(edits[2].operation, QStringLiteral("changeWithUndo"));
-    EXPECT_EQ(edits[2].arguments, (QStringList { "blk[0]", "Block 0", "p", "P", "3" }));
+    const auto apply = [&](int index) {
+        shown[0].fixups[index]->apply([&calls] { ++calls; });
+        const QUndoStack &stack = *m->undoStack();
+        return stack.count() ? stack.text(stack.count() - 1) : QString();
+    };
+    // Each edit is an undoable command of the device's modifier.
+    EXPECT_EQ(apply(0), QStringLiteral("'Block 0' Enabled"));
+    EXPECT_TRUE(modifier->hasPersonality(QStringLiteral("blk[0]")));
+    EXPECT_EQ(apply(1), QStringLiteral("'Block 0' Disabled"));
+    EXPECT_FALSE(modifier->hasPersonality(QStringLiteral("blk[0]")));
+    EXPECT_TRUE(trace.isEmpty()) << trace.join('\n').toStdString();
+    // The location is empty now: the parameter change is pushed (its old
+    // value is empty) and the backend refuses it.
+    EXPECT_EQ(apply(2), QStringLiteral("'P' Changed"));
+    ASSERT_EQ(trace.size(), 1);
+    EXPECT_TRUE(trace[0].startsWith(QStringLiteral("showError(Error setting parameter.\n[Block 0, P]|")))
+        << trace[0].toStdString();
+    trace.clear();
+    EXPECT_EQ(apply(3), QStringLiteral("'P' Changed"));
+    EXPECT_EQ(apply(4), QStringLiteral("'P' Changed"));
     // The callback ran for the three edits: never for the reference removal,
     // nor for the fix-up without a device (shown as an error instead).
     EXPECT_EQ(calls, 3);
@@ -791,6 +805,9 @@ TEST_F(DesignFileManager, UpdatePersonalitiesCannotBeUndoneAndCountsAsAChange)
 {
     auto m = openedHinted();
     QSignalSpy refresh(m.get(), &KvDesignFileManager::completeRefreshRequired);
+    // The placement answers cached before the update are asked for again after it.
+    KvDesignFileDeviceModifier *modifier = m->deviceModifier(m->deviceId());
+    EXPECT_TRUE(modifier->canAcceptPersonality(QStringLiteral("blk[0]")));
     const wire::KvPersonalityUpdateReport preview = m->updatePersonalities(true);
     EXPECT_EQ(refresh.count(), 0);
     EXPECT_FALSE(m->isFileModified());
@@ -799,7 +816,10 @@ TEST_F(DesignFileManager, UpdatePersonalitiesCannotBeUndoneAndCountsAsAChange)
     EXPECT_EQ(refresh.count(), 1);
     EXPECT_EQ(m->undoStack()->count(), 0);
     EXPECT_TRUE(m->isFileModified());
-    EXPECT_EQ(m->deviceModifier(m->deviceId())->placementCacheClears(), 1);
+    m->proxy()->resetCounts();
+    EXPECT_TRUE(modifier->canAcceptPersonality(QStringLiteral("blk[0]")));
+    EXPECT_TRUE(modifier->canAcceptPersonality(QStringLiteral("blk[0]")));
+    EXPECT_EQ(m->proxy()->calls("getAvailableTemplates"), 1);
 }
 
 } // namespace
