@@ -207,7 +207,8 @@ std::vector<std::string> split(const std::string &text, char separator)
     std::size_t start = 0;
     for (;;) {
         const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        parts.push_back(
+            text.substr(start, at == std::string::npos ? std::string::npos : at - start));
         if (at == std::string::npos)
             return parts;
         start = at + 1;
@@ -238,10 +239,7 @@ std::vector<wire::KvParam> decode(const std::string &input)
     return params;
 }
 
-bool isMux(const std::string &id)
-{
-    return id.compare(0, 10, "sense#MUX#") == 0;
-}
+bool isMux(const std::string &id) { return id.compare(0, 10, "sense#MUX#") == 0; }
 
 void check(bool holds, const char *what)
 {
@@ -291,7 +289,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 
     check(manager.loadPersonality(), "load failed");
     check(manager.sensorCount() >= 0 && manager.channelCount() >= 0, "negative count");
-    check(manager.sensorCount() + manager.channelCount() <= muxCount, "count past the mux parameters");
+    check(manager.sensorCount() + manager.channelCount() <= muxCount,
+          "count past the mux parameters");
     check(int(manager.channelValues().size()) == manager.channelCount(), "channel list size");
 
     const std::vector<QString> channels = manager.channelValues();
@@ -304,9 +303,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     check(holds("SensorCount", "4"), "SensorCount");
     check(holds("CapacitorCount", "2"), "CapacitorCount");
     for (int n = 0; n < pins.rowCount(); ++n) {
-        check(holds("sense#MUX#" + std::to_string(n), pins.entryAt(n).portPin().path().toStdString()),
-              "row pin");
-        check(holds("SensorName" + std::to_string(n), pins.entryAt(n).name().toStdString()), "row name");
+        check(
+            holds("sense#MUX#" + std::to_string(n), pins.entryAt(n).portPin().path().toStdString()),
+            "row pin");
+        check(holds("SensorName" + std::to_string(n), pins.entryAt(n).name().toStdString()),
+              "row name");
     }
     for (std::size_t k = 0; k < channels.size(); ++k)
         check(holds("sense#MUX#" + std::to_string(4 + k), channels[k].toStdString()), "channel");

@@ -72,23 +72,20 @@ std::string removeAll(std::string text, const std::string &part)
     return text;
 }
 
-std::string muxId(int index)
-{
-    return senseMuxPrefix + std::to_string(index);
-}
+std::string muxId(int index) { return senseMuxPrefix + std::to_string(index); }
 
 } // namespace
 
 const char *const KvDesignManager::personalityLocation = "scv[0].scv[0]";
 
-KvDesignManager::KvDesignManager(KvConfiguration *configuration, const QString &libraryOverride,
-                                 const QString &toolsDirectoryOverride,
-                                 const std::optional<config_toolkit::KvExpectedDevices> &expectedDevices,
-                                 QObject *parent, config_toolkit::KvDesignFileUserPrompts *prompts)
+KvDesignManager::KvDesignManager(
+    KvConfiguration *configuration, const QString &libraryOverride,
+    const QString &toolsDirectoryOverride,
+    const std::optional<config_toolkit::KvExpectedDevices> &expectedDevices, QObject *parent,
+    config_toolkit::KvDesignFileUserPrompts *prompts)
     : KvDesignFileManager(libraryOverride, toolsDirectoryOverride, expectedDevices, prompts,
                           new QUndoStack, parent),
-      m_configuration(configuration),
-      m_personalityName(QStringLiteral("vox30scv"))
+      m_configuration(configuration), m_personalityName(QStringLiteral("vox30scv"))
 {
     connect(this, &KvFileManager::filenameChanged, this, &KvDesignManager::loadPersonality);
 }
@@ -144,7 +141,8 @@ void KvDesignManager::readParameter(const config::ipc::KvParam &param)
     } else if (param.id == "numChannels") {
         m_channelCount = nonNegativeDecimal(param.value);
     } else if (param.id == "periClkFreq") {
-        m_configuration->setPeripheralClockHz(static_cast<quint32>(nonNegativeDecimal(param.value)));
+        m_configuration->setPeripheralClockHz(
+            static_cast<quint32>(nonNegativeDecimal(param.value)));
     } else if (param.id.compare(0, senseMuxPrefix.size(), senseMuxPrefix) == 0) {
         const std::string indexText = removeAll(param.id, senseMuxPrefix);
         const std::optional<int> parsed = leadingDecimal(indexText);
@@ -159,8 +157,8 @@ void KvDesignManager::readParameter(const config::ipc::KvParam &param)
         ++m_muxCount;
         if (index == 0) {
             for (const config::ipc::KvParamChoice &choice : param.choices) {
-                const KvPortPin pin = KvPortPin::fromPath(QString::fromStdString(choice.id),
-                                                          QString::fromStdString(choice.displayName));
+                const KvPortPin pin = KvPortPin::fromPath(
+                    QString::fromStdString(choice.id), QString::fromStdString(choice.displayName));
                 if (pin.isValid())
                     m_availablePins.push_back(pin);
             }
@@ -169,7 +167,8 @@ void KvDesignManager::readParameter(const config::ipc::KvParam &param)
         if (index >= 0 && index < m_sensorCount) {
             m_configuration->pinModel()->setSavedAssignment(index, value);
         } else if (index >= m_sensorCount
-                   && static_cast<long long>(index) < static_cast<long long>(m_sensorCount) + m_channelCount) {
+                   && static_cast<long long>(index)
+                       < static_cast<long long>(m_sensorCount) + m_channelCount) {
             m_channelValues.push_back(value);
         }
     }

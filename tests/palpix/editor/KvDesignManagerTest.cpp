@@ -145,7 +145,9 @@ std::string pinPath(int port, int pin)
 // Choices of mux 0: two valid pins and two that do not follow the grammar.
 std::vector<std::pair<std::string, std::string>> muxChoices()
 {
-    return { { pinPath(1, 2), "P1[2]" }, { "gpio7", "G7" }, { pinPath(3, 0), "P3[0]" },
+    return { { pinPath(1, 2), "P1[2]" },
+             { "gpio7", "G7" },
+             { pinPath(3, 0), "P3[0]" },
              { "ovak[0].port[x].pin[1].analog[0]", "bad" } };
 }
 
@@ -170,8 +172,9 @@ public:
 
 protected:
     orvo::config_toolkit::KvResultOrError<std::unique_ptr<orvo::config_toolkit::IKvBackendServer>>
-    createBackendAdapter(const orvo::config_toolkit::devicedb::KvDeviceSupportLibraryFinderChainBase &,
-                         const QString &tools, bool noLockFile) override
+    createBackendAdapter(
+        const orvo::config_toolkit::devicedb::KvDeviceSupportLibraryFinderChainBase &,
+        const QString &tools, bool noLockFile) override
     {
         const orvo::config_toolkit::devicedb::KvDeviceSupportLibraryOpenNewFinderChain sdk(
             libraryRoot, orvo::config_toolkit::devicedb::SDK);
@@ -270,13 +273,11 @@ struct LoadCase
     std::size_t recorded;
 };
 
-std::ostream &operator<<(std::ostream &out, const LoadCase &c)
-{
-    return out << c.name;
-}
+std::ostream &operator<<(std::ostream &out, const LoadCase &c) { return out << c.name; }
 
 class LoadTable : public SensingWorld, public ::testing::WithParamInterface<LoadCase>
-{ };
+{
+};
 
 TEST_P(LoadTable, PersonalityReachesTheModel)
 {
@@ -308,8 +309,15 @@ std::vector<LoadCase> loadCases()
     const QString p30 = QString::fromStdString(pinPath(3, 0));
     std::vector<LoadCase> cases;
     // Counts first: mux 0..2 are pin rows, 3 and 4 channels, 5 only recorded.
-    cases.push_back({ "CountsThenMux", countsThenMux(), 3, 2, { "v3", "v4" },
-                      { { "CintA", p12 }, { "CintB", "v1" }, { "M_Rx0", "v2" } }, { p12, p30 }, 0, 8 });
+    cases.push_back({ "CountsThenMux",
+                      countsThenMux(),
+                      3,
+                      2,
+                      { "v3", "v4" },
+                      { { "CintA", p12 }, { "CintB", "v1" }, { "M_Rx0", "v2" } },
+                      { p12, p30 },
+                      0,
+                      8 });
     // Mux first: with both counts still 0 nothing reaches the rows or the
     // channels; the choices of mux 0 still become pins.
     {
@@ -319,33 +327,57 @@ std::vector<LoadCase> loadCases()
     }
     // A SensorCount without a number is skipped: the count stays 0, the rest
     // is read (mux 0 and 1 become channels).
-    cases.push_back({ "SensorCountNotANumber",
-                      { param("SensorCount", " abc"), param("numChannels", "2"),
-                        param("periClkFreq", "  48000000Hz"), param("sense#MUX#0", "a", muxChoices()),
-                        param("sense#MUX#1", "b"), param("sense#MUX#2", "c") },
-                      0, 2, { "a", "b" }, {}, { p12, p30 }, 48000000u, 5 });
+    cases.push_back(
+        { "SensorCountNotANumber",
+          { param("SensorCount", " abc"), param("numChannels", "2"),
+            param("periClkFreq", "  48000000Hz"), param("sense#MUX#0", "a", muxChoices()),
+            param("sense#MUX#1", "b"), param("sense#MUX#2", "c") },
+          0,
+          2,
+          { "a", "b" },
+          {},
+          { p12, p30 },
+          48000000u,
+          5 });
     // Negative counts and frequencies are skipped like non-numbers, and so
     // is a number past the int range.
     cases.push_back({ "NegativeAndHugeSkipped",
                       { param("SensorCount", "-2"), param("numChannels", "-1"),
                         param("periClkFreq", "-5"), param("periClkFreq", "99999999999"),
                         param("sense#MUX#0", "a"), param("sense#MUX#1", "b") },
-                      0, 0, {}, {}, {}, 0, 2 });
+                      0,
+                      0,
+                      {},
+                      {},
+                      {},
+                      0,
+                      2 });
     // "sense#MUX#" with a letter, alone, or not at the start: a letter and
     // the bare prefix are index 0; the third is only recorded.
     cases.push_back({ "MuxIndexForms",
                       { param("SensorCount", "2"), param("sense#MUX#x", "first", muxChoices()),
                         param("sense#MUX#", "second", { { pinPath(4, 4), "P4[4]" } }),
                         param("xsense#MUX#1", "third") },
-                      2, 0, {}, { { "CintA", "second" } },
-                      { p12, p30, QString::fromStdString(pinPath(4, 4)) }, 0, 4 });
+                      2,
+                      0,
+                      {},
+                      { { "CintA", "second" } },
+                      { p12, p30, QString::fromStdString(pinPath(4, 4)) },
+                      0,
+                      4 });
     // Huge counts are bounded by the mux parameters the personality has:
     // nothing is sized by the number alone.
-    cases.push_back({ "HugeCountsBoundedByMux",
-                      { param("SensorCount", "1"), param("numChannels", "2147483647"),
-                        param("sense#MUX#0", "a"), param("sense#MUX#1", "b"),
-                        param("sense#MUX#2", "c") },
-                      1, 2, { "b", "c" }, { { "CintA", "a" } }, {}, 0, 5 });
+    cases.push_back(
+        { "HugeCountsBoundedByMux",
+          { param("SensorCount", "1"), param("numChannels", "2147483647"),
+            param("sense#MUX#0", "a"), param("sense#MUX#1", "b"), param("sense#MUX#2", "c") },
+          1,
+          2,
+          { "b", "c" },
+          { { "CintA", "a" } },
+          {},
+          0,
+          5 });
     return cases;
 }
 
@@ -359,9 +391,9 @@ INSTANTIATE_TEST_SUITE_P(Personalities, LoadTable, ::testing::ValuesIn(loadCases
 TEST_F(SensingWorld, InvalidChoicesLeaveOnlyTheUnassignedChoice)
 {
     fourRows();
-    ASSERT_TRUE(open({ param("SensorCount", "1"),
-                       param("sense#MUX#0", "gpio7",
-                             { { "gpio7", "G7" }, { "ovak[0].port[1]", "half" } }) }));
+    ASSERT_TRUE(open(
+        { param("SensorCount", "1"),
+          param("sense#MUX#0", "gpio7", { { "gpio7", "G7" }, { "ovak[0].port[1]", "half" } }) }));
     EXPECT_TRUE(manager->availablePins().empty());
     EXPECT_EQ(configuration.pinModel()->choices().size(), 1);
 }
@@ -390,7 +422,8 @@ TEST_F(SensingWorld, StoreOfFourRowsAfterThreePlusTwo)
     ASSERT_TRUE(open(countsThenMux()));
     // The user assigns the fourth row (M_Tx) a pin the personality offers.
     ASSERT_TRUE(configuration.pinModel()->setData(configuration.pinModel()->index(3, 1),
-                                                  QString::fromStdString(pinPath(3, 0)), Qt::EditRole));
+                                                  QString::fromStdString(pinPath(3, 0)),
+                                                  Qt::EditRole));
     SensingBackend &backend = *manager->sensing;
     backend.changes.clear();
     QUndoStack &stack = *manager->undoStack();
@@ -400,15 +433,9 @@ TEST_F(SensingWorld, StoreOfFourRowsAfterThreePlusTwo)
     const std::vector<std::pair<std::string, std::string>> expected = {
         // Rows 0..2 hold what the load gave them, so mux 0..2 are not
         // touched; emptying them first and writing them back is no change.
-        { "sense#MUX#3", pinPath(3, 0) },
-        { "sense#MUX#4", "v3" },
-        { "SensorCount", "4" },
-        { "SensorName0", "CintA" },
-        { "SensorName1", "CintB" },
-        { "SensorName2", "M_Rx0" },
-        { "SensorName3", "M_Tx" },
-        { "CapacitorCount", "2" },
-        { "sense#MUX#5", "v4" },
+        { "sense#MUX#3", pinPath(3, 0) }, { "sense#MUX#4", "v3" },    { "SensorCount", "4" },
+        { "SensorName0", "CintA" },       { "SensorName1", "CintB" }, { "SensorName2", "M_Rx0" },
+        { "SensorName3", "M_Tx" },        { "CapacitorCount", "2" },  { "sense#MUX#5", "v4" },
     };
     EXPECT_EQ(backend.changes, expected);
     EXPECT_EQ(backend.valueOf("sense#MUX#0"), p12);
