@@ -31,7 +31,9 @@
 using namespace orvo::palpix;
 namespace wire = ::orvo::config::ipc;
 
-namespace {
+// Named, not anonymous: the fixtures are bases of the test classes, which
+// gtest defines outside any namespace.
+namespace sensingtests {
 
 const std::string scvLocation = "scv[0].scv[0]";
 
@@ -252,7 +254,9 @@ std::vector<wire::KvParam> countsThenMux()
     return params;
 }
 
-} // namespace
+} // namespace sensingtests
+
+using namespace sensingtests;
 
 // --- Loading: one row per personality shape ---------------------------------------
 
