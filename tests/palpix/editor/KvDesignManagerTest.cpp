@@ -486,6 +486,18 @@ TEST_F(SensingWorld, NoDesignSavesNothingAndHasNoNotices)
     EXPECT_EQ(manager->server, nullptr);
 }
 
+// A design whose devices offer no sensing block is closed right after it
+// was opened; the lookup's message is not shown.
+TEST_F(SensingWorld, DesignWithoutSensingDeviceIsClosed)
+{
+    manager->prepare = [](SensingBackend &backend) { backend.offersSensing = false; };
+    manager->openFile(designPath);
+    EXPECT_TRUE(manager->fileName().isEmpty());
+    EXPECT_TRUE(manager->deviceId().isEmpty());
+    EXPECT_FALSE(trace.join('\n').contains(QStringLiteral("No devices found")))
+        << trace.join('\n').toStdString();
+}
+
 // The sensing block goes away while the design has unsaved changes and the
 // user keeps the design open: the notices are empty and a save stores
 // nothing, but still saves.
