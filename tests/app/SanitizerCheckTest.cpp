@@ -53,9 +53,15 @@ TEST_P(SanitizerCheck, ReportInAFailingChildFailsTheTest)
     ASSERT_EQ(probe.failures.size(), 1u) << probe.run.err.toStdString();
     EXPECT_THAT(probe.failures[0], ::testing::HasSubstr("sanitizer report in"));
     EXPECT_THAT(probe.failures[0], ::testing::HasSubstr(GetParam().report));
-    // CTest (and .ci/run) give each sanitizer its exit code.
+    // CTest (and .ci/run) give each sanitizer its exit code. Under clang
+    // the three share one runtime and so one exit code, the last one read
+    // (UndefinedBehaviorSanitizer's); the report itself is checked above.
     if (qgetenv("ASAN_OPTIONS").contains("exitcode=86")) {
+#ifdef __clang__
+        EXPECT_EQ(probe.run.exitCode, kvtest::ubsanExitCode);
+#else
         EXPECT_EQ(probe.run.exitCode, GetParam().exitCode);
+#endif
     }
 }
 

@@ -113,7 +113,10 @@ TEST_F(ValuesTest, ItemsCopyMoveAndAssignEveryStoredType)
         KvExprItem assigned = S(QStringLiteral("other"));
         assigned = moved;
         EXPECT_EQ(assigned.value(), original.value()) << i;
-        assigned = assigned;
+        // Self-assignment through a reference: the same call, without the
+        // compiler's warning about the plain form.
+        const KvExprItem &self = assigned;
+        assigned = self;
         EXPECT_EQ(assigned.value(), original.value()) << i;
         KvExprItem moveAssigned = I(1);
         moveAssigned = std::move(assigned);

@@ -184,8 +184,10 @@ TEST(PinsEnumRecords, RegisteredWithTheirRecords)
 TEST(PinsEnumRecords, FunctionTypePrintsItsKeyOrItsNumber)
 {
     std::ostringstream out;
-    out << KvHwPadFunction::FunctionType(4) << ' ' << KvHwPadFunction::FunctionType(9);
-    EXPECT_EQ(out.str(), "GATEIO 9");
+    // 7 names no type but lies within the enumeration's range (its values
+    // fit in three bits): a larger number would itself be undefined.
+    out << KvHwPadFunction::FunctionType(4) << ' ' << KvHwPadFunction::FunctionType(7);
+    EXPECT_EQ(out.str(), "GATEIO 7");
 }
 
 // --- edge cases read from small documents -------------------------------------------

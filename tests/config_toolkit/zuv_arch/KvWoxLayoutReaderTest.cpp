@@ -103,7 +103,8 @@ TEST(WoxLayout, ConnectionTypeKeysAndText)
         EXPECT_STREQ(e.valueToKey(value), keys[value]);
         EXPECT_EQ(typeText(KvHwWox::ConnectionType(value)), keys[value]);
     }
-    EXPECT_EQ(typeText(KvHwWox::ConnectionType(9)), "9");
+    // 7 names no type but lies within the enumeration's range (three bits).
+    EXPECT_EQ(typeText(KvHwWox::ConnectionType(7)), "7");
 }
 
 // --- edge cases read from small documents -------------------------------------------

@@ -128,7 +128,7 @@ protected:
         }
         context = std::make_unique<KvExprContextPersonality>(
             KvFitChipLocation("blk[0].port[3]"), params, [this]() { return instanceName; },
-            [this](const parameters::KvParam *param) {
+            [](const parameters::KvParam *param) {
                 if (param->id() == QLatin1String("late"))
                     return KvParamEvaluationResultObj();
                 if (param->id() == QLatin1String("failed"))
