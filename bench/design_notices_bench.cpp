@@ -43,46 +43,37 @@ public:
     void getNotices(std::vector<wire::KvNotice> &r) override { r = notices; }
 };
 
-class CannedServer : public IKvBackendServer
+// N root-cause errors, each on a location of its own with one fix-up.
+std::vector<wire::KvNotice> cannedNotices(int count)
 {
-public:
-    CannedServer(std::unique_ptr<IKvBackendServer> real, int count)
-        : real(std::move(real)), canned(this->real->backend())
-    {
-        for (int i = 0; i < count; ++i) {
-            wire::KvNotice notice;
-            notice.ownerPath = { "location", "DEV-KIT", "blk[" + std::to_string(i) + "]" };
-            notice.severity = wire::KvNoticeSeverity::ERROR;
-            notice.message = "Parameter " + std::to_string(i) + " has no valid value";
-            notice.isRootCause = true;
-            notice.ownerPathDisplay = "DEV-KIT blk[" + std::to_string(i) + "]";
-            wire::KvFixup fixup;
-            fixup.action = wire::KvFixupAction::PARAMETER_VALUE;
-            fixup.fixupData = { { wire::KvFixupDataKey::DEVICE_ID, "DEV-KIT" },
-                                { wire::KvFixupDataKey::PARAM_ID, "p" + std::to_string(i) },
-                                { wire::KvFixupDataKey::PARAM_VALUE, "1" } };
-            fixup.description = "Set the value";
-            notice.fixups.push_back(fixup);
-            canned.notices.push_back(notice);
-        }
+    std::vector<wire::KvNotice> notices;
+    for (int i = 0; i < count; ++i) {
+        wire::KvNotice notice;
+        notice.ownerPath = { "location", "DEV-KIT", "blk[" + std::to_string(i) + "]" };
+        notice.severity = wire::KvNoticeSeverity::ERROR;
+        notice.message = "Parameter " + std::to_string(i) + " has no valid value";
+        notice.isRootCause = true;
+        notice.ownerPathDisplay = "DEV-KIT blk[" + std::to_string(i) + "]";
+        wire::KvFixup fixup;
+        fixup.action = wire::KvFixupAction::PARAMETER_VALUE;
+        fixup.fixupData = { { wire::KvFixupDataKey::DEVICE_ID, "DEV-KIT" },
+                            { wire::KvFixupDataKey::PARAM_ID, "p" + std::to_string(i) },
+                            { wire::KvFixupDataKey::PARAM_VALUE, "1" } };
+        fixup.description = "Set the value";
+        notice.fixups.push_back(fixup);
+        notices.push_back(notice);
     }
-    wire::ConfiguratorBackendIf *backend() override { return &canned; }
-    QString deviceSupportLibraryPath() override { return real->deviceSupportLibraryPath(); }
-    int32_t deviceSupportLibrarySource() override { return real->deviceSupportLibrarySource(); }
-
-    std::unique_ptr<IKvBackendServer> real;
-    CannedNotices canned;
-};
+    return notices;
+}
 
 class BenchManager : public KvDesignFileManager
 {
 public:
     BenchManager(const QString &tools, int count)
-        : KvDesignFileManager(QString(), tools, std::nullopt, prompts = new kvtest::KvScriptedPrompts(nullptr),
-                              new QUndoStack),
+        : KvDesignFileManager(QString(), tools, std::nullopt,
+                              prompts = new kvtest::KvScriptedPrompts(nullptr), new QUndoStack),
           count(count)
-    {
-    }
+    { }
     kvtest::KvScriptedPrompts *prompts;
     int count;
 
@@ -94,8 +85,10 @@ protected:
         auto made = KvDesignFileManager::createBackendAdapter(chain, tools, noLockFile);
         if (!made.hasValue())
             return made;
-        return std::unique_ptr<IKvBackendServer>(
-            std::make_unique<CannedServer>(std::move(made.value()), count));
+        auto server =
+            std::make_unique<kvtest::KvInnerServer<CannedNotices>>(std::move(made.value()));
+        server->inner.notices = cannedNotices(count);
+        return std::unique_ptr<IKvBackendServer>(std::move(server));
     }
 };
 
@@ -106,7 +99,8 @@ struct Setup
         const QString path = QStringLiteral("%1/design%2.orvo").arg(root).arg(count);
         manager.prompts->newDesignAnswers.push_back(std::make_unique<KvNewDesignData>(
             1, path, std::vector<QString> { QStringLiteral("DEV-KIT") }, root, 3));
-        ok = manager.newFile() && manager.save() && manager.generationNotices().size() == std::size_t(count);
+        ok = manager.newFile() && manager.save()
+            && manager.generationNotices().size() == std::size_t(count);
     }
     std::size_t run() { return manager.notices().size(); }
 
@@ -162,9 +156,10 @@ int main(int argc, char **argv)
         largeTimes.push_back(l);
         growth.push_back(l / s);
     }
-    std::printf("notices: per notice %.2f us at 500, %.2f us at 5,000; growth %.2fx (target at most "
-                "1.5x)\n",
-                kvbench::median(smallTimes) * 1e6, kvbench::median(largeTimes) * 1e6,
-                kvbench::median(growth));
+    std::printf(
+        "notices: per notice %.2f us at 500, %.2f us at 5,000; growth %.2fx (target at most "
+        "1.5x)\n",
+        kvbench::median(smallTimes) * 1e6, kvbench::median(largeTimes) * 1e6,
+        kvbench::median(growth));
     return 0;
 }

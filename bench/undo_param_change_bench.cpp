@@ -8,6 +8,7 @@
 // announced) against the two bare backend setParamValue calls that set the
 // same two values. Both sides run interleaved in pairs; it prints the median
 // of the per-pair ratios (target: at most 1.5x).
+#include "KvBenchFiles.h"
 #include "KvBenchMedian.h"
 
 #include "config_toolkit/devicedb/KvDeviceSupportLibraryFinderChain.h"
@@ -15,7 +16,7 @@
 #include "config_toolkit/filemanager/KvDesignFileDeviceModifier.h"
 #include "config_toolkit/filemanager/KvDesignFileManager.h"
 #include "config_toolkit/filemanager/KvDesignFileUserPrompts.h"
-#include "tests/common/KvCopyDirectory.h"
+#include "tests/config_toolkit/filemanager/KvModifierSdk.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,59 +57,6 @@ public:
     bool confirmDeviceSupportLibrary(const QString &, int) override { return true; }
 };
 
-// The manager, with its backend made for the SDK library built here whatever
-// the open flow's finder chain finds (the SDK is not installed anywhere the
-// chain looks).
-class SdkDesignFileManager : public KvDesignFileManager
-{
-public:
-    explicit SdkDesignFileManager(const QString &sdkRoot)
-        : KvDesignFileManager(QString(), sdkRoot + QStringLiteral("/tools"), std::nullopt,
-                              new QuietPrompts, new QUndoStack),
-          sdkRoot(sdkRoot)
-    { }
-
-protected:
-    KvResultOrError<std::unique_ptr<IKvBackendServer>>
-    createBackendAdapter(const devicedb::KvDeviceSupportLibraryFinderChainBase &,
-                         const QString &toolsDirectory, bool noLockFile) override
-    {
-        const devicedb::KvDeviceSupportLibraryOpenNewFinderChain sdk(sdkRoot, devicedb::SDK);
-        return KvDesignFileManager::createBackendAdapter(sdk, toolsDirectory, noLockFile);
-    }
-
-private:
-    QString sdkRoot;
-};
-
-QString testDataDirectory()
-{
-    return QFileInfo(QStringLiteral(__FILE__))
-        .absoluteDir()
-        .absoluteFilePath(QStringLiteral("../tests/data"));
-}
-
-// The SDK of the device-modifier tests under root; false when a copy fails.
-bool makeSdk(const QString &root)
-{
-    const QDir base(root);
-    const QDir data(testDataDirectory());
-    const QString sdk = data.filePath(QStringLiteral("devicesupport/sdk/libraries"));
-    const QString zuv = base.filePath(QStringLiteral("libraries/zuv-1.2/zuv"));
-    const QString personalities = base.filePath(QStringLiteral("libraries/personalities-1.4"));
-    return QDir().mkpath(personalities) && QDir().mkpath(base.filePath(QStringLiteral("tools")))
-        && QFile::copy(sdk + QStringLiteral("/version.xml"),
-                       base.filePath(QStringLiteral("libraries/version.xml")))
-        && QFile::copy(sdk + QStringLiteral("/personalities-1.4/version.xml"),
-                       personalities + QStringLiteral("/version.xml"))
-        && kvtest::copyDirectory(data.filePath(QStringLiteral("design_manager/BI/templates")),
-                                 personalities + QStringLiteral("/bi"))
-        && kvtest::copyDirectory(data.filePath(QStringLiteral("chip_builder/devices")),
-                                 zuv + QStringLiteral("/devices"))
-        && QFile::copy(sdk + QStringLiteral("/zuv-1.2/zuv/version.xml"),
-                       zuv + QStringLiteral("/version.xml"));
-}
-
 double secondsSince(const std::chrono::steady_clock::time_point &start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -124,12 +72,13 @@ struct World
     {
         const QString root = dir.filePath(QStringLiteral("sdk"));
         const QString design = dir.filePath(QStringLiteral("design/design.orvo"));
-        if (!dir.isValid() || !makeSdk(root) || !QDir().mkpath(dir.filePath("design"))
-            || !QFile::copy(QDir(testDataDirectory()).filePath("device_modifier/design.orvo"),
-                            design)
+        if (!dir.isValid() || !kvtest::makeModifierSdk(root, kvbench::testDataDirectory())
+            || !QDir().mkpath(dir.filePath("design"))
+            || !QFile::copy(
+                QDir(kvbench::testDataDirectory()).filePath("device_modifier/design.orvo"), design)
             || !QFile(design).setPermissions(QFile::ReadOwner | QFile::WriteOwner))
             return false;
-        manager = std::make_unique<SdkDesignFileManager>(root);
+        manager = std::make_unique<kvtest::KvSdkDesignFileManager>(root, new QuietPrompts);
         if (!manager->openFile(design)) {
             std::fprintf(stderr, "openFile failed\n");
             return false;

@@ -13,7 +13,7 @@
 // Input: the format name (UTF-8) up to the first NUL byte, then the bytes
 // stored under it. A first byte 0x01 instead stores the bytes under the
 // lower-case prefix plus the id read from the rest of the name, as well.
-#include "../tests/common/KvCopyDirectory.h"
+#include "../tests/config_toolkit/filemanager/KvModifierSdk.h"
 #include "../tests/config_toolkit/filemanager/KvScriptedPrompts.h"
 
 #include "config_toolkit/devicedb/KvDeviceSupportLibraryFinderChain.h"
@@ -53,53 +53,10 @@ QString testData(const char *relative)
         .filePath(QStringLiteral("../tests/data/") + QLatin1String(relative));
 }
 
-bool makeLibrary(const QString &root)
-{
-    const QDir base(root);
-    const QString sdk = testData("devicesupport/sdk/libraries");
-    const QString zuv = base.filePath(QStringLiteral("libraries/zuv-1.2/zuv"));
-    const QString personalities = base.filePath(QStringLiteral("libraries/personalities-1.4"));
-    return QDir().mkpath(personalities) && QDir().mkpath(base.filePath(QStringLiteral("tools")))
-        && QFile::copy(sdk + QStringLiteral("/version.xml"),
-                       base.filePath(QStringLiteral("libraries/version.xml")))
-        && QFile::copy(sdk + QStringLiteral("/personalities-1.4/version.xml"),
-                       personalities + QStringLiteral("/version.xml"))
-        && kvtest::copyDirectory(testData("design_manager/BI/templates"),
-                                 personalities + QStringLiteral("/bi"))
-        && kvtest::copyDirectory(testData("chip_builder/devices"), zuv + QStringLiteral("/devices"))
-        && QFile::copy(sdk + QStringLiteral("/zuv-1.2/zuv/version.xml"),
-                       zuv + QStringLiteral("/version.xml"));
-}
-
-// Opens designs through the adapter of the one library it was given.
-class FuzzDesignManager : public KvDesignFileManager
-{
-public:
-    FuzzDesignManager(const QString &root, KvDesignFileUserPrompts *prompts)
-        : KvDesignFileManager(QString(), root + QStringLiteral("/tools"), std::nullopt, prompts,
-                              new QUndoStack),
-          root(root)
-    {
-    }
-
-protected:
-    KvResultOrError<std::unique_ptr<IKvBackendServer>>
-    createBackendAdapter(const devicedb::KvDeviceSupportLibraryFinderChainBase &,
-                         const QString &tools, bool noLockFile) override
-    {
-        const devicedb::KvDeviceSupportLibraryOpenNewFinderChain sdk(root, devicedb::SDK);
-        return KvDesignFileManager::createBackendAdapter(sdk, tools, noLockFile);
-    }
-    KvResultOrError<QString> toolsDirectory() override { return root + QStringLiteral("/tools"); }
-
-private:
-    QString root;
-};
-
 struct Harness
 {
     QTemporaryDir dir;
-    std::unique_ptr<FuzzDesignManager> manager;
+    std::unique_ptr<kvtest::KvSdkDesignFileManager> manager;
     KvDesignFileDeviceModifier *modifier = nullptr;
     std::set<std::string> offered;
 };
@@ -147,11 +104,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
         abort();
     const QString root = made.dir.filePath(QStringLiteral("sdk"));
     const QString design = made.dir.filePath(QStringLiteral("design/design.orvo"));
-    if (!makeLibrary(root) || !QDir().mkpath(made.dir.filePath(QStringLiteral("design")))
+    if (!kvtest::makeModifierSdk(root, testData("")) || !QDir().mkpath(made.dir.filePath(QStringLiteral("design")))
         || !QFile::copy(testData("device_modifier/design.orvo"), design)
         || !QFile(design).setPermissions(QFile::ReadOwner | QFile::WriteOwner))
         abort();
-    made.manager = std::make_unique<FuzzDesignManager>(root, new kvtest::KvScriptedPrompts(nullptr));
+    made.manager = std::make_unique<kvtest::KvSdkDesignFileManager>(root, new kvtest::KvScriptedPrompts(nullptr));
     // Opening moves into the design's directory; inputs named relative to
     // where the run started must still be found.
     const QString startDirectory = QDir::currentPath();

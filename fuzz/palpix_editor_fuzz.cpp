@@ -14,7 +14,7 @@
 //
 // Input: one parameter per line; a line is the id, a TAB, the value, then
 // for each choice a TAB, the choice id, '|' and its display name.
-#include "../tests/common/KvCopyDirectory.h"
+#include "../tests/config_toolkit/filemanager/KvModifierSdk.h"
 #include "../tests/config_toolkit/filemanager/KvProxyBackend.h"
 #include "../tests/config_toolkit/filemanager/KvScriptedPrompts.h"
 
@@ -61,24 +61,6 @@ QString testData(const char *relative)
     return QFileInfo(QStringLiteral(__FILE__))
         .absoluteDir()
         .filePath(QStringLiteral("../tests/data/") + QLatin1String(relative));
-}
-
-bool makeLibrary(const QString &root)
-{
-    const QDir base(root);
-    const QString sdk = testData("devicesupport/sdk/libraries");
-    const QString zuv = base.filePath(QStringLiteral("libraries/zuv-1.2/zuv"));
-    const QString personalities = base.filePath(QStringLiteral("libraries/personalities-1.4"));
-    return QDir().mkpath(personalities) && QDir().mkpath(base.filePath(QStringLiteral("tools")))
-        && QFile::copy(sdk + QStringLiteral("/version.xml"),
-                       base.filePath(QStringLiteral("libraries/version.xml")))
-        && QFile::copy(sdk + QStringLiteral("/personalities-1.4/version.xml"),
-                       personalities + QStringLiteral("/version.xml"))
-        && kvtest::copyDirectory(testData("design_manager/BI/templates"),
-                                 personalities + QStringLiteral("/bi"))
-        && kvtest::copyDirectory(testData("chip_builder/devices"), zuv + QStringLiteral("/devices"))
-        && QFile::copy(sdk + QStringLiteral("/zuv-1.2/zuv/version.xml"),
-                       zuv + QStringLiteral("/version.xml"));
 }
 
 // Keeps the fuzzed personality and applies parameter changes to it.
@@ -146,20 +128,6 @@ public:
     }
 };
 
-class KeeperServer : public IKvBackendServer
-{
-public:
-    explicit KeeperServer(std::unique_ptr<IKvBackendServer> real)
-        : real(std::move(real)), keeper(this->real->backend())
-    { }
-    wire::ConfiguratorBackendIf *backend() override { return &keeper; }
-    QString deviceSupportLibraryPath() override { return real->deviceSupportLibraryPath(); }
-    int32_t deviceSupportLibrarySource() override { return real->deviceSupportLibrarySource(); }
-
-    std::unique_ptr<IKvBackendServer> real;
-    SensingKeeper keeper;
-};
-
 class FuzzSensingManager : public KvDesignManager
 {
 public:
@@ -182,8 +150,9 @@ protected:
         auto made = KvDesignFileManager::createBackendAdapter(sdk, tools, noLockFile);
         if (!made.hasValue())
             return made;
-        auto server = std::make_unique<KeeperServer>(std::move(made.value()));
-        keeper = &server->keeper;
+        auto server =
+            std::make_unique<kvtest::KvInnerServer<SensingKeeper>>(std::move(made.value()));
+        keeper = &server->inner;
         return std::unique_ptr<IKvBackendServer>(std::move(server));
     }
     KvResultOrError<QString> toolsDirectory() override { return root + QStringLiteral("/tools"); }
@@ -262,7 +231,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     harness = &made;
     const QString root = made.dir.filePath(QStringLiteral("sdk"));
     const QString design = made.dir.filePath(QStringLiteral("design/design.orvo"));
-    if (!made.dir.isValid() || !makeLibrary(root)
+    if (!made.dir.isValid() || !kvtest::makeModifierSdk(root, testData(""))
         || !QDir().mkpath(made.dir.filePath(QStringLiteral("design")))
         || !QFile::copy(testData("device_modifier/design.orvo"), design)
         || !QFile(design).setPermissions(QFile::ReadOwner | QFile::WriteOwner))

@@ -32,8 +32,8 @@
 #include <QLockFile>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -81,20 +81,7 @@ public:
     }
 };
 
-class ScriptedServer : public IKvBackendServer
-{
-public:
-    explicit ScriptedServer(std::unique_ptr<IKvBackendServer> real)
-        : real(std::move(real)), scripted(this->real->backend())
-    {
-    }
-    wire::ConfiguratorBackendIf *backend() override { return &scripted; }
-    QString deviceSupportLibraryPath() override { return real->deviceSupportLibraryPath(); }
-    int32_t deviceSupportLibrarySource() override { return real->deviceSupportLibrarySource(); }
-
-    std::unique_ptr<IKvBackendServer> real;
-    ScriptedBackend scripted;
-};
+using ScriptedServer = kvtest::KvInnerServer<ScriptedBackend>;
 
 // The manager with its backend behind the scripted proxy; the adapters it
 // asked for are counted.
@@ -108,10 +95,9 @@ public:
           // Read back once the base holds them: a member of this class
           // cannot be written before its base is built.
           prompts(static_cast<kvtest::KvScriptedPrompts *>(KvFileManager::prompts()))
-    {
-    }
+    { }
 
-    ScriptedBackend *proxy() { return server ? &server->scripted : nullptr; }
+    ScriptedBackend *proxy() { return server ? &server->inner : nullptr; }
 
     kvtest::KvScriptedPrompts *prompts;
     ScriptedServer *server = nullptr;
@@ -144,15 +130,15 @@ protected:
         if (!noLockFile) {
             server = wrapped.get();
             if (prepare)
-                prepare(server->scripted);
+                prepare(server->inner);
         }
         return std::unique_ptr<IKvBackendServer>(std::move(wrapped));
     }
 };
 
 wire::KvNotice noticeRecord(wire::KvNoticeSeverity::type severity, bool rootCause,
-                           const std::string &message,
-                           std::vector<std::string> ownerPath = { "device", "SYN-1" })
+                            const std::string &message,
+                            std::vector<std::string> ownerPath = { "device", "SYN-1" })
 {
     wire::KvNotice notice;
     notice.ownerPath = std::move(ownerPath);
@@ -175,13 +161,14 @@ protected:
         QCoreApplication::setOrganizationName(QStringLiteral("KvDesignFileManagerTests"));
         root = QDir(tmp.path());
         makeLibrary(root.filePath(QStringLiteral("lib")));
-        ASSERT_TRUE(kvtest::copyDirectory(kvtest::dataPath(QStringLiteral("devicesupport/plain/tools")),
-                                          tools()));
+        ASSERT_TRUE(kvtest::copyDirectory(
+            kvtest::dataPath(QStringLiteral("devicesupport/plain/tools")), tools()));
         const QString tool = tools() + QStringLiteral("/record/record_args.sh");
         ASSERT_TRUE(QDir().mkpath(QFileInfo(tool).path()));
-        ASSERT_TRUE(QFile::copy(kvtest::dataPath(QStringLiteral("design_manager/tools/record_args.sh")),
-                                tool));
-        ASSERT_TRUE(QFile(tool).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ASSERT_TRUE(QFile::copy(
+            kvtest::dataPath(QStringLiteral("design_manager/tools/record_args.sh")), tool));
+        ASSERT_TRUE(
+            QFile(tool).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         previousDirectory = QDir::currentPath();
     }
 
@@ -191,12 +178,14 @@ protected:
     // template as its one personality, the synthetic devices.
     void makeLibrary(const QString &at)
     {
-        ASSERT_TRUE(kvtest::copyDirectory(kvtest::dataPath(QStringLiteral("devicesupport/plain/library")), at));
+        ASSERT_TRUE(kvtest::copyDirectory(
+            kvtest::dataPath(QStringLiteral("devicesupport/plain/library")), at));
         ASSERT_TRUE(QDir(at + QStringLiteral("/personalities/adc")).removeRecursively());
         ASSERT_TRUE(QDir(at + QStringLiteral("/personalities/pin")).removeRecursively());
         ASSERT_TRUE(QDir().mkpath(at + QStringLiteral("/personalities/kvmark")));
-        ASSERT_TRUE(QFile::copy(kvtest::dataPath(QStringLiteral("backend_adapter/templates/kvmark.kvpersonality")),
-                                at + QStringLiteral("/personalities/kvmark/kvmark.kvpersonality")));
+        ASSERT_TRUE(QFile::copy(
+            kvtest::dataPath(QStringLiteral("backend_adapter/templates/kvmark.kvpersonality")),
+            at + QStringLiteral("/personalities/kvmark/kvmark.kvpersonality")));
         ASSERT_TRUE(kvtest::copyDirectory(kvtest::dataPath(QStringLiteral("chip_builder/devices")),
                                           at + QStringLiteral("/zuv/devices")));
     }
@@ -211,10 +200,12 @@ protected:
         const QDir dir(root.filePath(directory));
         EXPECT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("markers"))));
         const QString path = dir.filePath(QStringLiteral("design.orvo"));
-        EXPECT_TRUE(QFile::copy(kvtest::dataPath(QStringLiteral("backend_adapter/marker_design.orvo")), path));
+        EXPECT_TRUE(QFile::copy(
+            kvtest::dataPath(QStringLiteral("backend_adapter/marker_design.orvo")), path));
         QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         if (!hint.isEmpty()) {
-            EXPECT_EQ(projmgmt::KvDesignFile::setDeviceLibraryHintPath(QFileInfo(path), hint).code, 0);
+            EXPECT_EQ(projmgmt::KvDesignFile::setDeviceLibraryHintPath(QFileInfo(path), hint).code,
+                      0);
         }
         return path;
     }
@@ -264,8 +255,10 @@ TEST_F(DesignFileManager, LoadOfAMissingFileCreatesNoAdapter)
     const QString path = root.filePath(QStringLiteral("nowhere.orvo"));
     EXPECT_FALSE(m->loadFile(path));
     EXPECT_FALSE(m->loadFile(QString()));
-    EXPECT_EQ(trace, (QStringList { QStringLiteral("showError(Error loading file. File not found.|%1)").arg(path),
-                                    QStringLiteral("showError(Error loading file. File not found.|)") }));
+    EXPECT_EQ(trace,
+              (QStringList {
+                  QStringLiteral("showError(Error loading file. File not found.|%1)").arg(path),
+                  QStringLiteral("showError(Error loading file. File not found.|)") }));
     EXPECT_EQ(m->adaptersMade, 0);
     EXPECT_EQ(m->backend(), nullptr);
     EXPECT_EQ(m->deviceSupportLibrarySource(), 2);
@@ -277,8 +270,9 @@ TEST_F(DesignFileManager, LoadWithoutToolsDirectoryShowsWhereItWasLookedFor)
     // No override and no tools directory above the test program.
     TestManager m(QString(), QString(), std::nullopt, &trace);
     EXPECT_FALSE(m.openFile(design(QStringLiteral("hinted"), library())));
-    EXPECT_EQ(trace, QStringList { QStringLiteral("showError(%1|)")
-                                       .arg(KvBackendAdapter::toolsDirectoryNotFoundMessage()) });
+    EXPECT_EQ(trace,
+              QStringList { QStringLiteral("showError(%1|)")
+                                .arg(KvBackendAdapter::toolsDirectoryNotFoundMessage()) });
     EXPECT_EQ(m.adaptersMade, 0);
 }
 
@@ -309,11 +303,12 @@ TEST_F(DesignFileManager, DeclinedLibraryOpensNothingAndRunsNothing)
     const QString path = design(QStringLiteral("hinted"), library());
     m->prompts->libraryConfirmations = { false };
     EXPECT_FALSE(m->openFile(path));
-    EXPECT_EQ(trace,
-              (QStringList { confirmCall(library(), 1),
-                             QStringLiteral("showError(Error loading file.\n%1\n\nThe device support "
-                                            "library was not confirmed:\n%2|)")
-                                 .arg(path, library()) }));
+    EXPECT_EQ(
+        trace,
+        (QStringList { confirmCall(library(), 1),
+                       QStringLiteral("showError(Error loading file.\n%1\n\nThe device support "
+                                      "library was not confirmed:\n%2|)")
+                           .arg(path, library()) }));
     EXPECT_TRUE(m->fileName().isEmpty());
     EXPECT_EQ(m->backend(), nullptr);
     EXPECT_FALSE(m->save());
@@ -336,7 +331,8 @@ TEST_F(DesignFileManager, OverrideIsTrustedAndNamedWhenTheLoadFails)
     auto m = manager(wrong);
     EXPECT_FALSE(m->openFile(path));
     ASSERT_EQ(trace.size(), 1);
-    EXPECT_TRUE(trace[0].startsWith(QStringLiteral("showError(Error loading file.\n%1\n\n").arg(path)));
+    EXPECT_TRUE(
+        trace[0].startsWith(QStringLiteral("showError(Error loading file.\n%1\n\n").arg(path)));
     EXPECT_TRUE(trace[0].endsWith(
         QStringLiteral("|Note: there is a device support library command line override set that "
                        "may be the cause of the failure. Check that the value is correct.\n(%1))")
@@ -350,7 +346,8 @@ TEST_F(DesignFileManager, SecondManagerSeesTheLockAlone)
     const QString path = first->fileName();
     EXPECT_FALSE(second->openFile(path));
     ASSERT_EQ(trace.size(), 1) << trace.join('\n').toStdString();
-    EXPECT_TRUE(trace[0].startsWith(QStringLiteral("showError(Error loading file.\n%1\n\nA lock file exists").arg(path)));
+    EXPECT_TRUE(trace[0].startsWith(
+        QStringLiteral("showError(Error loading file.\n%1\n\nA lock file exists").arg(path)));
     EXPECT_TRUE(trace[0].endsWith(QStringLiteral("|)")));
     EXPECT_TRUE(second->fileName().isEmpty());
     EXPECT_TRUE(second->designDevices().empty());
@@ -362,7 +359,8 @@ protected:
     // A design whose hint names a library that is not there.
     QString brokenDesign()
     {
-        return design(QStringLiteral("broken"), root.filePath(QStringLiteral("gone/devicesupport.xml")));
+        return design(QStringLiteral("broken"),
+                      root.filePath(QStringLiteral("gone/devicesupport.xml")));
     }
     QString dialogNote() const
     {
@@ -382,7 +380,8 @@ TEST_F(LibraryDialog, CancelledLeavesTheDesignAsItWas)
     auto m = manager();
     EXPECT_FALSE(m->openFile(path));
     ASSERT_EQ(trace.size(), 2) << trace.join('\n').toStdString();
-    EXPECT_TRUE(trace[0].startsWith(QStringLiteral("showError(Error loading file.\n%1\n\n").arg(path)));
+    EXPECT_TRUE(
+        trace[0].startsWith(QStringLiteral("showError(Error loading file.\n%1\n\n").arg(path)));
     EXPECT_TRUE(trace[0].endsWith(QStringLiteral("|%1)").arg(dialogNote())));
     EXPECT_TRUE(trace[1].startsWith(QStringLiteral("deviceSupportLibraryLocation(")));
     EXPECT_TRUE(m->fileName().isEmpty());
@@ -398,9 +397,10 @@ TEST_F(LibraryDialog, ChosenLibraryIsWrittenAndTheDesignOpenedAgain)
     m->prompts->libraryConfirmations = { true };
     // The first load fails even though the retry opened the design.
     EXPECT_FALSE(m->openFile(path));
-    EXPECT_EQ(projmgmt::KvDesignFile::resolvePath(QFileInfo(path),
-                                        projmgmt::KvDesignFile::readDeviceLibraryHintPath(QFileInfo(path))),
-              library());
+    EXPECT_EQ(
+        projmgmt::KvDesignFile::resolvePath(
+            QFileInfo(path), projmgmt::KvDesignFile::readDeviceLibraryHintPath(QFileInfo(path))),
+        library());
     EXPECT_EQ(m->fileName(), path);
     EXPECT_EQ(m->deviceSupportLibraryPath(), library());
     EXPECT_EQ(trace.last(), confirmCall(library(), 1));
@@ -416,9 +416,10 @@ TEST_F(LibraryDialog, HintIsNotWrittenWhileAnotherHoldsTheDesign)
     EXPECT_FALSE(m->openFile(path));
     ASSERT_EQ(trace.size(), 3) << trace.join('\n').toStdString();
     EXPECT_TRUE(trace[2].startsWith(QStringLiteral("showError(A lock file exists on disk")));
-    EXPECT_NE(projmgmt::KvDesignFile::resolvePath(QFileInfo(path),
-                                        projmgmt::KvDesignFile::readDeviceLibraryHintPath(QFileInfo(path))),
-              library());
+    EXPECT_NE(
+        projmgmt::KvDesignFile::resolvePath(
+            QFileInfo(path), projmgmt::KvDesignFile::readDeviceLibraryHintPath(QFileInfo(path))),
+        library());
     EXPECT_TRUE(m->fileName().isEmpty());
 }
 
@@ -426,8 +427,10 @@ TEST_F(LibraryDialog, HintIsNotWrittenWhileAnotherHoldsTheDesign)
 
 TEST_F(DesignFileManager, ExpectedDevicesGoToTheBackendUntilTheFirstClose)
 {
-    EXPECT_EQ((KvExpectedDevices { QStringLiteral("M"), { QStringLiteral("A"), QStringLiteral("B") } }.toList()),
-              (QStringList { QStringLiteral("M"), QStringLiteral("A"), QStringLiteral("B") }));
+    EXPECT_EQ(
+        (KvExpectedDevices { QStringLiteral("M"), { QStringLiteral("A"), QStringLiteral("B") } }
+             .toList()),
+        (QStringList { QStringLiteral("M"), QStringLiteral("A"), QStringLiteral("B") }));
     EXPECT_EQ((KvExpectedDevices { QString(), { QStringLiteral("A") } }.toList()),
               QStringList { QStringLiteral("A") });
 
@@ -451,9 +454,10 @@ TEST_F(DesignFileManager, NewDesignThroughAChosenLibraryStoresItsHint)
     ASSERT_TRUE(m->newFile());
     EXPECT_EQ(m->fileName(), path);
     EXPECT_FALSE(m->isFileModified());
-    EXPECT_EQ(projmgmt::KvDesignFile::resolvePath(QFileInfo(path),
-                                        projmgmt::KvDesignFile::readDeviceLibraryHintPath(QFileInfo(path))),
-              library());
+    EXPECT_EQ(
+        projmgmt::KvDesignFile::resolvePath(
+            QFileInfo(path), projmgmt::KvDesignFile::readDeviceLibraryHintPath(QFileInfo(path))),
+        library());
     EXPECT_EQ(m->proxy()->calls("saveDesignFile"), 1);
 }
 
@@ -469,7 +473,8 @@ TEST_F(DesignFileManager, NewDesignWhoseHintCannotBeSavedIsModified)
     ASSERT_TRUE(m->newFile());
     EXPECT_EQ(m->fileName(), path);
     EXPECT_TRUE(m->isFileModified());
-    EXPECT_EQ(trace, (QStringList { QStringLiteral("newDesignData()"), confirmCall(library(), 1) }));
+    EXPECT_EQ(trace,
+              (QStringList { QStringLiteral("newDesignData()"), confirmCall(library(), 1) }));
 }
 
 TEST_F(DesignFileManager, NewDesignDialogLearnsTheDevicesOfItsLibrary)
@@ -523,8 +528,9 @@ TEST_F(DesignFileManager, PersonalityIsFoundByItsIdentifierName)
         m->locationOfPersonality(QString::fromStdString(placed.personality.identifierName));
     ASSERT_TRUE(found);
     // The template crosses the backend under its id and version.
-    EXPECT_EQ(found->path(),
-              (QStringList { id, QStringLiteral("blk[0]"), QStringLiteral("kvmark-1.0"), QString() }));
+    EXPECT_EQ(
+        found->path(),
+        (QStringList { id, QStringLiteral("blk[0]"), QStringLiteral("kvmark-1.0"), QString() }));
     EXPECT_EQ(m->proxy()->calls("getPersonality"), 1);
     EXPECT_TRUE(found->displayName().isEmpty());
     EXPECT_FALSE(m->locationOfPersonality(QStringLiteral("nobody")));
@@ -558,7 +564,8 @@ TEST_F(DesignFileManager, FailedGenerationAfterAGoodSaveIsAnnouncedOnce)
         std::vector<wire::KvNotice> notices;
         notices.push_back(noticeRecord(wire::KvNoticeSeverity::WARNING, true, "w"));
         for (int i = 1; i <= 5; ++i)
-            notices.push_back(noticeRecord(wire::KvNoticeSeverity::ERROR, true, "e" + std::to_string(i)));
+            notices.push_back(
+                noticeRecord(wire::KvNoticeSeverity::ERROR, true, "e" + std::to_string(i)));
         notices.push_back(noticeRecord(wire::KvNoticeSeverity::ERROR, false, "consequence"));
         b.cannedNotices = notices;
     };
@@ -588,12 +595,15 @@ TEST_F(DesignFileManager, FailedGenerationAfterAGoodSaveIsAnnouncedOnce)
 TEST_F(DesignFileManager, SaveFailureIsShownAndKeepsTheDocumentModified)
 {
     auto m = openedHinted();
-    m->setConfiguratorCustomData(QStringLiteral("tuning"), QStringLiteral("notes"), QStringLiteral("x"));
+    m->setConfiguratorCustomData(QStringLiteral("tuning"), QStringLiteral("notes"),
+                                 QStringLiteral("x"));
     // Custom data has no command, yet closing must ask to save it.
     EXPECT_TRUE(m->isFileModified());
-    EXPECT_EQ(m->configuratorCustomData(QStringLiteral("tuning"), QStringLiteral("notes"), QStringLiteral("d")),
+    EXPECT_EQ(m->configuratorCustomData(QStringLiteral("tuning"), QStringLiteral("notes"),
+                                        QStringLiteral("d")),
               QStringLiteral("x"));
-    EXPECT_EQ(m->configuratorCustomData(QStringLiteral("tuning"), QStringLiteral("other"), QStringLiteral("d")),
+    EXPECT_EQ(m->configuratorCustomData(QStringLiteral("tuning"), QStringLiteral("other"),
+                                        QStringLiteral("d")),
               QStringLiteral("d"));
     m->proxy()->failSave = true;
     EXPECT_FALSE(m->save());
@@ -608,16 +618,18 @@ TEST_F(DesignFileManager, WithoutADesignNothingReachesABackend)
 {
     auto m = manager();
     m->setConfiguratorCustomData(QStringLiteral("c"), QStringLiteral("n"), QStringLiteral("x"));
-    EXPECT_EQ(m->configuratorCustomData(QStringLiteral("c"), QStringLiteral("n"), QStringLiteral("d")),
-              QStringLiteral("d"));
+    EXPECT_EQ(
+        m->configuratorCustomData(QStringLiteral("c"), QStringLiteral("n"), QStringLiteral("d")),
+        QStringLiteral("d"));
     EXPECT_TRUE(m->saveFileOnly(root.filePath(QStringLiteral("x.orvo"))) == false);
     EXPECT_TRUE(m->notices().empty());
     EXPECT_TRUE(m->closeFile(false));
     EXPECT_EQ(m->updatePersonalities(false).items.size(), 1u);
     EXPECT_EQ(m->enableDeviceFeature(QStringLiteral("kvmark")).error().message(),
               QStringLiteral("No devices found that support this feature."));
-    EXPECT_EQ(trace, (QStringList { QStringLiteral("showError(No design file is open|)"),
-                                    QStringLiteral("showError(No design file is open|)") }));
+    EXPECT_EQ(trace,
+              (QStringList { QStringLiteral("showError(No design file is open|)"),
+                             QStringLiteral("showError(No design file is open|)") }));
 }
 
 TEST_F(DesignFileManager, RootCauseErrorIsATaskUntilGenerationReportedIt)
@@ -626,7 +638,8 @@ TEST_F(DesignFileManager, RootCauseErrorIsATaskUntilGenerationReportedIt)
     m->prompts->libraryConfirmations = { true };
     std::vector<wire::KvNotice> records = {
         noticeRecord(wire::KvNoticeSeverity::ERROR, true, "broken"),
-        noticeRecord(wire::KvNoticeSeverity::ERROR, false, "follows", { "device", "SYN-1", "blk[0]" }),
+        noticeRecord(wire::KvNoticeSeverity::ERROR, false, "follows",
+                     { "device", "SYN-1", "blk[0]" }),
         noticeRecord(wire::KvNoticeSeverity::WARNING, true, "careful"),
         noticeRecord(wire::KvNoticeSeverity::INFO, true, "fyi"),
         noticeRecord(static_cast<wire::KvNoticeSeverity::type>(7), true, "unknown"),
@@ -644,9 +657,10 @@ TEST_F(DesignFileManager, RootCauseErrorIsATaskUntilGenerationReportedIt)
                                QStringLiteral("Info") };
     EXPECT_EQ(types(), before);
     ASSERT_TRUE(m->save());
-    EXPECT_EQ(types(), (QStringList { QStringLiteral("Error"), QStringLiteral("Side Effect"),
-                                      QStringLiteral("Warning"), QStringLiteral("Info"),
-                                      QStringLiteral("Info") }));
+    EXPECT_EQ(types(),
+              (QStringList { QStringLiteral("Error"), QStringLiteral("Side Effect"),
+                             QStringLiteral("Warning"), QStringLiteral("Info"),
+                             QStringLiteral("Info") }));
     m->proxy()->cannedNotices->at(0).message = "broken still";
     EXPECT_EQ(types(), before);
     // Pruned once, the old record does not come back.
@@ -655,8 +669,9 @@ TEST_F(DesignFileManager, RootCauseErrorIsATaskUntilGenerationReportedIt)
 
     const std::vector<KvNotice> shown = m->notices();
     ASSERT_EQ(shown.size(), 5u);
-    EXPECT_EQ(shown[1].location->path(),
-              (QStringList { QStringLiteral("SYN-1"), QStringLiteral("blk[0]"), QString(), QString() }));
+    EXPECT_EQ(
+        shown[1].location->path(),
+        (QStringList { QStringLiteral("SYN-1"), QStringLiteral("blk[0]"), QString(), QString() }));
     EXPECT_EQ(shown[1].location->displayName(), QStringLiteral("SYN-1"));
     EXPECT_EQ(shown[0].message, QStringLiteral("broken"));
     ASSERT_TRUE(m->closeFile(false));
@@ -665,7 +680,8 @@ TEST_F(DesignFileManager, RootCauseErrorIsATaskUntilGenerationReportedIt)
 
 // --- Fix-ups ----------------------------------------------------------------------------
 
-wire::KvFixup fixupOf(wire::KvFixupAction::type action, std::map<wire::KvFixupDataKey::type, std::string> data)
+wire::KvFixup fixupOf(wire::KvFixupAction::type action,
+                      std::map<wire::KvFixupDataKey::type, std::string> data)
 {
     wire::KvFixup fixup;
     fixup.action = action;
@@ -685,10 +701,13 @@ TEST_F(DesignFileManager, FixupsReachTheModifierOfTheirDevice)
         return more;
     };
     wire::KvNotice record = noticeRecord(wire::KvNoticeSeverity::ERROR, true, "fix me");
-    record.fixups = { fixupOf(wire::KvFixupAction::ENABLE_BLOCK, with({ { K::TEMPLATE_ID, "kvmark-1.0" } })),
+    record.fixups = { fixupOf(wire::KvFixupAction::ENABLE_BLOCK,
+                              with({ { K::TEMPLATE_ID, "kvmark-1.0" } })),
                       fixupOf(wire::KvFixupAction::DISABLE_BLOCK, where),
                       fixupOf(wire::KvFixupAction::PARAMETER_VALUE,
-                              with({ { K::PARAM_ID, "p" }, { K::PARAM_DISPLAY_NAME, "P" }, { K::PARAM_VALUE, "3" } })),
+                              with({ { K::PARAM_ID, "p" },
+                                     { K::PARAM_DISPLAY_NAME, "P" },
+                                     { K::PARAM_VALUE, "3" } })),
                       fixupOf(wire::KvFixupAction::REMOVE_HW_REFERENCE, where),
                       fixupOf(wire::KvFixupAction::DISABLE_BLOCK, { { K::LOCATION, "blk[0]" } }) };
     m->proxy()->cannedNotices = std::vector<wire::KvNotice> { record };
@@ -712,7 +731,8 @@ TEST_F(DesignFileManager, FixupsReachTheModifierOfTheirDevice)
     // value is empty) and the backend refuses it.
     EXPECT_EQ(apply(2), QStringLiteral("'P' Changed"));
     ASSERT_EQ(trace.size(), 1);
-    EXPECT_TRUE(trace[0].startsWith(QStringLiteral("showError(Error setting parameter.\n[Block 0, P]|")))
+    EXPECT_TRUE(
+        trace[0].startsWith(QStringLiteral("showError(Error setting parameter.\n[Block 0, P]|")))
         << trace[0].toStdString();
     trace.clear();
     EXPECT_EQ(apply(3), QStringLiteral("'P' Changed"));
@@ -729,7 +749,8 @@ TEST_F(DesignFileManager, FixupsReachTheModifierOfTheirDevice)
     QSignalSpy changed(m.get(), &KvDesignFileManager::paramValueChanged);
     m->emitChanges(unknown);
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_TRUE(m->applyFixupNow(fixupOf(wire::KvFixupAction::PARAMETER_VALUE, {})).paramIds.empty());
+    EXPECT_TRUE(
+        m->applyFixupNow(fixupOf(wire::KvFixupAction::PARAMETER_VALUE, {})).paramIds.empty());
     EXPECT_EQ(trace.size(), 2);
     EXPECT_THROW(m->deviceModifier(QStringLiteral("SYN-9")), std::out_of_range);
 }
@@ -798,7 +819,8 @@ INSTANTIATE_TEST_SUITE_P(
         // SYN-1's view has no category, so none of its locations offers it.
         FeatureCase { "withoutCategories", { QStringLiteral("SYN-1") }, "kvmark", -1 },
         FeatureCase { "one", { QStringLiteral("SYN5-CAT"), QStringLiteral("SYN-1") }, "KvMark", 1 },
-        FeatureCase { "two", { QStringLiteral("SYN5-CAT"), QStringLiteral("SYN5-CAT") }, "mark", 2 }),
+        FeatureCase {
+            "two", { QStringLiteral("SYN5-CAT"), QStringLiteral("SYN5-CAT") }, "mark", 2 }),
     [](const ::testing::TestParamInfo<FeatureCase> &info) { return std::string(info.param.name); });
 
 TEST_F(DesignFileManager, UpdatePersonalitiesCannotBeUndoneAndCountsAsAChange)

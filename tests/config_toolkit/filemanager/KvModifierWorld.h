@@ -9,6 +9,7 @@
 // The design is saved through the backend (not the manager), so that saving
 // leaves the undo stack as the edits left it.
 
+#include "KvModifierSdk.h"
 #include "KvProxyBackend.h"
 #include "KvScriptedPrompts.h"
 
@@ -33,43 +34,23 @@
 
 namespace kvtest {
 
-// libraries/ with the mini SDK's version files, the BI templates as the
-// personalities and the synthetic device library as the device data; tools/
-// empty. False when a copy fails.
+// The SDK of the modifier tests under root (KvModifierSdk.h).
 inline bool makeModifierSdk(const QString &root)
 {
-    const QDir base(root);
-    const QDir data(QStringLiteral(KV_TEST_DATA_DIR));
-    const QString sdk = data.filePath(QStringLiteral("devicesupport/sdk/libraries"));
-    const QString zuv = base.filePath(QStringLiteral("libraries/zuv-1.2/zuv"));
-    const QString personalities = base.filePath(QStringLiteral("libraries/personalities-1.4"));
-    return QDir().mkpath(personalities) && QDir().mkpath(base.filePath(QStringLiteral("tools")))
-        && QFile::copy(sdk + QStringLiteral("/version.xml"),
-                       base.filePath(QStringLiteral("libraries/version.xml")))
-        && QFile::copy(sdk + QStringLiteral("/personalities-1.4/version.xml"),
-                       personalities + QStringLiteral("/version.xml"))
-        && copyDirectory(data.filePath(QStringLiteral("design_manager/BI/templates")),
-                         personalities + QStringLiteral("/bi"))
-        && copyDirectory(data.filePath(QStringLiteral("chip_builder/devices")),
-                         zuv + QStringLiteral("/devices"))
-        && QFile::copy(sdk + QStringLiteral("/zuv-1.2/zuv/version.xml"),
-                       zuv + QStringLiteral("/version.xml"));
+    return makeModifierSdk(root, QStringLiteral(KV_TEST_DATA_DIR));
 }
 
-// A design-file manager whose backend is the real adapter for the SDK library
-// (whatever the finder chain of the flow found) behind a proxy. A test may
-// put a backend of its own between the two through makeServer before the
-// design is opened.
-class KvModifierTestManager : public orvo::config_toolkit::KvDesignFileManager
+// A design-file manager over the SDK whose backend sits behind a proxy. A
+// test may put a backend of its own between the two through makeServer
+// before the design is opened.
+class KvModifierTestManager : public KvSdkDesignFileManager
 {
 public:
     using ServerMaker = std::function<std::unique_ptr<KvProxyServer>(
         std::unique_ptr<orvo::config_toolkit::IKvBackendServer>)>;
 
     KvModifierTestManager(const QString &libraryRoot, KvScriptedPrompts *prompts)
-        : KvDesignFileManager(QString(), libraryRoot + QStringLiteral("/tools"), std::nullopt,
-                              prompts, new QUndoStack),
-          libraryRoot(libraryRoot), toolsRoot(libraryRoot + QStringLiteral("/tools"))
+        : KvSdkDesignFileManager(libraryRoot, prompts)
     { }
 
     ServerMaker makeServer = [](std::unique_ptr<orvo::config_toolkit::IKvBackendServer> real) {
@@ -83,43 +64,16 @@ public:
 protected:
     orvo::config_toolkit::KvResultOrError<std::unique_ptr<orvo::config_toolkit::IKvBackendServer>>
     createBackendAdapter(
-        const orvo::config_toolkit::devicedb::KvDeviceSupportLibraryFinderChainBase &,
+        const orvo::config_toolkit::devicedb::KvDeviceSupportLibraryFinderChainBase &chain,
         const QString &toolsDirectory, bool noLockFile) override
     {
-        const orvo::config_toolkit::devicedb::KvDeviceSupportLibraryOpenNewFinderChain sdk(
-            libraryRoot, orvo::config_toolkit::devicedb::SDK);
-        auto made = KvDesignFileManager::createBackendAdapter(sdk, toolsDirectory, noLockFile);
+        auto made = KvSdkDesignFileManager::createBackendAdapter(chain, toolsDirectory, noLockFile);
         if (!made.hasValue())
             return made;
         std::unique_ptr<KvProxyServer> wrapped = makeServer(std::move(made.value()));
         server = wrapped.get();
         return std::unique_ptr<orvo::config_toolkit::IKvBackendServer>(std::move(wrapped));
     }
-    orvo::config_toolkit::KvResultOrError<QString> toolsDirectory() override { return toolsRoot; }
-
-private:
-    QString libraryRoot;
-    QString toolsRoot;
-};
-
-// A server whose handler is a backend of the test's own (Inner, built over
-// the real handler: a KvProxyBackend subclass that changes some answers),
-// for the counting proxy to wrap: the tests count what the modifier asks,
-// the inner backend decides what it is told.
-template<typename Inner>
-class KvInnerServer : public orvo::config_toolkit::IKvBackendServer
-{
-public:
-    explicit KvInnerServer(std::unique_ptr<orvo::config_toolkit::IKvBackendServer> real)
-        : real(std::move(real)), inner(this->real->backend())
-    { }
-
-    orvo::config::ipc::ConfiguratorBackendIf *backend() override { return &inner; }
-    QString deviceSupportLibraryPath() override { return real->deviceSupportLibraryPath(); }
-    int32_t deviceSupportLibrarySource() override { return real->deviceSupportLibrarySource(); }
-
-    std::unique_ptr<orvo::config_toolkit::IKvBackendServer> real;
-    Inner inner;
 };
 
 // A server maker for KvModifierWorld that puts Inner between the counting

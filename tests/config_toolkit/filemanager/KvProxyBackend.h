@@ -394,4 +394,24 @@ private:
     KvProxyBackend proxyBackend;
 };
 
+// A server whose handler is a backend of the test's own (Inner, built over
+// the real handler: a KvProxyBackend subclass that changes some answers). A
+// test may wrap it in the counting proxy: the proxy counts what is asked,
+// the inner backend decides what it is told.
+template<typename Inner>
+class KvInnerServer : public orvo::config_toolkit::IKvBackendServer
+{
+public:
+    explicit KvInnerServer(std::unique_ptr<orvo::config_toolkit::IKvBackendServer> real)
+        : real(std::move(real)), inner(this->real->backend())
+    { }
+
+    orvo::config::ipc::ConfiguratorBackendIf *backend() override { return &inner; }
+    QString deviceSupportLibraryPath() override { return real->deviceSupportLibraryPath(); }
+    int32_t deviceSupportLibrarySource() override { return real->deviceSupportLibrarySource(); }
+
+    std::unique_ptr<orvo::config_toolkit::IKvBackendServer> real;
+    Inner inner;
+};
+
 } // namespace kvtest

@@ -48,6 +48,9 @@ public:
     bool hasPersonality = true;
     std::vector<wire::KvParam> params;
     std::vector<std::pair<std::string, std::string>> changes;
+    // Counts the changes where the test can read them after this backend is
+    // gone (a design closed by the manager takes its backend with it).
+    int *writes = nullptr;
 
     void getAvailableTemplates(std::vector<wire::KvPersonalityTemplate> &r,
                                const std::string &location, const std::string &deviceId) override
@@ -85,6 +88,8 @@ public:
             return;
         }
         changes.emplace_back(paramId, value);
+        if (writes)
+            ++*writes;
         bool found = false;
         for (wire::KvParam &param : params) {
             if (param.id == paramId) {
@@ -167,6 +172,8 @@ public:
 
     SensingBackend *sensing = nullptr;
     kvtest::KvProxyServer *server = nullptr;
+    // Sensing parameter changes of every backend made.
+    int sensingWrites = 0;
     // Applied to each new sensing backend before the design is read.
     std::function<void(SensingBackend &)> prepare;
 
@@ -185,6 +192,7 @@ protected:
             return made;
         SensingBackend *inner = nullptr;
         auto wrapped = kvtest::innerServerMaker<SensingBackend>(&inner)(std::move(made.value()));
+        inner->writes = &sensingWrites;
         if (prepare)
             prepare(*inner);
         sensing = inner;
@@ -513,9 +521,12 @@ TEST_F(SensingWorld, DesignWithoutSensingDeviceKeptOpen)
     EXPECT_EQ(manager->fileName(), designPath);
     EXPECT_TRUE(manager->deviceId().isEmpty());
     EXPECT_TRUE(manager->notices().empty());
-    manager->sensing->changes.clear();
+    const int writes = manager->sensingWrites;
     EXPECT_NO_THROW(EXPECT_TRUE(manager->saveDesign()));
-    EXPECT_TRUE(manager->sensing->changes.empty());
+    EXPECT_EQ(manager->sensingWrites, writes);
+    // Saved, the design no longer holds changes: the reload that follows a
+    // save finds no sensing device and closes it without asking.
+    EXPECT_TRUE(manager->fileName().isEmpty());
 }
 
 TEST_F(SensingWorld, SaveDesignStoresSavesAndReloads)
