@@ -58,13 +58,10 @@ KvDesignFileManager::KvDesignFileManager(const QString &libraryOverride,
                                          const std::optional<KvExpectedDevices> &expectedDevices,
                                          KvDesignFileUserPrompts *prompts, QUndoStack *undoStack,
                                          QObject *parent)
-    : KvFileManager(prompts, undoStack, parent),
-      libraryOverride(libraryOverride),
-      toolsDirectoryOverride(toolsDirectoryOverride),
-      designPrompts(prompts),
+    : KvFileManager(prompts, undoStack, parent), libraryOverride(libraryOverride),
+      toolsDirectoryOverride(toolsDirectoryOverride), designPrompts(prompts),
       expectedDevices(expectedDevices)
-{
-}
+{ }
 
 KvDesignFileManager::~KvDesignFileManager()
 {
@@ -91,8 +88,7 @@ QString KvDesignFileManager::deviceSupportLibraryPath()
 
 int KvDesignFileManager::deviceSupportLibrarySource()
 {
-    return backendServer ? backendServer->deviceSupportLibrarySource()
-                         : devicedb::DEFAULT;
+    return backendServer ? backendServer->deviceSupportLibrarySource() : devicedb::DEFAULT;
 }
 
 KvResultOrError<std::unique_ptr<IKvBackendServer>> KvDesignFileManager::createBackendAdapter(
@@ -110,6 +106,28 @@ KvResultOrError<QString> KvDesignFileManager::toolsDirectory()
     if (found.isEmpty())
         return KvError(-1, KvBackendAdapter::toolsDirectoryNotFoundMessage());
     return found;
+}
+
+KvDesignFileManager::BackendOutcome
+KvDesignFileManager::replaceBackend(const devicedb::KvDeviceSupportLibraryFinderChainBase &chain,
+                                    const QString &tools, config::ipc::KvErr &result)
+{
+    KvResultOrError<std::unique_ptr<IKvBackendServer>> created =
+        createBackendAdapter(chain, tools, false);
+    result.success = created.error().code == 0;
+    result.message = created.error().message().toStdString();
+    if (!created.hasValue())
+        return BackendFailed;
+    backendServer = std::move(created.value());
+    if (libraryConfirmed(*backendServer))
+        return BackendMade;
+    // Nothing of a library the user does not trust may run.
+    const QString library = backendServer->deviceSupportLibraryPath();
+    backendServer.reset();
+    result.success = false;
+    result.message =
+        tr("The device support library was not confirmed:\n%1").arg(library).toStdString();
+    return BackendDeclined;
 }
 
 bool KvDesignFileManager::libraryConfirmed(IKvBackendServer &server)
@@ -170,37 +188,26 @@ bool KvDesignFileManager::loadFile(const QString &path)
     }
 
     config::ipc::KvErr result = failedErr();
-    {
-        const devicedb::KvDeviceSupportLibraryOpenExistingFinderChain chain(
-            libraryOverride, toolsDirectoryOverride, path);
-        KvResultOrError<std::unique_ptr<IKvBackendServer>> created =
-            createBackendAdapter(chain, tools.value(), false);
-        result.success = created.error().code == 0;
-        result.message = created.error().message().toStdString();
-        if (created.hasValue()) {
-            backendServer = std::move(created.value());
-            if (!libraryConfirmed(*backendServer)) {
-                // Nothing of a library the user does not trust may run.
-                const QString library = backendServer->deviceSupportLibraryPath();
-                backendServer.reset();
-                designPrompts->showError(
-                    tr("Error loading file.\n%1\n\n%2")
-                        .arg(path, tr("The device support library was not confirmed:\n%1")
-                                       .arg(library)),
-                    QString(), QString());
-                return false;
-            }
-            try {
-                backend()->openDesignFile(result, path.toStdString());
-                if (result.success && expectedDevices) {
-                    backend()->setExpectedDevices(result,
-                                                  toStdStrings(expectedDevices->toList()));
-                }
-                rebuildDeviceModifiers();
-            } catch (const TException &e) {
-                failWith(result, e.what());
-            }
+    const devicedb::KvDeviceSupportLibraryOpenExistingFinderChain chain(
+        libraryOverride, toolsDirectoryOverride, path);
+    switch (replaceBackend(chain, tools.value(), result)) {
+    case BackendDeclined:
+        designPrompts->showError(
+            tr("Error loading file.\n%1\n\n%2").arg(path, QString::fromStdString(result.message)),
+            QString(), QString());
+        return false;
+    case BackendMade:
+        try {
+            backend()->openDesignFile(result, path.toStdString());
+            if (result.success && expectedDevices)
+                backend()->setExpectedDevices(result, toStdStrings(expectedDevices->toList()));
+            rebuildDeviceModifiers();
+        } catch (const TException &e) {
+            failWith(result, e.what());
         }
+        break;
+    case BackendFailed:
+        break;
     }
     if (result.success)
         return true;
@@ -222,10 +229,9 @@ bool KvDesignFileManager::loadFile(const QString &path)
             tr("After clicking OK, a dialog will open allowing you to change the device support "
                "library, which might be the cause of the current failure."),
             QString());
-        const QString chosen =
-            designPrompts->deviceSupportLibraryLocation(deviceSupportLibraryPathOf(
-                devicedb::KvDeviceSupportLibraryOpenExistingFinderChain(
-                    libraryOverride, toolsDirectoryOverride, path)));
+        const QString chosen = designPrompts->deviceSupportLibraryLocation(
+            deviceSupportLibraryPathOf(devicedb::KvDeviceSupportLibraryOpenExistingFinderChain(
+                libraryOverride, toolsDirectoryOverride, path)));
         if (!chosen.isEmpty()) {
             const KvError stored = storeLibraryHint(path, chosen);
             if (stored.code != 0)
@@ -297,8 +303,9 @@ KvNewDesignDataUpdate KvDesignFileManager::libraryDataForNewDesign(const QString
     return answer;
 }
 
-QStringList KvDesignFileManager::mpnList(KvResultOrError<std::unique_ptr<IKvBackendServer>> &created,
-                                         int filter)
+QStringList
+KvDesignFileManager::mpnList(KvResultOrError<std::unique_ptr<IKvBackendServer>> &created,
+                             int filter)
 {
     if (!created.hasValue()) {
         showBackendError(created.error().message());
@@ -337,40 +344,26 @@ QString KvDesignFileManager::createNewFile(std::unique_ptr<KvOpenNewFileData> da
     config::ipc::KvErr result = failedErr();
     const devicedb::KvDeviceSupportLibraryOpenNewFinderChain chain(design->libraryPath,
                                                                    design->librarySource);
-    KvResultOrError<std::unique_ptr<IKvBackendServer>> created =
-        createBackendAdapter(chain, tools.value(), false);
-    result.success = created.error().code == 0;
-    result.message = created.error().message().toStdString();
-    if (created.hasValue()) {
-        backendServer = std::move(created.value());
-        if (!libraryConfirmed(*backendServer)) {
-            const QString library = backendServer->deviceSupportLibraryPath();
-            backendServer.reset();
-            result.success = false;
-            result.message =
-                tr("The device support library was not confirmed:\n%1").arg(library).toStdString();
-        } else {
-            try {
-                std::vector<std::string> devices;
-                for (const QString &device : design->devices)
-                    devices.push_back(device.toStdString());
-                backend()->createDesignFile(result, devices, design->filePath.toStdString());
-                rebuildDeviceModifiers();
-                if (result.success
-                    && backendServer->deviceSupportLibrarySource()
-                        == devicedb::CUSTOM_DESIGN_FILE_HINT
-                    && backend()->setDeviceSupportLibraryHintPath(
-                        backendServer->deviceSupportLibraryPath().toStdString())) {
-                    config::ipc::KvErr saved = failedErr();
-                    backend()->saveDesignFile(saved, design->filePath.toStdString());
-                    // The hint is in the design only: it counts as modified
-                    // once the file is open.
-                    if (!saved.success)
-                        markModifiedWhenOpened();
-                }
-            } catch (const TException &e) {
-                failWith(result, e.what());
+    if (replaceBackend(chain, tools.value(), result) == BackendMade) {
+        try {
+            std::vector<std::string> devices;
+            for (const QString &device : design->devices)
+                devices.push_back(device.toStdString());
+            backend()->createDesignFile(result, devices, design->filePath.toStdString());
+            rebuildDeviceModifiers();
+            if (result.success
+                && backendServer->deviceSupportLibrarySource() == devicedb::CUSTOM_DESIGN_FILE_HINT
+                && backend()->setDeviceSupportLibraryHintPath(
+                    backendServer->deviceSupportLibraryPath().toStdString())) {
+                config::ipc::KvErr saved = failedErr();
+                backend()->saveDesignFile(saved, design->filePath.toStdString());
+                // The hint is in the design only: it counts as modified once
+                // the file is open.
+                if (!saved.success)
+                    markModifiedWhenOpened();
             }
+        } catch (const TException &e) {
+            failWith(result, e.what());
         }
     }
     if (!result.success) {
@@ -437,10 +430,7 @@ bool KvDesignFileManager::saveFile(const QString &path, bool generateCode)
     return true;
 }
 
-bool KvDesignFileManager::saveFileOnly(const QString &path)
-{
-    return saveFile(path, false);
-}
+bool KvDesignFileManager::saveFileOnly(const QString &path) { return saveFile(path, false); }
 
 // --- Devices ----------------------------------------------------------------------
 

@@ -136,6 +136,12 @@ private:
                                                   const QString &libraryPath);
     QStringList mpnList(KvResultOrError<std::unique_ptr<IKvBackendServer>> &created, int filter);
     void rebuildDeviceModifiers();
+    enum BackendOutcome { BackendMade, BackendFailed, BackendDeclined };
+    // Makes the backend of the library the chain finds the current one; the
+    // result carries the failure, or the refusal of a library the user does
+    // not trust (then no backend is kept).
+    BackendOutcome replaceBackend(const devicedb::KvDeviceSupportLibraryFinderChainBase &chain,
+                                  const QString &tools, ::orvo::config::ipc::KvErr &result);
     // Asks the user before a library that came with a design (its hint or a
     // library beside it) is used for the first time; false when declined.
     bool libraryConfirmed(IKvBackendServer &server);
