@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +36,22 @@ QString trWindow(const char *text) { return QCoreApplication::translate("KvMainW
 QString trApplication(const char *text)
 {
     return QCoreApplication::translate("QApplication", text);
+}
+
+// The frame rectangle that a geometry saved by saveGeometry holds; a null
+// rectangle when the data is not such a record.
+QRect savedFrameGeometry(const QByteArray &geometry)
+{
+    QDataStream stream(geometry);
+    stream.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 majorVersion = 0;
+    quint16 minorVersion = 0;
+    QRect frame;
+    stream >> magic >> majorVersion >> minorVersion >> frame;
+    if (magic != 0x1D9D0CB || stream.status() != QDataStream::Ok)
+        return QRect();
+    return frame;
 }
 
 QHash<QString, QIcon> &sharedIcons()
@@ -212,9 +229,13 @@ void KvMainWindow::readSettings()
     if (!stored.isEmpty())
         restoreGeometry(stored);
     // A first start, or a place on a screen that is gone: half the available
-    // area, centred on it.
+    // area, centred on it. restoreGeometry pulls a window it would lose back
+    // onto a screen, so the place is also judged as it was stored.
     QScreen *onScreen = screen();
-    if (stored.isEmpty() || !geometry().intersects(onScreen->geometry())) {
+    const QRect screenArea = onScreen->geometry();
+    const QRect storedFrame = savedFrameGeometry(stored);
+    if (stored.isEmpty() || !geometry().intersects(screenArea)
+        || (storedFrame.isValid() && !storedFrame.intersects(screenArea))) {
         const QRect available = onScreen->availableGeometry();
         resize(available.width() / 2, available.height() / 2);
         move((available.width() - width()) / 2, (available.height() - height()) / 2);
