@@ -122,6 +122,10 @@ KvNoticeSetView::KvNoticeSetView(QWidget *parent)
     header->setSectionResizeMode(2, QHeaderView::Stretch);
     header->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     header->setDefaultAlignment(Qt::AlignLeft);
+    // Qt's header starts descending, which would put the mildest kinds first
+    // and equal rows in reverse list order; start as restoreSettings does
+    // when nothing is stored.
+    header->setSortIndicator(0, Qt::AscendingOrder);
     m_tree->setSortingEnabled(true);
 
     auto *layout = new QVBoxLayout(this);

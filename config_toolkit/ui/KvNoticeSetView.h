@@ -86,7 +86,9 @@ public:
     static QString noticesToHtml(const std::vector<KvNotice> &notices, int limit);
 
 signals:
-    void gotoNotice(KvNotice notice);
+    // Spelt out in full so that the meta-type system knows the argument
+    // (queued connections, signal spies).
+    void gotoNotice(orvo::config_toolkit::KvNotice notice);
 
 public slots:
     void updateFilter();
