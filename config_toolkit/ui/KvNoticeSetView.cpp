@@ -135,6 +135,14 @@ KvNoticeSetView::KvNoticeSetView(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
 
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &KvNoticeSetView::doubleClicked);
+    // The header stretches the Description column only after the view's own
+    // resize (and whenever the other columns fit new contents), so the width
+    // read in resizeEvent is the old one; the rows follow the column's width
+    // as it really becomes.
+    connect(header, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (section == 2)
+            wordWrapDelegate()->setColumnWidth(2, size);
+    });
 }
 
 KvNoticeSetView::~KvNoticeSetView() = default;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -243,8 +244,21 @@ struct SortCase
     QStringList expected;
 };
 
+// Rows collate by the default locale. Qt compares plainly, without numeric
+// runs, in the C locale that build machines often run in, so the sort
+// tests name a locale of their own.
 class NoticeListSort : public NoticeListView, public ::testing::WithParamInterface<SortCase>
 {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        NoticeListView::SetUp();
+    }
+    void TearDown() override { QLocale::setDefault(m_locale); }
+
+private:
+    QLocale m_locale;
 };
 
 TEST_P(NoticeListSort, RowsFollowTheColumnsText)
@@ -342,21 +356,25 @@ TEST_F(NoticeListView, OnlyNoticesWithFixupsHaveAButton)
 TEST_F(NoticeListView, LongMessagesWrapAtTheDescriptionsWidth)
 {
     const QString message = QStringLiteral("a long message that needs several lines when the "
-                                           "notice list is narrow and fewer when it is wide");
-    view->setNotices({ notice(errorNoticeType(), message) });
+                                           "notice list is narrow and one when it is wide");
+    // Handed over before the view is shown, as a window does on start.
+    view->setNotices({ notice(errorNoticeType(), "short"), notice(errorNoticeType(), message) });
+    view->resize(1400, 300);
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    const auto rowHeight = [this] {
+    const auto rowHeights = [this] {
         QCoreApplication::processEvents();
-        return tree->visualItemRect(tree->topLevelItem(0)).height();
+        return std::make_pair(tree->visualItemRect(tree->topLevelItem(0)).height(),
+                              tree->visualItemRect(tree->topLevelItem(1)).height());
     };
+    const auto wide = rowHeights();
+    EXPECT_EQ(wide.second, wide.first);
     view->resize(300, 300);
-    const int narrow = rowHeight();
+    const auto narrow = rowHeights();
+    EXPECT_EQ(narrow.first, wide.first);
+    EXPECT_GT(narrow.second, 2 * narrow.first);
     view->resize(1400, 300);
-    const int wide = rowHeight();
-    EXPECT_GT(narrow, wide);
-    view->resize(300, 300);
-    EXPECT_EQ(rowHeight(), narrow);
+    EXPECT_EQ(rowHeights(), wide);
 }
 
 TEST_F(NoticeListView, Screenshot)
