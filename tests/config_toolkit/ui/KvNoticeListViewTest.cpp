@@ -4,6 +4,7 @@
 #include "config_toolkit/ui/KvNoticeSetView.h"
 
 #include "common/KvTestArtifacts.h"
+#include "common/KvUiDriver.h"
 #include "config_toolkit/KvNotice.h"
 
 #include <QAction>
@@ -323,6 +324,57 @@ TEST_F(NoticeListView, DoubleClickAfterResortGoesToThatRowsNotice)
         ASSERT_EQ(spy.count(), 1) << column;
         EXPECT_EQ(spy.takeFirst().at(0).value<KvNotice>().message, expected.first()) << column;
     }
+}
+
+TEST_F(NoticeListView, SecondOfThreeFixupsRunsFromTheButtonsMenu)
+{
+    kvtest::KvUiDriver driver;
+    auto first = std::make_shared<RecordingFixup>("First");
+    auto second = std::make_shared<RecordingFixup>("Second");
+    auto third = std::make_shared<RecordingFixup>("Third");
+    view->setNotices({ notice(errorNoticeType(), "plain"),
+                       notice(warningNoticeType(), "fixable", "Slider 3", { first, second, third }),
+                       notice(errorNoticeType(), "other", "Slider 4",
+                              { std::make_shared<RecordingFixup>("Elsewhere") }) });
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QPushButton *button = nullptr;
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+        if (tree->topLevelItem(row)->text(2) == "fixable")
+            button = qobject_cast<QPushButton *>(tree->itemWidget(tree->topLevelItem(row), 1));
+    }
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    auto spy = std::make_unique<QSignalSpy>(view.get(), &KvNoticeSetView::gotoNotice);
+
+    driver.chooseMenu(QStringLiteral("Second"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(driver.pending(), 0);
+    ASSERT_EQ(driver.seen().size(), 1);
+    EXPECT_EQ(driver.seen()[0].kind, "menu");
+    EXPECT_EQ(driver.seen()[0].entries, QStringList({ "First", "Second", "Third" }));
+    EXPECT_EQ(first->applied, 0);
+    EXPECT_EQ(second->applied, 1);
+    EXPECT_EQ(third->applied, 0);
+
+    // The fix-up decides when to go to the notice: at each redo and undo.
+    EXPECT_EQ(spy->count(), 0);
+    ASSERT_TRUE(second->callback);
+    second->callback();
+    second->callback();
+    ASSERT_EQ(spy->count(), 2);
+    const KvNotice sent = spy->at(1).at(0).value<KvNotice>();
+    EXPECT_EQ(sent.message, "fixable");
+    ASSERT_NE(sent.location, nullptr);
+    EXPECT_EQ(sent.location->displayName(), "Slider 3");
+    EXPECT_EQ(sent.fixups.size(), 3u);
+
+    // An undo command may keep the callback after the view has gone.
+    spy.reset();
+    view.reset();
+    second->callback();
+    // The kept callback holds the notice, which holds this fix-up.
+    second->callback = nullptr;
 }
 
 TEST_F(NoticeListView, NoticeWithoutPlaceShowsAnEmptyLocation)
