@@ -78,19 +78,15 @@ void KvMainWindowExt::createNoticeDock()
         return;
     auto *dock = new QDockWidget(tr("Notice List"), this);
     dock->setObjectName(tr("Notice List"));
-#if KV_NOTICE_VIEW_PENDING
     noticeView = new KvNoticeSetView(dock);
     noticeView->setObjectName(tr("Notice View"));
     dock->setWidget(noticeView);
-#endif
     addDockWidget(Qt::BottomDockWidgetArea, dock);
     actionNoticeList = dock->toggleViewAction();
     actionNoticeList->setText(tr("&Notice List"));
     actionNoticeList->setStatusTip(tr("Show/hide the Notice List where persistent "
                                       "errors/warning/infos/etc. are displayed."));
-#if KV_NOTICE_VIEW_PENDING
     connect(noticeView, &KvNoticeSetView::gotoNotice, this, &KvMainWindowExt::gotoNotice);
-#endif
 }
 
 void KvMainWindowExt::createActions()
@@ -506,10 +502,8 @@ void KvMainWindowExt::updateNotices()
     std::vector<KvNotice> notices;
     collectNotices(notices);
     addExtraNotices(notices);
-#if KV_NOTICE_VIEW_PENDING
     if (noticeView)
         noticeView->setNotices(notices);
-#endif
 }
 
 void KvMainWindowExt::collectNotices(std::vector<KvNotice> &notices)

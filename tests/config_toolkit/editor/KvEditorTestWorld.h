@@ -137,6 +137,9 @@ public:
     using KvMainWindowExt::actionToolbar;
     using KvMainWindowExt::addRecentFile;
     using KvMainWindowExt::defaultState;
+    using KvMainWindowExt::dragEnterEvent;
+    using KvMainWindowExt::dragMoveEvent;
+    using KvMainWindowExt::dropEvent;
     using KvMainWindowExt::insertRecentFileActions;
     using KvMainWindowExt::lastFileName;
     using KvMainWindowExt::noticeView;
@@ -149,32 +152,74 @@ public:
     std::function<KvError()> execution;
     QStringList executed;
 
-    KvError doNew() override { return run(QStringLiteral("new"), &KvMainWindowExt::doNew); }
-    KvError doOpen() override { return run(QStringLiteral("open"), &KvMainWindowExt::doOpen); }
-    KvError doClose() override { return run(QStringLiteral("close"), &KvMainWindowExt::doClose); }
+    KvError doNew() override
+    {
+        return run(QStringLiteral("new"), [this]() { return KvMainWindowExt::doNew(); });
+    }
+    KvError doOpen() override
+    {
+        return run(QStringLiteral("open"), [this]() { return KvMainWindowExt::doOpen(); });
+    }
+    KvError doClose() override
+    {
+        return run(QStringLiteral("close"), [this]() { return KvMainWindowExt::doClose(); });
+    }
     KvError doImport() override
     {
-        return run(QStringLiteral("import"), &KvMainWindowExt::doImport);
+        return run(QStringLiteral("import"), [this]() { return KvMainWindowExt::doImport(); });
     }
-    KvError doSave() override { return run(QStringLiteral("save"), &KvMainWindowExt::doSave); }
+    KvError doSave() override
+    {
+        return run(QStringLiteral("save"), [this]() { return KvMainWindowExt::doSave(); });
+    }
     KvError doSaveAs() override
     {
-        return run(QStringLiteral("saveAs"), &KvMainWindowExt::doSaveAs);
+        return run(QStringLiteral("saveAs"), [this]() { return KvMainWindowExt::doSaveAs(); });
     }
     KvError doExport() override
     {
-        return run(QStringLiteral("export"), &KvMainWindowExt::doExport);
+        return run(QStringLiteral("export"), [this]() { return KvMainWindowExt::doExport(); });
     }
 
     bool preventSaving = false;
     bool errorsPreventSaving() override { return preventSaving; }
 
+    int commandLineRuns = 0;
+    void processCommandLine(KvCommandLine *commandLine) override
+    {
+        KvMainWindowExt::processCommandLine(commandLine);
+        ++commandLineRuns;
+    }
+
 private:
-    KvError run(const QString &name, KvError (KvMainWindowExt::*own)())
+    KvError run(const QString &name, const std::function<KvError()> &own)
     {
         executed << name;
-        return execution ? execution() : (this->*own)();
+        return execution ? execution() : own();
     }
+};
+
+// Collects the messages of Qt's log while alive.
+class LogCapture
+{
+public:
+    LogCapture() : m_previous(qInstallMessageHandler(&LogCapture::handle)) { lines().clear(); }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
+
+    static QStringList &lines()
+    {
+        static QStringList collected;
+        return collected;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &, const QString &text)
+    {
+        lines() << text;
+    }
+    QtMessageHandler m_previous;
 };
 
 // A command line of the editor over the arguments (the program name first
