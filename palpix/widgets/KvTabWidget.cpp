@@ -47,9 +47,12 @@ int KvTabWidget::addExprViewTab(QWidget *customView, const QString &title, KvPro
 
 void KvTabWidget::showContextMenu(const QPoint &pos)
 {
+    // The request comes in this widget's coordinates, the tab rectangles
+    // are in the tab bar's.
+    const QPoint onBar = tabBar()->mapFrom(this, pos);
     int tab = -1;
     for (int i = 0; i < tabBar()->count(); ++i) {
-        if (tabBar()->tabRect(i).contains(pos)) {
+        if (tabBar()->tabRect(i).contains(onBar)) {
             tab = i;
             break;
         }
