@@ -3,6 +3,7 @@
 #include "common/KvTestArtifacts.h"
 #include "common/KvTestUtil.h"
 #include "common/KvUiDriver.h"
+#include "config_toolkit/filemanager/KvModalDriver.h"
 
 #include "config_toolkit/KvApplicationInfo.h"
 #include "config_toolkit/KvCommandLine.h"
@@ -16,6 +17,7 @@
 #include "palpix/widgets/KvPropertyGrid.h"
 #include "palpix/widgets/KvTabWidget.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -25,12 +27,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -119,6 +123,9 @@ protected:
             commandLine->parse(QStringList { QStringLiteral("palpix-configurator") } + arguments));
         window = std::make_unique<KvPalpixMainWindow>(configuration.get());
         window->setUp(manager.get());
+        // Without the settings the window has no stored size: one that
+        // shows a page and the notice list whole in the screenshots.
+        window->resize(1000, 760);
         window->startUp(qApp, commandLine.get(), true);
         ASSERT_TRUE(QTest::qWaitFor([this] { return manager->isOpen(); }, 5000));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -264,15 +271,28 @@ TEST_F(PalpixMainWindow, EditInParameterViewAndSave)
     {
         kvtest::KvUiDriver driver;
         driver.chooseMenu(QStringLiteral("Show Parameter View"));
-        driver.answerBox(QMessageBox::Yes);
+        // The warning opens from inside the menu's click, while the
+        // driver's own poll is still running; a second poller answers it,
+        // with the Yes button's key (a click delivered inside the menu's
+        // click does not reach the box).
+        QString warningTitle;
+        QStringList warningButtons;
+        kvtest::whenModal<QMessageBox>([&](QMessageBox *box) {
+            warningTitle = box->windowTitle();
+            for (QAbstractButton *button : box->buttons())
+                warningButtons << button->text();
+            QTest::keyClick(box, Qt::Key_Y);
+        });
         rightClickTab(general);
         ASSERT_TRUE(QTest::qWaitFor([&] { return page->currentView() == 1; }, 5000));
         EXPECT_EQ(driver.pending(), 0);
-        ASSERT_EQ(driver.seen().size(), 2);
+        ASSERT_EQ(driver.seen().size(), 1);
         EXPECT_EQ(driver.seen()[0].kind, QStringLiteral("menu"));
         EXPECT_EQ(driver.seen()[0].entries, QStringList { QStringLiteral("Show Parameter View") });
-        EXPECT_EQ(driver.seen()[1].kind, QStringLiteral("box"));
-        EXPECT_EQ(driver.seen()[1].title, displayName);
+        EXPECT_EQ(warningTitle, displayName);
+        warningButtons.sort();
+        EXPECT_EQ(warningButtons,
+                  (QStringList { QStringLiteral("&Yes"), QStringLiteral("Cancel") }));
     }
 
     auto *grid = page->findChild<KvPropertyGrid *>(QStringLiteral("GeneralProperties-ExprView"));
@@ -312,6 +332,10 @@ TEST_F(PalpixMainWindow, EditInParameterViewAndSave)
     EXPECT_EQ(shown->text(), QStringLiteral("250"));
     kvtest::saveArtifactImage(grab(), QStringLiteral("palpix_configurator/parameter-view.png"));
 
+    // The shortcut belongs to the window, which the menu and the box took
+    // the activation from.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isWindowModified(); }, 5000));
 
@@ -328,7 +352,7 @@ TEST_F(PalpixMainWindow, EditInParameterViewAndSave)
         { QStringLiteral("--config"), cliDir + QStringLiteral("/sensing.kvpalpix") },
         { QStringLiteral("KV_FIXED_DATETIME=2024-01-02T03:04:05") }, cliDir);
     ASSERT_EQ(cli.exitCode, 0) << cli.out.toStdString();
-    for (const QString name :
+    for (const QString &name :
          { QStringLiteral("kvcfg_palpix.h"), QStringLiteral("kvcfg_palpix.c") }) {
         const QByteArray expected =
             kvtest::readAll(cliDir + QStringLiteral("/GeneratedSource/") + name);
@@ -353,10 +377,10 @@ TEST_F(PalpixMainWindow, NoticesListTheCheckErrors)
     auto *notices = window->findChild<orvo::config_toolkit::KvNoticeSetView *>();
     ASSERT_TRUE(notices);
     EXPECT_TRUE(notices->isVisible());
-    auto *list = notices->findChild<QAbstractItemView *>();
+    auto *list = notices->findChild<QTreeWidget *>();
     ASSERT_TRUE(list);
     const int errors = configuration->errorsText().count(QLatin1Char('\n')) + 1;
-    EXPECT_GE(list->model()->rowCount(), errors);
+    EXPECT_GE(list->topLevelItemCount(), errors);
     kvtest::saveArtifactImage(grab(), QStringLiteral("palpix_configurator/notices.png"));
 }
 
