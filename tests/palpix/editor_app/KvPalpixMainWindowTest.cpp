@@ -3,10 +3,10 @@
 #include "common/KvTestArtifacts.h"
 #include "common/KvTestUtil.h"
 #include "common/KvUiDriver.h"
-#include "config_toolkit/filemanager/KvModalDriver.h"
 
 #include "config_toolkit/KvApplicationInfo.h"
 #include "config_toolkit/KvCommandLine.h"
+#include "config_toolkit/ui/KvDialogUserPrompt.h"
 #include "config_toolkit/ui/KvNoticeSetView.h"
 #include "palpix/KvConfigManager.h"
 #include "palpix/editor/KvPalpixMainWindow.h"
@@ -32,6 +32,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -114,6 +115,7 @@ protected:
     {
         configuration = std::make_unique<KvConfiguration>(2, 0);
         manager = std::make_unique<KvConfigManager>(configuration.get());
+        manager->setUserPrompt(&prompt);
         commandLine = std::make_unique<KvCommandLine>(QString(), false, QDir(root));
         commandLine->addConfigOption();
         commandLine->addOutputDirOption();
@@ -177,6 +179,7 @@ protected:
     QString root;
     QString previousDisplayName;
     QString previousDir;
+    orvo::config_toolkit::KvDialogUserPrompt prompt;
     std::unique_ptr<KvConfiguration> configuration;
     std::unique_ptr<KvConfigManager> manager;
     std::unique_ptr<KvCommandLine> commandLine;
@@ -265,34 +268,55 @@ TEST_F(PalpixMainWindow, EditInParameterViewAndSave)
     auto *shown = summary->findChild<QLabel *>(QStringLiteral("TEST_PROX_TOUCH_COEFF"));
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->text(), QStringLiteral("300"));
+    // The form shows the file's values, not the defaults it was built with.
+    auto *loaded = summary->findChild<QLabel *>(QStringLiteral("TEST_REGULAR_IIR_RC_N"));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->text(), QStringLiteral("32"));
     tabs()->setCurrentIndex(general);
     kvtest::saveArtifactImage(grab(), QStringLiteral("palpix_configurator/custom-view.png"));
 
     {
         kvtest::KvUiDriver driver;
         driver.chooseMenu(QStringLiteral("Show Parameter View"));
-        // The warning opens from inside the menu's click, while the
-        // driver's own poll is still running; a second poller answers it,
-        // with the Yes button's key (a click delivered inside the menu's
-        // click does not reach the box).
-        QString warningTitle;
-        QStringList warningButtons;
-        kvtest::whenModal<QMessageBox>([&](QMessageBox *box) {
-            warningTitle = box->windowTitle();
+        driver.answerBox(QMessageBox::Yes);
+        // The warning opens inside the driver's own click on the menu entry,
+        // while its poll is still running and so cannot run again: a box
+        // still open after a while is answered here, with the Yes button's
+        // key (a click delivered inside the menu's click does not reach it).
+        QString lateTitle;
+        QStringList lateButtons;
+        int ticks = 0;
+        QTimer late;
+        late.setInterval(10);
+        QObject::connect(&late, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || ++ticks < 30)
+                return;
+            late.stop();
+            lateTitle = box->windowTitle();
             for (QAbstractButton *button : box->buttons())
-                warningButtons << button->text();
+                lateButtons << button->text().remove(QLatin1Char('&'));
             QTest::keyClick(box, Qt::Key_Y);
         });
+        late.start();
         rightClickTab(general);
         ASSERT_TRUE(QTest::qWaitFor([&] { return page->currentView() == 1; }, 5000));
-        EXPECT_EQ(driver.pending(), 0);
-        ASSERT_EQ(driver.seen().size(), 1);
+        ASSERT_GE(driver.seen().size(), 1);
         EXPECT_EQ(driver.seen()[0].kind, QStringLiteral("menu"));
         EXPECT_EQ(driver.seen()[0].entries, QStringList { QStringLiteral("Show Parameter View") });
-        EXPECT_EQ(warningTitle, displayName);
-        warningButtons.sort();
-        EXPECT_EQ(warningButtons,
-                  (QStringList { QStringLiteral("&Yes"), QStringLiteral("Cancel") }));
+        // One warning, answered by the driver or, failing that, here.
+        if (driver.seen().size() == 2) {
+            EXPECT_EQ(driver.seen()[1].kind, QStringLiteral("box"));
+            lateTitle = driver.seen()[1].title;
+            lateButtons = driver.seen()[1].entries;
+            EXPECT_EQ(driver.pending(), 0);
+        } else {
+            EXPECT_EQ(driver.seen().size(), 1);
+            EXPECT_EQ(driver.pending(), 1);
+        }
+        EXPECT_EQ(lateTitle, displayName);
+        lateButtons.sort();
+        EXPECT_EQ(lateButtons, (QStringList { QStringLiteral("Cancel"), QStringLiteral("Yes") }));
     }
 
     auto *grid = page->findChild<KvPropertyGrid *>(QStringLiteral("GeneralProperties-ExprView"));
