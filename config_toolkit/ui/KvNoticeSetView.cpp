@@ -143,9 +143,8 @@ KvNoticeSetView::KvNoticeSetView(QWidget *parent)
     // The header stretches the Description column only after the view's own
     // resize (and whenever the other columns fit new contents), so the width
     // read in resizeEvent is the old one; the rows follow the column's width
-    // as it really becomes.
-    // setNotices takes the width once at its end, after the other columns
-    // have fitted the new rows.
+    // as it really becomes. setNotices takes the width once at its end, after
+    // the other columns have fitted the new rows.
     connect(header, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
         KvWordWrapDelegate *delegate = wordWrapDelegate();
         if (section == 2 && !m_settingNotices && delegate->columnWidth(2) != size)
