@@ -50,6 +50,10 @@ public:
     virtual void closeConfiguration();
     virtual void resetConfiguration();
     virtual void createConfiguration();
+    // Resets the model and reads the configuration file again, under the
+    // loading mark; what the file holds replaces the defaults only when it
+    // reads. Used after a failed load of a file given to the editor.
+    virtual void reload();
     virtual QString displayName() const;
     virtual int runCommandLine(const KvCommandLine &commandLine);
     virtual KvError parseArguments(const KvCommandLine &commandLine, QString &configPath);
@@ -108,6 +112,11 @@ public:
     IKvUserPrompt &userPrompt() const { return *m_prompt; }
 
     void setConfigFromCommandLine(bool value) { m_configFromCommandLine = value; }
+    bool configFromCommandLine() const { return m_configFromCommandLine; }
+    // Set by an editor that generates and quits, like the command-line run.
+    void setCommandLineMode(bool value) { m_commandLineMode = value; }
+    bool commandLineMode() const { return m_commandLineMode; }
+    bool forceXmlWrite() const { return m_forceXmlWrite; }
     void setCommitFocusedEditor(bool value) { m_commitFocusedEditor = value; }
 
 signals:

@@ -135,5 +135,30 @@ void KvConfigFileManager::createConfiguration()
 {
     newConfiguration();
 }
+
+void KvConfigFileManager::reload()
+{
+    m_configuration->loading = true;
+    emit m_configuration->configLoading();
+    m_configuration->resetToDefaults();
+    m_loadAnnounced = false;
+    const QFileInfo info(m_configFilePath);
+    if (info.isFile() && info.isReadable() && info.size() > 0
+        && info.size() <= maxConfigurationFileSize) {
+        // A file that does not read leaves the defaults; its failure was
+        // the load's.
+        try {
+            if (hasCHeaderSuffix(m_configFilePath))
+                readFile(m_configFilePath);
+            else
+                readConfigurationFile(m_configFilePath);
+        } catch (...) {
+            m_configuration->resetToDefaults();
+        }
+    }
+    if (!m_loadAnnounced)
+        m_configuration->onConfigLoaded();
+    m_configuration->loading = false;
+}
 } // namespace config_toolkit
 } // namespace orvo

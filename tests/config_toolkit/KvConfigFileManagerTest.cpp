@@ -7,6 +7,7 @@
 #include "common/KvTestUtil.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -193,6 +194,42 @@ TEST_F(EditorOps, MigratedHeaderShowsInTheStatus)
     // save must write the configuration file.
     EXPECT_TRUE(manager.lastXml().isEmpty());
     EXPECT_TRUE(model.isModified());
+}
+
+// After a failed load of a file given to the editor, the window reloads:
+// the model is reset and takes what the file holds when it reads.
+TEST_F(EditorOps, ReloadResetsTheModelAndReadsTheFileAgain)
+{
+    const QString file = root + QStringLiteral("r.cfg");
+    kvtest::writeAll(file, "<Configuration app=\"Tool\"><Value>on disk</Value></Configuration>\n");
+    ASSERT_FALSE(manager.load(file).isError());
+    model.value = QStringLiteral("edited");
+    QSignalSpy loading(&model, &KvConfigurationBase::configLoading);
+    QSignalSpy loaded(&model, &KvConfigurationBase::configLoaded);
+    manager.reload();
+    EXPECT_EQ(model.value, "on disk");
+    EXPECT_FALSE(model.loading);
+    EXPECT_GE(loading.count(), 1);
+    EXPECT_EQ(loaded.count(), 1);
+
+    // A file that is gone leaves the defaults.
+    QFile::remove(file);
+    model.value = QStringLiteral("edited");
+    manager.reload();
+    EXPECT_EQ(model.value, "");
+    EXPECT_FALSE(model.loading);
+    EXPECT_EQ(manager.configFilePath(), file);
+}
+
+TEST_F(EditorOps, ModeFlagsAreReadable)
+{
+    EXPECT_FALSE(manager.configFromCommandLine());
+    EXPECT_FALSE(manager.commandLineMode());
+    EXPECT_FALSE(manager.forceXmlWrite());
+    manager.setConfigFromCommandLine(true);
+    manager.setCommandLineMode(true);
+    EXPECT_TRUE(manager.configFromCommandLine());
+    EXPECT_TRUE(manager.commandLineMode());
 }
 
 } // namespace
