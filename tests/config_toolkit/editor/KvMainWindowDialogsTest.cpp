@@ -3,6 +3,7 @@
 #include "common/KvTestArtifacts.h"
 #include "common/KvUiDriver.h"
 
+#include "config_toolkit/ui/KvApplication.h"
 #include "config_toolkit/ui/KvNoticeSetView.h"
 
 #include <QAction>
@@ -355,6 +356,18 @@ TEST_F(KvMainWindowDialogsTest, FileRequestedByTheApplicationIsOpened)
     ASSERT_EQ(driver.seen().size(), 1);
     EXPECT_TRUE(driver.seen().first().text.startsWith(
         QStringLiteral("Failed to open the configuration.\nThe file '")));
+}
+
+TEST_F(KvMainWindowDialogsTest, ApplicationsOpenRequestReachesTheWindow)
+{
+    auto *application = qobject_cast<orvo::config_toolkit::KvApplication *>(qApp);
+    if (!application)
+        GTEST_SKIP() << "the test program's application object is not the editor's";
+    const QString file = writeConfig(QStringLiteral("platform.cfg"), QStringLiteral("platform"));
+    start({});
+    emit application->openFile(file);
+    EXPECT_EQ(model.value, QStringLiteral("platform"));
+    EXPECT_EQ(manager.configFilePath(), file);
 }
 
 struct CloseCase

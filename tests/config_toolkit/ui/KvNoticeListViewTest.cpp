@@ -185,6 +185,9 @@ TEST_F(NoticeListView, OnlyTheToolkitsSideEffectKindIsDropped)
     view->setNotices({ notice(sideEffectNoticeType(), "dropped"), notice(consequence, "kept"),
                        notice(errorNoticeType(), "e1") });
     EXPECT_EQ(shownMessages(), QStringList({ "e1", "kept" }));
+    // No kind registered (the configuration window's case): no filter bar.
+    view->show();
+    EXPECT_FALSE(view->findChild<QToolBar *>()->isVisible());
 }
 
 TEST_F(NoticeListView, UncheckedFilterIsStoredAndRestored)
