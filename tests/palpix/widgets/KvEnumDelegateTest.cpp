@@ -1,8 +1,10 @@
-#include "palpix/widgets/KvEnumDelegate.h"
+#include "KvPropertyTables.h"
+
 #include "palpix/common/KvEnumItem.h"
 #include "palpix/model/KvConfiguration.h"
 #include "palpix/model/KvPinModel.h"
 #include "palpix/model/KvWidgetSet.h"
+#include "palpix/widgets/KvEnumDelegate.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +18,10 @@
 
 using namespace orvo::palpix;
 using namespace orvo::palpix::common;
+
+using kvwidgetstest::KvMouse;
+using kvwidgetstest::platformClick;
+using kvwidgetstest::platformMouse;
 
 namespace kvenumdelegatetest {
 
@@ -72,7 +78,8 @@ TEST_F(KvEnumDelegatePinTest, ChoosesAPinByClicks)
     const QModelIndex cell = pins.index(row, 1);
     ASSERT_TRUE(pins.setData(cell, KvPortPin::fromPortAndPin(0, 1).path()));
 
-    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(cell).center());
+    platformMouse(KvMouse::DoubleClick, view.viewport(), Qt::LeftButton,
+                  view.visualRect(cell).center());
     auto *combo = qobject_cast<QComboBox *>(view.indexWidget(cell));
     ASSERT_NE(combo, nullptr);
     EXPECT_TRUE(combo->view()->isVisible());
@@ -88,8 +95,8 @@ TEST_F(KvEnumDelegatePinTest, ChoosesAPinByClicks)
 
     QSignalSpy changed(&pins, &QAbstractItemModel::dataChanged);
     QAbstractItemView *list = combo->view();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->model()->index(3, 0)).center());
+    platformClick(list->viewport(), Qt::LeftButton,
+                  list->visualRect(list->model()->index(3, 0)).center());
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(pins.entryAt(row).portPin().path(), KvPortPin::fromPortAndPin(1, 2).path());
     EXPECT_EQ(pins.data(cell).toString(), QStringLiteral("P1[2]"));
@@ -97,13 +104,14 @@ TEST_F(KvEnumDelegatePinTest, ChoosesAPinByClicks)
     EXPECT_EQ(view.indexWidget(cell), nullptr);
 
     // The unassigned entry unassigns the row.
-    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(cell).center());
+    platformMouse(KvMouse::DoubleClick, view.viewport(), Qt::LeftButton,
+                  view.visualRect(cell).center());
     combo = qobject_cast<QComboBox *>(view.indexWidget(cell));
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->currentText(), QStringLiteral("P1[2]"));
     list = combo->view();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->model()->index(0, 0)).center());
+    platformClick(list->viewport(), Qt::LeftButton,
+                  list->visualRect(list->model()->index(0, 0)).center());
     EXPECT_FALSE(pins.entryAt(row).portPin().isValid());
     EXPECT_EQ(pins.data(cell).toString(), QStringLiteral("<unassigned>"));
     settleEvents();

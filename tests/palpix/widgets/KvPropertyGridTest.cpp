@@ -1,5 +1,7 @@
 #include "KvPropertyTables.h"
 
+#include "common/KvUiDriver.h"
+
 #include "palpix/model/KvConfiguration.h"
 #include "palpix/model/KvScvProperties.h"
 #include "palpix/model/KvWidgetSet.h"
@@ -12,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,10 +29,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace orvo::palpix;
 using namespace orvo::palpix::common;
 using kvwidgetstest::KvHandTable;
 using kvwidgetstest::rowOf;
+
+using kvwidgetstest::KvMouse;
+using kvwidgetstest::platformClick;
+using kvwidgetstest::platformMouse;
 
 namespace kvpropertygridtest {
 
@@ -41,6 +50,16 @@ QPoint checkBoxPoint(const QWidget *view, const QRect &item)
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     const int width = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view);
     return QPoint(item.left() + margin + width / 2, item.center().y());
+}
+
+// Turns the event loop until the condition holds or a second has gone.
+bool waitUntil(const std::function<bool()> &condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 1000)
+        QTest::qWait(10);
+    return condition();
 }
 
 // What returning to the event loop does: posted events, then the editors
@@ -80,7 +99,7 @@ protected:
     }
     void click(const char *name, int column, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mouseClick(view()->viewport(), button, {}, cellRect(name, column).center());
+        platformClick(view()->viewport(), button, cellRect(name, column).center());
     }
     QWidget *editorOf(const char *name) const { return view()->indexWidget(cell(name, 1)); }
     // Selects the editor's text and types over it, then presses Enter.
@@ -95,7 +114,7 @@ protected:
     {
         QAbstractItemView *list = combo->view();
         const QRect item = list->visualRect(list->model()->index(row, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, checkBoxPoint(list, item));
+        platformClick(list->viewport(), Qt::LeftButton, checkBoxPoint(list, item));
     }
     static QStringList checkedEntries(const QComboBox *combo)
     {
@@ -157,18 +176,18 @@ TEST_F(KvPropertyGridTest, BoolCheckBoxTogglesByClick)
 {
     const QRect rect = cellRect("FLAG", 1);
     QSignalSpy changed(&grid, &KvPropertyGrid::propertyValueChanged);
-    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, checkBoxPoint(view(), rect));
+    platformClick(view()->viewport(), Qt::LeftButton, checkBoxPoint(view(), rect));
     EXPECT_TRUE(hand.flag->typedValue());
     EXPECT_EQ(editorOf("FLAG"), nullptr); // no editor for a bool
     settle();
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(grid.model()->data(cell("FLAG", 1)).toString(), QStringLiteral("true"));
-    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, checkBoxPoint(view(), rect));
+    platformClick(view()->viewport(), Qt::LeftButton, checkBoxPoint(view(), rect));
     EXPECT_FALSE(hand.flag->typedValue());
 
     // A read-only bool has no check box to click.
-    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
-                      checkBoxPoint(view(), cellRect("LOCKED_FLAG", 1)));
+    platformClick(view()->viewport(), Qt::LeftButton,
+                  checkBoxPoint(view(), cellRect("LOCKED_FLAG", 1)));
     EXPECT_TRUE(hand.lockedFlag->typedValue());
 }
 
@@ -223,16 +242,16 @@ TEST_F(KvPropertyGridTest, SingleChoiceComboCommitsOnChoice)
 
     // The entry already current changes nothing and the editor stays.
     QAbstractItemView *list = combo->view();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->model()->index(0, 0)).center());
+    platformClick(list->viewport(), Qt::LeftButton,
+                  list->visualRect(list->model()->index(0, 0)).center());
     settle();
     EXPECT_EQ(editorOf("CHOICE"), combo);
     EXPECT_EQ(hand.choice->typedValue(), QStringLiteral("One"));
 
     combo->showPopup();
     QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->model()->index(2, 0)).center());
+    platformClick(list->viewport(), Qt::LeftButton,
+                  list->visualRect(list->model()->index(2, 0)).center());
     EXPECT_EQ(hand.choice->typedValue(), QStringLiteral("Three"));
     EXPECT_EQ(changed.count(), 1); // at once, not through the model's setData
     EXPECT_EQ(grid.model()->data(cell("CHOICE", 1)).toString(), QStringLiteral("Three"));
@@ -269,7 +288,7 @@ TEST_F(KvPropertyGridTest, CheckableComboCommitsTheCheckedEntries)
     // The press makes the cell current: the editor opens with its list
     // shown.
     const QPoint point = cellRect("LIST", 1).center();
-    QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, point);
+    platformMouse(KvMouse::Press, view()->viewport(), Qt::LeftButton, point);
     auto *combo = qobject_cast<QComboBox *>(editorOf("LIST"));
     ASSERT_NE(combo, nullptr);
     EXPECT_TRUE(combo->view()->isVisible());
@@ -280,9 +299,9 @@ TEST_F(KvPropertyGridTest, CheckableComboCommitsTheCheckedEntries)
               Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
     // The release outside the list closes the list (Qt's popup rule), not
     // the editor; a click on the editor opens the list again.
-    QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, point);
+    platformMouse(KvMouse::Release, view()->viewport(), Qt::LeftButton, point);
     ASSERT_EQ(editorOf("LIST"), combo);
-    QTest::mouseClick(combo, Qt::LeftButton);
+    platformClick(combo, Qt::LeftButton);
     ASSERT_TRUE(combo->view()->isVisible());
 
     toggleEntry(combo, 1);
@@ -300,12 +319,12 @@ TEST_F(KvPropertyGridTest, CheckableComboCommitsTheCheckedEntries)
 
     // Open it again (the cell must become current anew) and uncheck all.
     click("LIST", 0);
-    QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, point);
-    QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, point);
+    platformMouse(KvMouse::Press, view()->viewport(), Qt::LeftButton, point);
+    platformMouse(KvMouse::Release, view()->viewport(), Qt::LeftButton, point);
     combo = qobject_cast<QComboBox *>(editorOf("LIST"));
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(checkedEntries(combo), QStringList({ QStringLiteral("a"), QStringLiteral("c") }));
-    QTest::mouseClick(combo, Qt::LeftButton);
+    platformClick(combo, Qt::LeftButton);
     toggleEntry(combo, 0);
     toggleEntry(combo, 2);
     EXPECT_TRUE(checkedEntries(combo).isEmpty());
@@ -328,28 +347,35 @@ TEST_F(KvPropertyGridTest, RightClickOpensTheRestoreMenu)
     hand.count->setValue(14);
     grid.refreshProperties();
 
+    QSignalSpy changed(&grid, &KvPropertyGrid::propertyValueChanged);
+    kvtest::KvUiDriver driver;
+    driver.chooseMenu(QStringLiteral("To default value"));
     click("COUNT", 1, Qt::RightButton);
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QStringList entries;
-    for (QAction *action : menu->actions())
-        entries.append(action->text());
-    EXPECT_EQ(
-        entries,
-        QStringList({ QStringLiteral("To project value"), QStringLiteral("To default value") }));
+    // The menu does not block: the current cell is untouched while it shows.
     EXPECT_EQ(view()->currentIndex(), current);
     EXPECT_EQ(editorOf("COUNT"), nullptr);
-
-    QSignalSpy changed(&grid, &KvPropertyGrid::propertyValueChanged);
-    QAction *toDefault = menu->actions().at(1);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(toDefault).center());
+    ASSERT_TRUE(waitUntil([&] { return driver.pending() == 0 && changed.count() > 0; }));
+    ASSERT_EQ(driver.seen().size(), 1);
+    EXPECT_EQ(driver.seen().at(0).kind, QStringLiteral("menu"));
+    EXPECT_EQ(
+        driver.seen().at(0).entries,
+        QStringList({ QStringLiteral("To project value"), QStringLiteral("To default value") }));
     EXPECT_EQ(hand.count->typedValue(), 10u);
-    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.count(), 1); // at once, no deferred refresh
     EXPECT_EQ(grid.model()->data(cell("COUNT", 1), Qt::ToolTipRole).toString(),
               QStringLiteral("Project: 12"));
     settle(); // the menu deletes itself
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(grid.findChildren<QMenu *>().size(), 0);
     EXPECT_EQ(view()->currentIndex(), current);
+
+    // Either column offers the menu; now only the project value differs.
+    driver.chooseMenu(QStringLiteral("To project value"));
+    click("COUNT", 0, Qt::RightButton);
+    ASSERT_TRUE(waitUntil([&] { return driver.pending() == 0; }));
+    EXPECT_EQ(driver.seen().at(1).entries, QStringList { QStringLiteral("To project value") });
+    EXPECT_EQ(hand.count->typedValue(), 12u);
+    settle();
 
     // Equal to project and default: an ordinary press, which moves the
     // current cell.
@@ -397,8 +423,7 @@ TEST(KvPropertyGridRealTable, EnumerationsChooseByDisplayText)
     ASSERT_TRUE(source->isVisible() && source->isEditable());
     const QModelIndex index = rowOf(*grid.model(), source->name(), 1);
     grid.view()->scrollTo(index);
-    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {},
-                      grid.view()->visualRect(index).center());
+    platformClick(grid.view()->viewport(), Qt::LeftButton, grid.view()->visualRect(index).center());
     auto *combo = qobject_cast<QComboBox *>(grid.view()->indexWidget(index));
     ASSERT_NE(combo, nullptr);
     ASSERT_EQ(combo->count(), source->items().size());
@@ -406,8 +431,8 @@ TEST(KvPropertyGridRealTable, EnumerationsChooseByDisplayText)
     const int other = combo->currentIndex() == 0 ? 1 : 0;
     const QString otherText = combo->itemText(other);
     QAbstractItemView *list = combo->view();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->model()->index(other, 0)).center());
+    platformClick(list->viewport(), Qt::LeftButton,
+                  list->visualRect(list->model()->index(other, 0)).center());
     EXPECT_EQ(source->valueText(), otherText);
     EXPECT_EQ(grid.model()->data(index).toString(), otherText);
     settle();

@@ -143,7 +143,7 @@ TEST_F(KvPropertyModelTest, ChangedFaultyPropertyIsBoldAndExplainsItself)
     EXPECT_EQ(data("COUNT", 1, Qt::FontRole).value<QFont>().weight(), 75);
     EXPECT_FALSE(data("COUNT", 0, Qt::FontRole).isValid());
     const QIcon error = data("COUNT", 0, Qt::DecorationRole).value<QIcon>();
-    EXPECT_FALSE(error.isNull());
+    EXPECT_FALSE(error.pixmap(16).isNull());
     EXPECT_FALSE(data("COUNT", 1, Qt::DecorationRole).isValid());
     EXPECT_EQ(
         menuEntries(hand.count),
@@ -172,7 +172,7 @@ TEST_F(KvPropertyModelTest, HelpTextEarnsTheHelpIconAndTheNameToolTip)
     hand.label->setToolTip(QStringLiteral("What the label says."));
     EXPECT_EQ(data("LABEL", 0, Qt::ToolTipRole).toString(), QStringLiteral("What the label says."));
     const QIcon help = data("LABEL", 0, Qt::DecorationRole).value<QIcon>();
-    ASSERT_FALSE(help.isNull());
+    ASSERT_FALSE(help.pixmap(16).isNull());
     // An error takes the place of both.
     hand.label->addError(QStringLiteral("Bad"));
     EXPECT_EQ(data("LABEL", 0, Qt::ToolTipRole).toString(), QStringLiteral("Error: Bad"));
@@ -191,7 +191,7 @@ TEST_F(KvPropertyModelTest, ReadOnlyPropertyIsGreyWithLockAndReadOnlyText)
     EXPECT_EQ(data("LOCKED", 1, Qt::EditRole), QVariant(3u));
     EXPECT_EQ(data("LOCKED", 0, Qt::ForegroundRole).value<QColor>(), grey);
     EXPECT_EQ(data("LOCKED", 1, Qt::ForegroundRole).value<QColor>(), grey);
-    EXPECT_FALSE(data("LOCKED", 1, Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_FALSE(data("LOCKED", 1, Qt::DecorationRole).value<QIcon>().pixmap(16).isNull());
     EXPECT_FALSE(data("LOCKED", 0, Qt::DecorationRole).isValid());
     EXPECT_EQ(model.flags(rowOf(model, "LOCKED", 1)), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     // Nothing to restore on a read-only row, however it differs.
@@ -341,7 +341,7 @@ TEST(KvPropertyModelRealTable, ShowsAWidgetTable)
     const QModelIndex edge = rowOf(model, "EDGE_CORRECTION", 1);
     ASSERT_TRUE(edge.isValid());
     EXPECT_FALSE(model.data(edge, Qt::CheckStateRole).isValid());
-    EXPECT_FALSE(model.data(edge, Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_FALSE(model.data(edge, Qt::DecorationRole).value<QIcon>().pixmap(16).isNull());
     // A slider's diplexing switch is hidden on a touchpad.
     EXPECT_FALSE(rowOf(model, "DIPLEXING", 1).isValid());
 }

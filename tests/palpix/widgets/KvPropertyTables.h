@@ -10,6 +10,9 @@
 
 #include <QAbstractItemModel>
 #include <QModelIndex>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 // A small property table of every row kind the editor distinguishes, made
 // by hand so that each row can be put into the state a test needs; the
@@ -90,6 +93,40 @@ inline QModelIndex rowOf(const QAbstractItemModel &model, const QString &name, i
         }
     }
     return QModelIndex();
+}
+
+// Mouse input as the platform delivers it: to the widget's window, which
+// routes it to the widget under the pointer, raises the context-menu event
+// of a right press and lets open popups see it first.
+enum class KvMouse { Press, Release, Click, DoubleClick };
+
+inline void platformMouse(KvMouse action, QWidget *widget, Qt::MouseButton button,
+                          QPoint pos = QPoint())
+{
+    if (pos.isNull())
+        pos = widget->rect().center();
+    QWidget *top = widget->window();
+    QWindow *window = top->windowHandle();
+    const QPoint at = widget->mapTo(top, pos);
+    switch (action) {
+    case KvMouse::Press:
+        QTest::mousePress(window, button, {}, at);
+        break;
+    case KvMouse::Release:
+        QTest::mouseRelease(window, button, {}, at);
+        break;
+    case KvMouse::Click:
+        QTest::mouseClick(window, button, {}, at);
+        break;
+    case KvMouse::DoubleClick:
+        QTest::mouseDClick(window, button, {}, at);
+        break;
+    }
+}
+
+inline void platformClick(QWidget *widget, Qt::MouseButton button, QPoint pos = QPoint())
+{
+    platformMouse(KvMouse::Click, widget, button, pos);
 }
 
 } // namespace kvwidgetstest
