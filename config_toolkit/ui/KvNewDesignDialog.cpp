@@ -329,13 +329,16 @@ void KvNewDesignDialog::checkCompanionMpns(const QStringList &mpns)
     QSet<QString> wanted;
     for (const QString &mpn : mpns)
         wanted.insert(mpn.toCaseFolded());
+    QVector<QListWidgetItem *> checked;
     for (int row = 0; row < m_companionList->count(); ++row) {
         QListWidgetItem *item = m_companionList->item(row);
-        const bool checked = wanted.contains(item->text().toCaseFolded());
-        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-        if (checked)
-            m_companionList->scrollToItem(item, QAbstractItemView::EnsureVisible);
+        const bool isWanted = wanted.contains(item->text().toCaseFolded());
+        item->setCheckState(isWanted ? Qt::Checked : Qt::Unchecked);
+        if (isWanted)
+            checked << item;
     }
+    for (QListWidgetItem *item : checked)
+        m_companionList->scrollToItem(item, QAbstractItemView::EnsureVisible);
 }
 
 } // namespace config_toolkit

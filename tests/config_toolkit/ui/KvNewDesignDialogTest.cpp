@@ -288,6 +288,25 @@ TEST_F(NewDesignDialog, RefillsTakeTheGivenPicksUntilTheUserChooses)
     EXPECT_TRUE(m_dialog.checkedCompanionMpns().isEmpty());
 }
 
+// Of a long list, the last checked companion is the one in view.
+TEST_F(NewDesignDialog, RefillScrollsToTheLastCheckedCompanion)
+{
+    QStringList many;
+    for (int i = 0; i < 300; ++i)
+        many << QStringLiteral("CMP-%1").arg(i, 3, 10, QLatin1Char('0'));
+    const KvNewDesignDataUpdate update({ "PX100-A" }, many, QStringLiteral("/libs/l.xml"), 2);
+    const auto inView = [this](int row) {
+        return companions()->viewport()->rect().contains(
+            companions()->visualItemRect(companions()->item(row)));
+    };
+    m_dialog.setMpnLists(update, QString(), { "CMP-250", "CMP-020" });
+    EXPECT_TRUE(inView(250));
+    EXPECT_FALSE(inView(20));
+    m_dialog.setMpnLists(update, QString(), { "CMP-020", "CMP-150" });
+    EXPECT_TRUE(inView(150));
+    EXPECT_FALSE(inView(250));
+}
+
 TEST_F(NewDesignDialog, TheUsersPicksSurviveRefills)
 {
     m_dialog.setFileName(QStringLiteral("/designs/a.orvo"));
