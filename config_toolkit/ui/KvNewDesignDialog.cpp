@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
+#include <QVector>
 
 namespace orvo {
 namespace config_toolkit {

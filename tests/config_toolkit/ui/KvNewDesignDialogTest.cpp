@@ -220,6 +220,7 @@ struct TypedMpn
 {
     const char *typed;
     bool accepted;
+    int completions; // entries the completer offers for it
 };
 
 class NewDesignDialogTypedMpn : public NewDesignDialog,
@@ -237,8 +238,9 @@ TEST_P(NewDesignDialogTypedMpn, AcceptsOnlyAWholeEntry)
     QTest::keyClicks(mcuBox()->lineEdit(), QString::fromUtf8(c.typed));
     QCompleter *completer = mcuBox()->completer();
     ASSERT_NE(completer, nullptr);
+    EXPECT_EQ(completer->popup()->isVisible(), c.completions > 0);
     if (completer->popup()->isVisible()) {
-        EXPECT_EQ(completer->completionCount(), 1);
+        EXPECT_EQ(completer->completionCount(), c.completions);
         QTest::keyClick(completer->popup(), Qt::Key_Escape);
     }
     EXPECT_EQ(m_dialog.mcuMpn(), QString::fromUtf8(c.typed));
@@ -255,11 +257,11 @@ TEST_P(NewDesignDialogTypedMpn, AcceptsOnlyAWholeEntry)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NewDesignDialogTypedMpn,
-                         ::testing::Values(TypedMpn { "px200-b", true },
-                                           TypedMpn { "PX200-B", true },
-                                           TypedMpn { "200-b", false }, // one completer match
-                                           TypedMpn { "PX200", false },
-                                           TypedMpn { "PX200-B ", false }));
+                         ::testing::Values(TypedMpn { "px200-b", true, 1 },
+                                           TypedMpn { "PX200-B", true, 1 },
+                                           TypedMpn { "200-b", false, 1 },
+                                           TypedMpn { "PX", false, 3 },
+                                           TypedMpn { "PX200-B ", false, 0 }));
 
 TEST_F(NewDesignDialog, RefillsTakeTheGivenPicksUntilTheUserChooses)
 {
