@@ -244,6 +244,10 @@ void KvNewDesignDialog::accept()
                               QMessageBox::Ok);
         return;
     }
+    // A part number typed in another letter case names its entry; the device
+    // catalogue knows the device only as listed, so the entry itself is what
+    // the dialog answers.
+    selectMcuMpn(m_mcuBox->currentText());
     // The library is not checked here: the caller falls back to the default
     // one when none was found.
     QDialog::accept();

@@ -250,10 +250,30 @@ TEST_P(NewDesignDialogTypedMpn, AcceptsOnlyAWholeEntry)
         m_driver.answerBox(QMessageBox::Ok);
     clickOk();
     EXPECT_EQ(m_dialog.isVisible(), !c.accepted);
-    if (!c.accepted) {
+    // Accepted, the MCU is the entry as listed, which is how the device
+    // catalogue knows it.
+    if (c.accepted) {
+        EXPECT_EQ(m_dialog.mcuMpn(), "PX200-B");
+    } else {
         ASSERT_EQ(m_driver.seen().size(), 1);
         EXPECT_EQ(m_driver.seen().at(0).text, mcuMessage);
     }
+}
+
+// The selected entry retyped in other letters is answered as listed too.
+TEST_F(NewDesignDialog, AnswersTheSelectedEntryAsListed)
+{
+    m_dialog.setFileName(QStringLiteral("/designs/a.orvo"));
+    m_dialog.setMpnLists(firstUpdate, QStringLiteral("PX200-B"), {});
+    ASSERT_EQ(mcuBox()->currentIndex(), 1);
+    mcuBox()->lineEdit()->selectAll();
+    QTest::keyClicks(mcuBox()->lineEdit(), QStringLiteral("Px200-b"));
+    if (mcuBox()->completer()->popup()->isVisible())
+        QTest::keyClick(mcuBox()->completer()->popup(), Qt::Key_Escape);
+    ASSERT_EQ(m_dialog.mcuMpn(), "Px200-b");
+    clickOk();
+    EXPECT_FALSE(m_dialog.isVisible());
+    EXPECT_EQ(m_dialog.mcuMpn(), "PX200-B");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NewDesignDialogTypedMpn,
