@@ -92,6 +92,11 @@ void KvNoticeSetView::KvWordWrapDelegate::setColumnWidth(int column, int width)
     emit sizeHintChanged(QModelIndex());
 }
 
+int KvNoticeSetView::KvWordWrapDelegate::columnWidth(int column) const
+{
+    return m_wrapWidths.value(column, -1);
+}
+
 void KvNoticeSetView::KvWordWrapDelegate::clearColumnWidths() { m_wrapWidths.clear(); }
 
 // --- the view ---
@@ -135,6 +140,16 @@ KvNoticeSetView::KvNoticeSetView(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
 
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &KvNoticeSetView::doubleClicked);
+    // The header stretches the Description column only after the view's own
+    // resize (and whenever the other columns fit new contents), so the width
+    // read in resizeEvent is the old one; the rows follow the column's width
+    // as it really becomes. setNotices takes the width once at its end, after
+    // the other columns have fitted the new rows.
+    connect(header, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        KvWordWrapDelegate *delegate = wordWrapDelegate();
+        if (section == 2 && !m_settingNotices && delegate->columnWidth(2) != size)
+            delegate->setColumnWidth(2, size);
+    });
 }
 
 KvNoticeSetView::~KvNoticeSetView() = default;
@@ -179,6 +194,7 @@ QSet<int> KvNoticeSetView::hiddenNoticeOrders() const
 
 void KvNoticeSetView::setNotices(const std::vector<KvNotice> &notices)
 {
+    m_settingNotices = true;
     const KvNoticeType &sideEffect = sideEffectNoticeType();
     std::vector<KvNotice> shown;
     shown.reserve(notices.size());
@@ -260,6 +276,7 @@ void KvNoticeSetView::setNotices(const std::vector<KvNotice> &notices)
     updateFilter();
 
     m_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_settingNotices = false;
     delegate->setColumnWidth(2, m_tree->columnWidth(2));
 }
 

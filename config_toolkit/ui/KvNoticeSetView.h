@@ -51,6 +51,8 @@ public:
 
         // Stores the width and has the view lay out every row again.
         void setColumnWidth(int column, int width);
+        // The stored width, -1 when there is none.
+        int columnWidth(int column) const;
         void clearColumnWidths();
 
     private:
@@ -108,6 +110,7 @@ private:
     QToolBar *m_toolbar = nullptr;
     QTreeWidget *m_tree = nullptr;
     QVector<QAction *> m_filterActions;
+    bool m_settingNotices = false;
 };
 
 } // namespace config_toolkit

@@ -13,8 +13,7 @@ namespace {
 TEST(KvApplication, PlatformOpenRequestBecomesOpenFile)
 {
     auto *app = qobject_cast<KvApplication *>(QCoreApplication::instance());
-    if (!app)
-        GTEST_SKIP() << "the test main made a plain QApplication";
+    ASSERT_NE(app, nullptr) << "the Gui test main makes the editor's application object";
     QSignalSpy spy(app, &KvApplication::openFile);
     QFileOpenEvent open(QStringLiteral("/tmp/some dir/board.pxcfg"));
     EXPECT_TRUE(QCoreApplication::sendEvent(app, &open));

@@ -4,12 +4,14 @@
 #include "config_toolkit/ui/KvNoticeSetView.h"
 
 #include "common/KvTestArtifacts.h"
+#include "common/KvUiDriver.h"
 #include "config_toolkit/KvNotice.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -183,6 +185,9 @@ TEST_F(NoticeListView, OnlyTheToolkitsSideEffectKindIsDropped)
     view->setNotices({ notice(sideEffectNoticeType(), "dropped"), notice(consequence, "kept"),
                        notice(errorNoticeType(), "e1") });
     EXPECT_EQ(shownMessages(), QStringList({ "e1", "kept" }));
+    // No kind registered (the configuration window's case): no filter bar.
+    view->show();
+    EXPECT_FALSE(view->findChild<QToolBar *>()->isVisible());
 }
 
 TEST_F(NoticeListView, UncheckedFilterIsStoredAndRestored)
@@ -243,8 +248,21 @@ struct SortCase
     QStringList expected;
 };
 
+// Rows collate by the default locale. Qt compares plainly, without numeric
+// runs, in the C locale that build machines often run in, so the sort
+// tests name a locale of their own.
 class NoticeListSort : public NoticeListView, public ::testing::WithParamInterface<SortCase>
 {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        NoticeListView::SetUp();
+    }
+    void TearDown() override { QLocale::setDefault(m_locale); }
+
+private:
+    QLocale m_locale;
 };
 
 TEST_P(NoticeListSort, RowsFollowTheColumnsText)
@@ -311,6 +329,57 @@ TEST_F(NoticeListView, DoubleClickAfterResortGoesToThatRowsNotice)
     }
 }
 
+TEST_F(NoticeListView, SecondOfThreeFixupsRunsFromTheButtonsMenu)
+{
+    kvtest::KvUiDriver driver;
+    auto first = std::make_shared<RecordingFixup>("First");
+    auto second = std::make_shared<RecordingFixup>("Second");
+    auto third = std::make_shared<RecordingFixup>("Third");
+    view->setNotices({ notice(errorNoticeType(), "plain"),
+                       notice(warningNoticeType(), "fixable", "Slider 3", { first, second, third }),
+                       notice(errorNoticeType(), "other", "Slider 4",
+                              { std::make_shared<RecordingFixup>("Elsewhere") }) });
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QPushButton *button = nullptr;
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+        if (tree->topLevelItem(row)->text(2) == "fixable")
+            button = qobject_cast<QPushButton *>(tree->itemWidget(tree->topLevelItem(row), 1));
+    }
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    auto spy = std::make_unique<QSignalSpy>(view.get(), &KvNoticeSetView::gotoNotice);
+
+    driver.chooseMenu(QStringLiteral("Second"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(driver.pending(), 0);
+    ASSERT_EQ(driver.seen().size(), 1);
+    EXPECT_EQ(driver.seen()[0].kind, "menu");
+    EXPECT_EQ(driver.seen()[0].entries, QStringList({ "First", "Second", "Third" }));
+    EXPECT_EQ(first->applied, 0);
+    EXPECT_EQ(second->applied, 1);
+    EXPECT_EQ(third->applied, 0);
+
+    // The fix-up decides when to go to the notice: at each redo and undo.
+    EXPECT_EQ(spy->count(), 0);
+    ASSERT_TRUE(second->callback);
+    second->callback();
+    second->callback();
+    ASSERT_EQ(spy->count(), 2);
+    const KvNotice sent = spy->at(1).at(0).value<KvNotice>();
+    EXPECT_EQ(sent.message, "fixable");
+    ASSERT_NE(sent.location, nullptr);
+    EXPECT_EQ(sent.location->displayName(), "Slider 3");
+    EXPECT_EQ(sent.fixups.size(), 3u);
+
+    // An undo command may keep the callback after the view has gone.
+    spy.reset();
+    view.reset();
+    second->callback();
+    // The kept callback holds the notice, which holds this fix-up.
+    second->callback = nullptr;
+}
+
 TEST_F(NoticeListView, NoticeWithoutPlaceShowsAnEmptyLocation)
 {
     view->setNotices({ notice(errorNoticeType(), "global", QString()) });
@@ -342,21 +411,25 @@ TEST_F(NoticeListView, OnlyNoticesWithFixupsHaveAButton)
 TEST_F(NoticeListView, LongMessagesWrapAtTheDescriptionsWidth)
 {
     const QString message = QStringLiteral("a long message that needs several lines when the "
-                                           "notice list is narrow and fewer when it is wide");
-    view->setNotices({ notice(errorNoticeType(), message) });
+                                           "notice list is narrow and one when it is wide");
+    // Handed over before the view is shown, as a window does on start.
+    view->setNotices({ notice(errorNoticeType(), "short"), notice(errorNoticeType(), message) });
+    view->resize(1400, 300);
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    const auto rowHeight = [this] {
+    const auto rowHeights = [this] {
         QCoreApplication::processEvents();
-        return tree->visualItemRect(tree->topLevelItem(0)).height();
+        return std::make_pair(tree->visualItemRect(tree->topLevelItem(0)).height(),
+                              tree->visualItemRect(tree->topLevelItem(1)).height());
     };
+    const auto wide = rowHeights();
+    EXPECT_EQ(wide.second, wide.first);
     view->resize(300, 300);
-    const int narrow = rowHeight();
+    const auto narrow = rowHeights();
+    EXPECT_EQ(narrow.first, wide.first);
+    EXPECT_GT(narrow.second, 2 * narrow.first);
     view->resize(1400, 300);
-    const int wide = rowHeight();
-    EXPECT_GT(narrow, wide);
-    view->resize(300, 300);
-    EXPECT_EQ(rowHeight(), narrow);
+    EXPECT_EQ(rowHeights(), wide);
 }
 
 TEST_F(NoticeListView, Screenshot)
