@@ -61,6 +61,7 @@ TEST_F(DesignWindowEndToEnd, FixupFromTheNoticeRowIsSavedAndUndone)
     const QString design = world.reservedDesign();
     const QByteArray asSaved = kvtest::readAll(design);
     TestWindow &window = world.makeWindow();
+    window.resize(900, 480);
     world.show();
 
     // File > Open by its key.

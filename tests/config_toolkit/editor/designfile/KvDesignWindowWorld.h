@@ -118,25 +118,54 @@ private:
     }
 };
 
-// A design-file manager over the SDK whose library is found as the given
-// kind (the SDK, or a library named on the command line).
+// A library laid out as one named on the command line (its devicesupport.xml
+// under root/library): the versions of tests/data/devicesupport/plain, the
+// same personalities and devices as the SDK of the modifier tests. The path
+// of its devicesupport.xml; empty when a copy fails.
+inline QString makeCommandLineLibrary(const QString &root)
+{
+    const QString plain = kvtest::dataPath(QStringLiteral("devicesupport/plain/library"));
+    const QDir library(QDir(root).filePath(QStringLiteral("library")));
+    const bool made = QDir().mkpath(library.filePath(QStringLiteral("personalities")))
+        && QDir().mkpath(library.filePath(QStringLiteral("zuv")))
+        && QFile::copy(plain + QStringLiteral("/devicesupport.xml"),
+                       library.filePath(QStringLiteral("devicesupport.xml")))
+        && QFile::copy(plain + QStringLiteral("/version.xml"),
+                       library.filePath(QStringLiteral("version.xml")))
+        && QFile::copy(plain + QStringLiteral("/personalities/version.xml"),
+                       library.filePath(QStringLiteral("personalities/version.xml")))
+        && QFile::copy(plain + QStringLiteral("/zuv/version.xml"),
+                       library.filePath(QStringLiteral("zuv/version.xml")))
+        && kvtest::copyDirectory(kvtest::dataPath(QStringLiteral("design_manager/BI/templates")),
+                                 library.filePath(QStringLiteral("personalities/bi")))
+        && kvtest::copyDirectory(kvtest::dataPath(QStringLiteral("chip_builder/devices")),
+                                 library.filePath(QStringLiteral("zuv/devices")));
+    return made ? library.filePath(QStringLiteral("devicesupport.xml")) : QString();
+}
+
+// A design-file manager over the SDK library (found as the SDK, wherever the
+// chain of a flow looked), or, given a library override, the real manager
+// of a command line that names that library.
 class WindowTestManager : public KvDesignFileManager
 {
 public:
-    WindowTestManager(const QString &sdkRoot, int source, KvDesignFileUserPrompts *prompts)
-        : KvDesignFileManager(QString(), sdkRoot + QStringLiteral("/tools"), std::nullopt, prompts,
-                              new QUndoStack),
+    WindowTestManager(const QString &sdkRoot, const QString &libraryOverride,
+                      KvDesignFileUserPrompts *prompts)
+        : KvDesignFileManager(libraryOverride, sdkRoot + QStringLiteral("/tools"), std::nullopt,
+                              prompts, new QUndoStack),
           m_sdkRoot(sdkRoot),
-          m_source(source)
+          m_overridden(!libraryOverride.isEmpty())
     { }
 
 protected:
     KvResultOrError<std::unique_ptr<IKvBackendServer>>
-    createBackendAdapter(const devicedb::KvDeviceSupportLibraryFinderChainBase &,
+    createBackendAdapter(const devicedb::KvDeviceSupportLibraryFinderChainBase &chain,
                          const QString &toolsDirectory, bool noLockFile) override
     {
-        const devicedb::KvDeviceSupportLibraryOpenNewFinderChain chain(m_sdkRoot, m_source);
-        return KvDesignFileManager::createBackendAdapter(chain, toolsDirectory, noLockFile);
+        if (m_overridden)
+            return KvDesignFileManager::createBackendAdapter(chain, toolsDirectory, noLockFile);
+        const devicedb::KvDeviceSupportLibraryOpenNewFinderChain sdk(m_sdkRoot, devicedb::SDK);
+        return KvDesignFileManager::createBackendAdapter(sdk, toolsDirectory, noLockFile);
     }
     KvResultOrError<QString> toolsDirectory() override
     {
@@ -145,7 +174,7 @@ protected:
 
 private:
     QString m_sdkRoot;
-    int m_source;
+    bool m_overridden;
 };
 
 // The window with its parts in reach; it records what reached its virtual
@@ -231,7 +260,9 @@ inline QString shownTitle(QWidget &window)
 class DesignWindowWorld
 {
 public:
-    explicit DesignWindowWorld(int source = orvo::config_toolkit::devicedb::SDK)
+    // With commandLineLibrary, the library is named as on the command line
+    // (source kind 0); otherwise it is the SDK (3).
+    explicit DesignWindowWorld(bool commandLineLibrary = false)
     {
         useTemporarySettings();
         env.unset("KV_SUPPORTED_KITS");
@@ -240,7 +271,11 @@ public:
         sdkRoot = dir.filePath(QStringLiteral("sdk"));
         EXPECT_TRUE(kvtest::makeModifierSdk(sdkRoot, QStringLiteral(KV_TEST_DATA_DIR)));
         prompts = new CursorNotingPrompts;
-        manager = std::make_unique<WindowTestManager>(sdkRoot, source, prompts);
+        const QString library = commandLineLibrary
+            ? makeCommandLineLibrary(dir.filePath(QStringLiteral("override")))
+            : QString();
+        EXPECT_EQ(library.isEmpty(), !commandLineLibrary);
+        manager = std::make_unique<WindowTestManager>(sdkRoot, library, prompts);
     }
     ~DesignWindowWorld()
     {
