@@ -257,7 +257,7 @@ TEST_F(KvMainWindowFrameTest, WorkingFolderFallsBackToTheDocumentsFolder)
     const QString gone = home.path() + QStringLiteral("/gone");
     ASSERT_TRUE(QDir().mkpath(kept));
 
-    const auto startWith = [this](const QVariant &workingDir) {
+    const auto startWith = [](const QVariant &workingDir) {
         settings().clear();
         if (workingDir.isValid())
             settings().setValue(QStringLiteral("KvMainWindow/workingDir"), workingDir);
