@@ -9,8 +9,14 @@
 
 #include "config_toolkit/ui/KvNoticeSetView.h"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -51,6 +57,9 @@ const char *const reservedMessage =
 class DesignWindowEndToEnd : public ::testing::Test
 {
 protected:
+    void SetUp() override { clearSettings(); }
+    void TearDown() override { clearSettings(); }
+
     DesignWindowWorld world;
 };
 
@@ -78,8 +87,7 @@ TEST_F(DesignWindowEndToEnd, FixupFromTheNoticeRowIsSavedAndUndone)
     // Listed with its count; the list's path follows the message. An error
     // that did not come from code generation is listed as a task.
     KvNoticeSetView *view = window.noticeView;
-    EXPECT_EQ(filterTexts(view),
-              QStringList({ "0 Errors", "0 Warnings", "1 Task", "0 Infos" }));
+    EXPECT_EQ(filterTexts(view), QStringList({ "0 Errors", "0 Warnings", "1 Task", "0 Infos" }));
     QTreeWidget *tree = noticeTree(view);
     ASSERT_NE(tree, nullptr);
     ASSERT_EQ(tree->topLevelItemCount(), 1);
@@ -105,8 +113,7 @@ TEST_F(DesignWindowEndToEnd, FixupFromTheNoticeRowIsSavedAndUndone)
     EXPECT_EQ(shownTitle(window), QStringLiteral("%1* - %2").arg(absolute, displayName()));
     EXPECT_TRUE(window.undoAction->isEnabled());
     EXPECT_EQ(noticeTree(view)->topLevelItemCount(), 0);
-    EXPECT_EQ(filterTexts(view),
-              QStringList({ "0 Errors", "0 Warnings", "0 Tasks", "0 Infos" }));
+    EXPECT_EQ(filterTexts(view), QStringList({ "0 Errors", "0 Warnings", "0 Tasks", "0 Infos" }));
     // The fix-up goes to its notice when it is done.
     ASSERT_EQ(window.gotos.size(), 1u);
     EXPECT_TRUE(window.gotos[0].message.startsWith(QLatin1String(reservedMessage)));
@@ -126,6 +133,81 @@ TEST_F(DesignWindowEndToEnd, FixupFromTheNoticeRowIsSavedAndUndone)
     EXPECT_PRED_FORMAT2(kvtest::sameText, kvtest::readAll(design), asSaved);
     EXPECT_EQ(world.driver.pending(), 0);
     EXPECT_EQ(world.driver.seen().size(), 2);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// File > New through the manager's prompt and the new-design dialog: the
+// file name through the dialog's browse button, the library's one MCU and
+// one companion; OK opens the new design, saved as the hand-written golden.
+TEST_F(DesignWindowEndToEnd, NewDesignFromTheDialogOpensAndSaves)
+{
+    // The copied library offers SYN5-CAT as its MCU: its die says the user
+    // controls the MCU.
+    const QString dieView =
+        QDir(world.sdkRoot)
+            .filePath(QStringLiteral("libraries/zuv-1.2/zuv/devices/synth5/dies5/vantry/view.xml"));
+    QByteArray view = kvtest::readAll(dieView);
+    ASSERT_TRUE(view.contains("<HasUserControllableMcu value=\"false\"/>"));
+    view.replace("<HasUserControllableMcu value=\"false\"/>",
+                 "<HasUserControllableMcu value=\"true\"/>");
+    ASSERT_TRUE(kvtest::writeAll(dieView, view));
+    const QString folder = world.dir.filePath(QStringLiteral("new"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString design = QDir(folder).filePath(QStringLiteral("board.orvo"));
+
+    TestWindow &window = world.makeWindow();
+    world.show();
+    QStringList mcus;
+    QStringList companions;
+    QString chosenFile;
+    world.driver.answerFile(design);
+    // The dialog is filled in from the event loop it runs, so that the
+    // driver answers the browse button's file dialog.
+    world.driver.answerDialog([&](QDialog *dialog) {
+        QTimer::singleShot(0, dialog, [&, dialog]() {
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("TEST_FILE_BROWSE")),
+                              Qt::LeftButton);
+            chosenFile = dialog->findChild<QLineEdit *>(QStringLiteral("TEST_FILE_NAME"))->text();
+            auto *mcu = dialog->findChild<QComboBox *>(QStringLiteral("TEST_MCU"));
+            for (int i = 0; i < mcu->count(); ++i)
+                mcus << mcu->itemText(i);
+            auto *list = dialog->findChild<QListWidget *>(QStringLiteral("TEST_COMPANIONS"));
+            for (int i = 0; i < list->count(); ++i)
+                companions << list->item(i)->text();
+            // Nothing is preselected: the arrow key takes the first entry.
+            mcu->setFocus();
+            QTest::keyClick(mcu, Qt::Key_Down);
+            QList<QListWidgetItem *> found =
+                list->findItems(QStringLiteral("SYN6-CGA"), Qt::MatchExactly);
+            if (found.size() == 1) {
+                list->setFocus();
+                list->setCurrentItem(found[0]);
+                QTest::keyClick(list, Qt::Key_Space);
+            }
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+    });
+    world.ctrlKey(Qt::Key_N);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return world.driver.pending() == 0; }));
+    QTest::qWait(20);
+    ASSERT_EQ(world.driver.seen().size(), 2);
+    EXPECT_EQ(world.driver.seen()[0].kind, "dialog");
+    EXPECT_EQ(world.driver.seen()[1].kind, "file");
+    EXPECT_EQ(world.driver.seen()[1].title, "Create Design");
+    EXPECT_EQ(QFileInfo(chosenFile), QFileInfo(design));
+    EXPECT_EQ(mcus, QStringList({ "SYN5-CAT" }));
+    EXPECT_EQ(companions, QStringList({ "SYN-1", "SYN6-CGA", "SYN7-CGB", "SYN8-CONN" }));
+    ASSERT_EQ(QFileInfo(world.manager->fileName()), QFileInfo(design));
+    EXPECT_EQ(shownTitle(window),
+              QStringLiteral("%1 - %2").arg(QDir(world.manager->fileName()).absolutePath(),
+                                            displayName()));
+    world.ctrlKey(Qt::Key_S);
+    EXPECT_FALSE(window.isWindowModified());
+    EXPECT_PRED_FORMAT2(kvtest::sameText, kvtest::readAll(design),
+                        kvtest::readAll(kvtest::dataPath("design_window/golden/new.orvo")));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 

@@ -55,7 +55,7 @@ protected:
         const std::vector<KvNotice> notices = world.manager->notices();
         ASSERT_EQ(notices.size(), 1u);
         ASSERT_EQ(notices[0].fixups.size(), 1u);
-        notices[0].fixups[0]->apply([]() { });
+        notices[0].fixups[0]->apply([]() {});
         ASSERT_TRUE(world.window->isWindowModified());
     }
 
@@ -429,50 +429,50 @@ TEST_P(DesignWindowCursor, WaitCursorAroundTheCommandIsRestored)
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, DesignWindowCursor,
-    ::testing::Values(
-        CursorCase { "OpenCancelled",
-                     [](DesignWindowWorld &w) {
-                         w.driver.answerFile(QString());
-                         w.ctrlKey(Qt::Key_O);
-                     },
-                     { "openFileName:3" } },
-        CursorCase { "NewCancelled",
-                     [](DesignWindowWorld &w) {
-                         w.driver.answerDialog([](QDialog *dialog) { dialog->reject(); });
-                         w.ctrlKey(Qt::Key_N);
-                     },
-                     { "newDesignData:3" } },
-        CursorCase { "Save",
-                     [](DesignWindowWorld &w) {
-                         w.ctrlKey(Qt::Key_S);
-                         EXPECT_FALSE(w.window->isWindowModified());
-                     },
-                     {} },
-        CursorCase { "SaveAsCancelled",
-                     [](DesignWindowWorld &w) {
-                         w.driver.answerFile(QString());
-                         w.window->saveAsAction->trigger();
-                     },
-                     { "saveFileName:3" } },
-        CursorCase { "CloseCancelled",
-                     [](DesignWindowWorld &w) {
-                         w.driver.answerBox(QMessageBox::Cancel);
-                         w.ctrlKey(Qt::Key_W);
-                         EXPECT_FALSE(w.manager->fileName().isEmpty());
-                     },
-                     { "askSaveChanges:3" } },
-        CursorCase { "ChangeLibraryCancelled",
-                     [](DesignWindowWorld &w) {
-                         w.driver.answerBox(QMessageBox::Cancel);
-                         w.window->changeLibraryAction->trigger();
-                     },
-                     { "askSaveChanges:-1" } },
-        CursorCase { "LoadKeepingTheModifiedDesign",
-                     [](DesignWindowWorld &w) {
-                         w.driver.answerBox(QMessageBox::Cancel);
-                         EXPECT_FALSE(w.window->loadFile(w.manager->fileName()));
-                     },
-                     { "askSaveChanges:3" } }),
+    ::testing::Values(CursorCase { "OpenCancelled",
+                                   [](DesignWindowWorld &w) {
+                                       w.driver.answerFile(QString());
+                                       w.ctrlKey(Qt::Key_O);
+                                   },
+                                   { "openFileName:3" } },
+                      CursorCase { "NewCancelled",
+                                   [](DesignWindowWorld &w) {
+                                       w.driver.answerDialog(
+                                           [](QDialog *dialog) { dialog->reject(); });
+                                       w.ctrlKey(Qt::Key_N);
+                                   },
+                                   { "newDesignData:3" } },
+                      CursorCase { "Save",
+                                   [](DesignWindowWorld &w) {
+                                       w.ctrlKey(Qt::Key_S);
+                                       EXPECT_FALSE(w.window->isWindowModified());
+                                   },
+                                   {} },
+                      CursorCase { "SaveAsCancelled",
+                                   [](DesignWindowWorld &w) {
+                                       w.driver.answerFile(QString());
+                                       w.window->saveAsAction->trigger();
+                                   },
+                                   { "saveFileName:3" } },
+                      CursorCase { "CloseCancelled",
+                                   [](DesignWindowWorld &w) {
+                                       w.driver.answerBox(QMessageBox::Cancel);
+                                       w.ctrlKey(Qt::Key_W);
+                                       EXPECT_FALSE(w.manager->fileName().isEmpty());
+                                   },
+                                   { "askSaveChanges:3" } },
+                      CursorCase { "ChangeLibraryCancelled",
+                                   [](DesignWindowWorld &w) {
+                                       w.driver.answerBox(QMessageBox::Cancel);
+                                       w.window->changeLibraryAction->trigger();
+                                   },
+                                   { "askSaveChanges:-1" } },
+                      CursorCase { "LoadKeepingTheModifiedDesign",
+                                   [](DesignWindowWorld &w) {
+                                       w.driver.answerBox(QMessageBox::Cancel);
+                                       EXPECT_FALSE(w.window->loadFile(w.manager->fileName()));
+                                   },
+                                   { "askSaveChanges:3" } }),
     [](const ::testing::TestParamInfo<CursorCase> &info) { return info.param.name; });
 
 // --- Start-up and settings -----------------------------------------------------------------

@@ -153,8 +153,7 @@ public:
                       KvDesignFileUserPrompts *prompts)
         : KvDesignFileManager(libraryOverride, sdkRoot + QStringLiteral("/tools"), std::nullopt,
                               prompts, new QUndoStack),
-          m_sdkRoot(sdkRoot),
-          m_overridden(!libraryOverride.isEmpty())
+          m_sdkRoot(sdkRoot), m_overridden(!libraryOverride.isEmpty())
     { }
 
 protected:
@@ -304,8 +303,8 @@ public:
         const QString folder = dir.filePath(target);
         QDir().mkpath(folder);
         const QString path = QDir(folder).filePath(QStringLiteral("design.orvo"));
-        EXPECT_TRUE(QFile::copy(kvtest::dataPath(QStringLiteral("device_modifier/design.orvo")),
-                                path));
+        EXPECT_TRUE(
+            QFile::copy(kvtest::dataPath(QStringLiteral("device_modifier/design.orvo")), path));
         EXPECT_TRUE(QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner));
         return path;
     }
@@ -348,8 +347,7 @@ public:
         ASSERT_NE(title, nullptr) << menuTitle.toStdString();
         driver.chooseMenu(entry);
         QMenuBar *bar = window->menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
-                          bar->actionGeometry(title).center());
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(title).center());
         ASSERT_TRUE(QTest::qWaitFor([this]() { return driver.pending() == 0; }, 20000));
         QTest::qWait(20);
     }
