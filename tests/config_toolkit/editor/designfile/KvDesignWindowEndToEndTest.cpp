@@ -114,6 +114,8 @@ TEST_F(DesignWindowEndToEnd, FixupFromTheNoticeRowIsSavedAndUndone)
     EXPECT_TRUE(window.undoAction->isEnabled());
     EXPECT_EQ(noticeTree(view)->topLevelItemCount(), 0);
     EXPECT_EQ(filterTexts(view), QStringList({ "0 Errors", "0 Warnings", "0 Tasks", "0 Infos" }));
+    kvtest::saveArtifactImage(window.grab().toImage(),
+                              QStringLiteral("design_window/design_fixed_unsaved.png"));
     // The fix-up goes to its notice when it is done.
     ASSERT_EQ(window.gotos.size(), 1u);
     EXPECT_TRUE(window.gotos[0].message.startsWith(QLatin1String(reservedMessage)));
@@ -156,6 +158,7 @@ TEST_F(DesignWindowEndToEnd, NewDesignFromTheDialogOpensAndSaves)
     const QString design = QDir(folder).filePath(QStringLiteral("board.orvo"));
 
     TestWindow &window = world.makeWindow();
+    window.resize(900, 480);
     world.show();
     QStringList mcus;
     QStringList companions;
@@ -204,6 +207,8 @@ TEST_F(DesignWindowEndToEnd, NewDesignFromTheDialogOpensAndSaves)
     EXPECT_EQ(shownTitle(window),
               QStringLiteral("%1 - %2").arg(QDir(world.manager->fileName()).absolutePath(),
                                             displayName()));
+    kvtest::saveArtifactImage(window.grab().toImage(),
+                              QStringLiteral("design_window/new_design.png"));
     world.ctrlKey(Qt::Key_S);
     EXPECT_FALSE(window.isWindowModified());
     EXPECT_PRED_FORMAT2(kvtest::sameText, kvtest::readAll(design),
