@@ -20,8 +20,6 @@ namespace kvdesignwindow {
 
 using namespace kvdesignwindowtest;
 
-constexpr int noCursor = -1;
-
 // The editor's command line over the arguments: a design as the positional
 // argument or after --design.
 std::unique_ptr<KvCommandLine> designCommandLine(const QStringList &arguments)
@@ -399,7 +397,8 @@ struct CursorCase
     // Runs the command on a window with the reserved design open and
     // modified; queues the driver's answers first.
     std::function<void(DesignWindowWorld &)> run;
-    // The questions asked, each with the override cursor up then.
+    // The questions asked, each with the shape of the override cursor up
+    // then: 3 the wait cursor (Qt::WaitCursor), -1 none.
     QStringList cursors;
 };
 
@@ -408,8 +407,6 @@ void PrintTo(const CursorCase &c, std::ostream *os) { *os << c.name; }
 class DesignWindowCursor : public DesignWindow, public ::testing::WithParamInterface<CursorCase>
 {
 };
-
-const int waitCursor = int(Qt::WaitCursor);
 
 TEST_P(DesignWindowCursor, WaitCursorAroundTheCommandIsRestored)
 {
