@@ -339,6 +339,33 @@ TEST_F(DesignWindow, CancelledLibraryChoiceChangesNothing)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// A chosen library becomes the design's hint: the manager saves the design
+// and opens it again (here, as always in these tests, over the SDK).
+TEST_F(DesignWindow, ChosenLibraryIsStoredAndTheDesignReopened)
+{
+    const QString library = makeCommandLineLibrary(world.dir.filePath(QStringLiteral("other")));
+    ASSERT_FALSE(library.isEmpty());
+    const QString design = world.reservedDesign();
+    TestWindow &window = world.makeWindow();
+    world.show();
+    load(design);
+    ASSERT_FALSE(kvtest::readAll(design).contains("device_library_hint_path"));
+    world.prompts->cursors.clear();
+
+    world.driver.answerFile(library);
+    window.changeLibraryAction->trigger();
+    EXPECT_EQ(world.driver.pending(), 0);
+    // Asked without the wait cursor; the work after it runs under it.
+    EXPECT_EQ(world.prompts->cursors, QStringList({ "deviceSupportLibraryLocation:-1" }));
+    EXPECT_TRUE(kvtest::readAll(design).contains("device_library_hint_path="));
+    EXPECT_EQ(QFileInfo(world.manager->fileName()), QFileInfo(design));
+    EXPECT_FALSE(window.isWindowModified());
+    EXPECT_TRUE(window.changeLibraryAction->isEnabled());
+    EXPECT_EQ(window.lastNotices.size(), 1u);
+    EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 // --- Closing and the containing folder ----------------------------------------------------
 
 TEST_F(DesignWindow, ClosingWithTheSavePromptCancelledKeepsTheWindow)
