@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
+#include <QVector>
 
 namespace orvo {
 namespace config_toolkit {
@@ -71,26 +72,26 @@ QPushButton *makeBrowseButton(QWidget *parent, const QString &objectName)
 
 } // namespace newdesigndialog
 
-using namespace newdesigndialog;
-
 KvNewDesignDialog::KvNewDesignDialog(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(tr("Create Design"));
 
     auto *fileNameLabel = new QLabel(tr("File name:"), this);
-    m_fileNameEdit = makePathField(this, QStringLiteral("TEST_FILE_NAME"));
+    m_fileNameEdit = newdesigndialog::makePathField(this, QStringLiteral("TEST_FILE_NAME"));
     m_fileNameFrame = new KvErrorFrame(m_fileNameEdit, this);
     updateFileNameValidState();
 
-    QPushButton *fileBrowseButton = makeBrowseButton(this, QStringLiteral("TEST_FILE_BROWSE"));
+    QPushButton *fileBrowseButton =
+        newdesigndialog::makeBrowseButton(this, QStringLiteral("TEST_FILE_BROWSE"));
     connect(fileBrowseButton, &QPushButton::clicked, this, &KvNewDesignDialog::updateFileName);
 
     auto *libraryLabel = new QLabel(tr("Library:"), this);
-    m_libraryEdit = makePathField(this, QStringLiteral("TEST_LIBRARY"));
+    m_libraryEdit = newdesigndialog::makePathField(this, QStringLiteral("TEST_LIBRARY"));
     m_libraryFrame = new KvErrorFrame(m_libraryEdit, this);
     updateDeviceSupportLibraryValidState();
 
-    m_libraryBrowseButton = makeBrowseButton(this, QStringLiteral("TEST_LIBRARY_BROWSE"));
+    m_libraryBrowseButton =
+        newdesigndialog::makeBrowseButton(this, QStringLiteral("TEST_LIBRARY_BROWSE"));
     connect(m_libraryBrowseButton, &QPushButton::clicked, this,
             &KvNewDesignDialog::updateDeviceSupportLibrary);
 
@@ -207,7 +208,7 @@ void KvNewDesignDialog::setDeviceSupportLibraryFileName(const QString &path, int
     m_libraryEdit->setText(path);
     m_librarySource = source;
     // A library given on the command line holds for the whole session.
-    m_libraryBrowseButton->setEnabled(source != kCommandLineSource);
+    m_libraryBrowseButton->setEnabled(source != newdesigndialog::kCommandLineSource);
     updateDeviceSupportLibraryValidState();
     // Also when only the kind changed: the caller's lists depend on both.
     emit deviceSupportLibraryFileNameChanged(path);
@@ -329,13 +330,16 @@ void KvNewDesignDialog::checkCompanionMpns(const QStringList &mpns)
     QSet<QString> wanted;
     for (const QString &mpn : mpns)
         wanted.insert(mpn.toCaseFolded());
+    QVector<QListWidgetItem *> checked;
     for (int row = 0; row < m_companionList->count(); ++row) {
         QListWidgetItem *item = m_companionList->item(row);
-        const bool checked = wanted.contains(item->text().toCaseFolded());
-        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-        if (checked)
-            m_companionList->scrollToItem(item, QAbstractItemView::EnsureVisible);
+        const bool isWanted = wanted.contains(item->text().toCaseFolded());
+        item->setCheckState(isWanted ? Qt::Checked : Qt::Unchecked);
+        if (isWanted)
+            checked << item;
     }
+    for (QListWidgetItem *item : checked)
+        m_companionList->scrollToItem(item, QAbstractItemView::EnsureVisible);
 }
 
 } // namespace config_toolkit

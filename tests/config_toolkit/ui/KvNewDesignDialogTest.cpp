@@ -220,6 +220,7 @@ struct TypedMpn
 {
     const char *typed;
     bool accepted;
+    int completions; // entries the completer offers for it
 };
 
 class NewDesignDialogTypedMpn : public NewDesignDialog,
@@ -237,8 +238,9 @@ TEST_P(NewDesignDialogTypedMpn, AcceptsOnlyAWholeEntry)
     QTest::keyClicks(mcuBox()->lineEdit(), QString::fromUtf8(c.typed));
     QCompleter *completer = mcuBox()->completer();
     ASSERT_NE(completer, nullptr);
+    EXPECT_EQ(completer->popup()->isVisible(), c.completions > 0);
     if (completer->popup()->isVisible()) {
-        EXPECT_EQ(completer->completionCount(), 1);
+        EXPECT_EQ(completer->completionCount(), c.completions);
         QTest::keyClick(completer->popup(), Qt::Key_Escape);
     }
     EXPECT_EQ(m_dialog.mcuMpn(), QString::fromUtf8(c.typed));
@@ -255,11 +257,11 @@ TEST_P(NewDesignDialogTypedMpn, AcceptsOnlyAWholeEntry)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NewDesignDialogTypedMpn,
-                         ::testing::Values(TypedMpn { "px200-b", true },
-                                           TypedMpn { "PX200-B", true },
-                                           TypedMpn { "200-b", false }, // one completer match
-                                           TypedMpn { "PX200", false },
-                                           TypedMpn { "PX200-B ", false }));
+                         ::testing::Values(TypedMpn { "px200-b", true, 1 },
+                                           TypedMpn { "PX200-B", true, 1 },
+                                           TypedMpn { "200-b", false, 1 },
+                                           TypedMpn { "PX", false, 3 },
+                                           TypedMpn { "PX200-B ", false, 0 }));
 
 TEST_F(NewDesignDialog, RefillsTakeTheGivenPicksUntilTheUserChooses)
 {
@@ -286,6 +288,25 @@ TEST_F(NewDesignDialog, RefillsTakeTheGivenPicksUntilTheUserChooses)
     EXPECT_TRUE(m_dialog.mcuMpn().isEmpty());
     EXPECT_TRUE(showsError(mcuBox()));
     EXPECT_TRUE(m_dialog.checkedCompanionMpns().isEmpty());
+}
+
+// Of a long list, the last checked companion is the one in view.
+TEST_F(NewDesignDialog, RefillScrollsToTheLastCheckedCompanion)
+{
+    QStringList many;
+    for (int i = 0; i < 300; ++i)
+        many << QStringLiteral("CMP-%1").arg(i, 3, 10, QLatin1Char('0'));
+    const KvNewDesignDataUpdate update({ "PX100-A" }, many, QStringLiteral("/libs/l.xml"), 2);
+    const auto inView = [this](int row) {
+        return companions()->viewport()->rect().contains(
+            companions()->visualItemRect(companions()->item(row)));
+    };
+    m_dialog.setMpnLists(update, QString(), { "CMP-250", "CMP-020" });
+    EXPECT_TRUE(inView(250));
+    EXPECT_FALSE(inView(20));
+    m_dialog.setMpnLists(update, QString(), { "CMP-020", "CMP-150" });
+    EXPECT_TRUE(inView(150));
+    EXPECT_FALSE(inView(250));
 }
 
 TEST_F(NewDesignDialog, TheUsersPicksSurviveRefills)
