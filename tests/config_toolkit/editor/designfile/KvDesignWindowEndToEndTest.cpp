@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -73,12 +72,12 @@ TEST_F(DesignWindowEndToEnd, FixupFromTheNoticeRowIsSavedAndUndone)
     window.resize(900, 480);
     world.show();
 
-    // File > Open by its key.
     world.driver.answerFile(design);
-    world.ctrlKey(Qt::Key_O);
-    ASSERT_EQ(world.driver.seen().size(), 1);
-    EXPECT_EQ(world.driver.seen()[0].kind, "file");
-    EXPECT_EQ(world.driver.seen()[0].title, "Open Design");
+    world.chooseFromMenu(QStringLiteral("&File"), QStringLiteral("Open..."));
+    ASSERT_EQ(world.driver.seen().size(), 2);
+    EXPECT_EQ(world.driver.seen()[0].kind, "menu");
+    EXPECT_EQ(world.driver.seen()[1].kind, "file");
+    EXPECT_EQ(world.driver.seen()[1].title, "Open Design");
     ASSERT_EQ(QFileInfo(world.manager->fileName()), QFileInfo(design));
     const QString absolute = QDir(world.manager->fileName()).absolutePath();
     EXPECT_EQ(shownTitle(window), QStringLiteral("%1 - %2").arg(absolute, displayName()));
@@ -107,8 +106,8 @@ TEST_F(DesignWindowEndToEnd, FixupFromTheNoticeRowIsSavedAndUndone)
     QTest::mouseClick(fix, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&]() { return world.driver.pending() == 0; }));
     QTest::qWait(20);
-    ASSERT_EQ(world.driver.seen().size(), 2);
-    EXPECT_EQ(world.driver.seen()[1].entries, QStringList({ "Disable Peripheral clocks" }));
+    ASSERT_EQ(world.driver.seen().size(), 3);
+    EXPECT_EQ(world.driver.seen()[2].entries, QStringList({ "Disable Peripheral clocks" }));
     EXPECT_TRUE(window.isWindowModified());
     EXPECT_EQ(shownTitle(window), QStringLiteral("%1* - %2").arg(absolute, displayName()));
     EXPECT_TRUE(window.undoAction->isEnabled());
@@ -134,7 +133,7 @@ TEST_F(DesignWindowEndToEnd, FixupFromTheNoticeRowIsSavedAndUndone)
     EXPECT_FALSE(window.isWindowModified());
     EXPECT_PRED_FORMAT2(kvtest::sameText, kvtest::readAll(design), asSaved);
     EXPECT_EQ(world.driver.pending(), 0);
-    EXPECT_EQ(world.driver.seen().size(), 2);
+    EXPECT_EQ(world.driver.seen().size(), 3);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
@@ -164,42 +163,37 @@ TEST_F(DesignWindowEndToEnd, NewDesignFromTheDialogOpensAndSaves)
     QStringList companions;
     QString chosenFile;
     world.driver.answerFile(design);
-    // The dialog is filled in from the event loop it runs, so that the
-    // driver answers the browse button's file dialog.
     world.driver.answerDialog([&](QDialog *dialog) {
-        QTimer::singleShot(0, dialog, [&, dialog]() {
-            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("TEST_FILE_BROWSE")),
-                              Qt::LeftButton);
-            chosenFile = dialog->findChild<QLineEdit *>(QStringLiteral("TEST_FILE_NAME"))->text();
-            auto *mcu = dialog->findChild<QComboBox *>(QStringLiteral("TEST_MCU"));
-            for (int i = 0; i < mcu->count(); ++i)
-                mcus << mcu->itemText(i);
-            auto *list = dialog->findChild<QListWidget *>(QStringLiteral("TEST_COMPANIONS"));
-            for (int i = 0; i < list->count(); ++i)
-                companions << list->item(i)->text();
-            // Nothing is preselected: the arrow key takes the first entry.
-            mcu->setFocus();
-            QTest::keyClick(mcu, Qt::Key_Down);
-            QList<QListWidgetItem *> found =
-                list->findItems(QStringLiteral("SYN6-CGA"), Qt::MatchExactly);
-            if (found.size() == 1) {
-                list->setFocus();
-                list->setCurrentItem(found[0]);
-                QTest::keyClick(list, Qt::Key_Space);
-            }
-            auto *buttons = dialog->findChild<QDialogButtonBox *>();
-            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("TEST_FILE_BROWSE")),
+                          Qt::LeftButton);
+        chosenFile = dialog->findChild<QLineEdit *>(QStringLiteral("TEST_FILE_NAME"))->text();
+        auto *mcu = dialog->findChild<QComboBox *>(QStringLiteral("TEST_MCU"));
+        for (int i = 0; i < mcu->count(); ++i)
+            mcus << mcu->itemText(i);
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("TEST_COMPANIONS"));
+        for (int i = 0; i < list->count(); ++i)
+            companions << list->item(i)->text();
+        // Nothing is preselected: the arrow key takes the first entry.
+        mcu->setFocus();
+        QTest::keyClick(mcu, Qt::Key_Down);
+        QList<QListWidgetItem *> found =
+            list->findItems(QStringLiteral("SYN6-CGA"), Qt::MatchExactly);
+        if (found.size() == 1) {
+            list->setFocus();
+            list->setCurrentItem(found[0]);
+            QTest::keyClick(list, Qt::Key_Space);
+        }
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->reject();
     });
-    world.ctrlKey(Qt::Key_N);
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return world.driver.pending() == 0; }));
-    QTest::qWait(20);
-    ASSERT_EQ(world.driver.seen().size(), 2);
-    EXPECT_EQ(world.driver.seen()[0].kind, "dialog");
-    EXPECT_EQ(world.driver.seen()[1].kind, "file");
-    EXPECT_EQ(world.driver.seen()[1].title, "Create Design");
+    world.chooseFromMenu(QStringLiteral("&File"), QStringLiteral("New..."));
+    ASSERT_EQ(world.driver.seen().size(), 3);
+    EXPECT_EQ(world.driver.seen()[0].kind, "menu");
+    EXPECT_EQ(world.driver.seen()[1].kind, "dialog");
+    EXPECT_EQ(world.driver.seen()[2].kind, "file");
+    EXPECT_EQ(world.driver.seen()[2].title, "Create Design");
     EXPECT_EQ(QFileInfo(chosenFile), QFileInfo(design));
     EXPECT_EQ(mcus, QStringList({ "SYN5-CAT" }));
     EXPECT_EQ(companions, QStringList({ "SYN-1", "SYN6-CGA", "SYN7-CGB", "SYN8-CONN" }));

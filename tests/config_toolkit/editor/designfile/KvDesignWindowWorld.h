@@ -337,10 +337,8 @@ public:
         QTest::qWait(20);
     }
 
-    // A menu entry chosen by clicking the menu bar, then the entry. The
-    // driver clicks the entry from its own timer, which cannot fire again
-    // until the command returns: only for commands that open no window of
-    // their own (those are reached by their shortcut keys).
+    // A menu entry chosen by clicking the menu bar, then the entry; the
+    // answers to the windows the command opens are queued beforehand.
     void chooseFromMenu(const QString &menuTitle, const QString &entry)
     {
         QAction *title = menuBarEntry(*window, menuTitle);
