@@ -21,8 +21,8 @@ struct KvNewDesignDataUpdate
     QStringList mcuNames;
     QStringList companionNames;
     QString libraryPath;
-    // Library source kind: 0 command-line override, 1 design-file hint,
-    // 2 default location, 3 SDK.
+    // Library source kind: 0 command-line override, 1 custom (a design
+    // file's hint or chosen by the user), 2 default location, 3 SDK.
     int librarySource = 2;
 };
 

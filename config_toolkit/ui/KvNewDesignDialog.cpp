@@ -1,79 +1,163 @@
 #include "KvNewDesignDialog.h"
 
-#include <QComboBox>
+#include "KvComboBox.h"
+#include "KvErrorFrame.h"
+#include "KvFilterBox.h"
+
+#include "config_toolkit/KvResources.h"
+
+#include <QCompleter>
 #include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
-#include <QSignalBlocker>
+#include <QSet>
 #include <QVBoxLayout>
+#include <QVector>
 
 namespace orvo {
 namespace config_toolkit {
 
-namespace {
+namespace newdesigndialog {
 
-// Marks a field whose content cannot be used, so the user sees why OK does
-// nothing.
-void showValidState(QLineEdit *edit, bool valid)
+// The library source kind of a library given on the command line: nothing
+// in the dialog may replace it.
+constexpr int kCommandLineSource = 0;
+
+// One icon for every browse button, made once the embedded images are there.
+const QIcon &ellipsisIcon()
 {
-    edit->setProperty("kvValid", valid);
-    edit->setStyleSheet(valid ? QString() : QStringLiteral("QLineEdit { background: #ffd0d0; }"));
+    static const QIcon icon = [] {
+        initToolkitResources();
+        return QIcon(QStringLiteral(":/images/ellipsis"));
+    }();
+    return icon;
 }
 
-} // namespace
-
-KvNewDesignDialog::KvNewDesignDialog(QWidget *parent)
-    : QDialog(parent), m_fileNameEdit(new QLineEdit(this)), m_libraryEdit(new QLineEdit(this)),
-      m_libraryBrowseButton(new QPushButton(tr("Browse..."), this)),
-      m_mcuCombo(new QComboBox(this)), m_companionList(new QListWidget(this)),
-      m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
+// A field the user fills only through its browse button: read-only, and
+// greyed like a disabled field while it stays enabled, so its text can still
+// be selected and copied.
+QLineEdit *makePathField(QWidget *parent, const QString &objectName)
 {
-    setWindowTitle(tr("New Design"));
-    m_fileNameEdit->setObjectName(QStringLiteral("fileNameEdit"));
-    m_libraryEdit->setObjectName(QStringLiteral("libraryEdit"));
-    m_libraryEdit->setReadOnly(true);
-    m_libraryBrowseButton->setObjectName(QStringLiteral("libraryBrowseButton"));
-    m_mcuCombo->setObjectName(QStringLiteral("mcuCombo"));
-    m_companionList->setObjectName(QStringLiteral("companionList"));
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(objectName);
+    field->setReadOnly(true);
+    field->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
+    QPalette palette = field->palette();
+    const QColor background = palette.color(QPalette::Disabled, field->backgroundRole());
+    const QColor foreground = palette.color(QPalette::Disabled, field->foregroundRole());
+    palette.setBrush(field->backgroundRole(), QBrush(background));
+    palette.setBrush(field->foregroundRole(), QBrush(foreground));
+    field->setPalette(palette);
+    return field;
+}
 
-    auto *libraryRow = new QHBoxLayout;
-    libraryRow->addWidget(m_libraryEdit);
-    libraryRow->addWidget(m_libraryBrowseButton);
-    auto *form = new QFormLayout;
-    form->addRow(tr("Design file:"), m_fileNameEdit);
-    form->addRow(tr("Device support library:"), libraryRow);
-    form->addRow(tr("MCU:"), m_mcuCombo);
-    form->addRow(tr("Companion devices:"), m_companionList);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(m_buttons);
+QPushButton *makeBrowseButton(QWidget *parent, const QString &objectName)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(ellipsisIcon());
+    button->setIconSize(QSize(16, 16));
+    button->setFixedWidth(button->sizeHint().width());
+    return button;
+}
 
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &KvNewDesignDialog::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &KvNewDesignDialog::reject);
-    connect(m_fileNameEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
-        updateFileNameValidState();
-        emit fileNameChanged(text);
-    });
-    connect(m_libraryBrowseButton, &QPushButton::clicked, this,
-            [this] { emit customDeviceSupportLibraryRequested(m_libraryEdit->text()); });
-    // Only the user's own choices are remembered: activated and the item
-    // changes come from the user while the lists are not being refilled.
-    connect(m_mcuCombo, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
-        m_userPickedMcu = true;
-        m_userMcu = m_mcuCombo->itemText(index);
-    });
-    connect(m_companionList, &QListWidget::itemChanged, this, [this] {
-        m_userPickedCompanions = true;
-        m_userCompanions = checkedCompanionMpns();
-    });
+} // namespace newdesigndialog
 
-    m_libraryBrowseButton->setEnabled(m_librarySource != 0);
+KvNewDesignDialog::KvNewDesignDialog(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(tr("Create Design"));
+
+    auto *fileNameLabel = new QLabel(tr("File name:"), this);
+    m_fileNameEdit = newdesigndialog::makePathField(this, QStringLiteral("TEST_FILE_NAME"));
+    m_fileNameFrame = new KvErrorFrame(m_fileNameEdit, this);
     updateFileNameValidState();
-    updateLibraryValidState();
+
+    QPushButton *fileBrowseButton =
+        newdesigndialog::makeBrowseButton(this, QStringLiteral("TEST_FILE_BROWSE"));
+    connect(fileBrowseButton, &QPushButton::clicked, this, &KvNewDesignDialog::updateFileName);
+
+    auto *libraryLabel = new QLabel(tr("Library:"), this);
+    m_libraryEdit = newdesigndialog::makePathField(this, QStringLiteral("TEST_LIBRARY"));
+    m_libraryFrame = new KvErrorFrame(m_libraryEdit, this);
+    updateDeviceSupportLibraryValidState();
+
+    m_libraryBrowseButton =
+        newdesigndialog::makeBrowseButton(this, QStringLiteral("TEST_LIBRARY_BROWSE"));
+    connect(m_libraryBrowseButton, &QPushButton::clicked, this,
+            &KvNewDesignDialog::updateDeviceSupportLibrary);
+
+    auto *mcuLabel = new QLabel(tr("MCU device:"), this);
+    m_mcuBox = new KvComboBox(this);
+    m_mcuBox->setObjectName(QStringLiteral("TEST_MCU"));
+    m_mcuBox->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
+    m_mcuBox->setEditable(true);
+    // Typed text only picks an entry; it never becomes one.
+    m_mcuBox->setInsertPolicy(QComboBox::NoInsert);
+    connect(m_mcuBox, &QComboBox::currentTextChanged, this,
+            &KvNewDesignDialog::updateMcuMpnValidState);
+    connect(m_mcuBox, QOverload<int>::of(&QComboBox::activated), this,
+            &KvNewDesignDialog::setUserSetMcuMpnsTrue);
+    m_mcuFrame = new KvErrorFrame(m_mcuBox, this);
+    updateMcuMpnValidState();
+
+    // Part numbers are long: whatever part of one the user remembers finds it.
+    m_mcuCompleter = new QCompleter(m_mcuBox->model(), this);
+    m_mcuCompleter->setCaseSensitivity(Qt::CaseInsensitive);
+    m_mcuCompleter->setCompletionMode(QCompleter::PopupCompletion);
+    m_mcuCompleter->setFilterMode(Qt::MatchContains);
+    m_mcuBox->setCompleter(m_mcuCompleter);
+
+    m_companionFilter = new KvFilterBox(this);
+    m_companionFilter->setObjectName(QStringLiteral("TEST_COMPANION_FILTER"));
+    connect(m_companionFilter, &KvFilterBox::filterTextChanged, this,
+            &KvNewDesignDialog::updateCompanionFilter);
+
+    m_companionLabel = new QLabel(tr("Companion device(s):"), this);
+    m_companionList = new QListWidget(this);
+    m_companionList->setObjectName(QStringLiteral("TEST_COMPANIONS"));
+    auto *companions = new QVBoxLayout;
+    companions->setContentsMargins(0, 0, 0, 0);
+    companions->setSpacing(0);
+    companions->addWidget(m_companionFilter);
+    companions->addWidget(m_companionList);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(fileNameLabel, 0, 0);
+    grid->addWidget(m_fileNameFrame, 0, 1);
+    grid->addWidget(fileBrowseButton, 0, 2);
+    grid->addWidget(libraryLabel, 1, 0);
+    grid->addWidget(m_libraryFrame, 1, 1);
+    grid->addWidget(m_libraryBrowseButton, 1, 2);
+    grid->addWidget(mcuLabel, 2, 0);
+    grid->addWidget(m_mcuFrame, 2, 1);
+    grid->addWidget(m_companionLabel, 3, 0);
+    grid->addLayout(companions, 3, 1);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &KvNewDesignDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout;
+    layout->addLayout(grid);
+    layout->addWidget(buttons);
+    setLayout(layout);
+}
+
+QSize KvNewDesignDialog::sizeHint() const
+{
+    // Paths and part numbers are long: room for them from the start.
+    QSize hint = QDialog::sizeHint();
+    hint.setWidth(hint.width() * 2);
+    return hint;
 }
 
 QString KvNewDesignDialog::fileName() const { return m_fileNameEdit->text(); }
@@ -82,17 +166,30 @@ QString KvNewDesignDialog::deviceSupportLibraryFileName() const { return m_libra
 
 int KvNewDesignDialog::deviceSupportLibrarySource() const { return m_librarySource; }
 
-QString KvNewDesignDialog::mcuMpn() const { return m_mcuCombo->currentText(); }
+QString KvNewDesignDialog::mcuMpn() const { return m_mcuBox->currentText(); }
 
 QStringList KvNewDesignDialog::checkedCompanionMpns() const
 {
-    QStringList names;
+    QStringList mpns;
     for (int row = 0; row < m_companionList->count(); ++row) {
         const QListWidgetItem *item = m_companionList->item(row);
         if (item->checkState() == Qt::Checked)
-            names << item->text();
+            mpns << item->text();
     }
-    return names;
+    return mpns;
+}
+
+bool KvNewDesignDialog::isFileNameValid() const { return !m_fileNameEdit->text().isEmpty(); }
+
+bool KvNewDesignDialog::isDeviceSupportLibraryValid() const
+{
+    return !m_libraryEdit->text().isEmpty();
+}
+
+bool KvNewDesignDialog::isMcuMpnValid() const
+{
+    // Only an entry of the list names a device; any letter case will do.
+    return m_mcuBox->findData(m_mcuBox->currentText(), Qt::DisplayRole, Qt::MatchFixedString) >= 0;
 }
 
 void KvNewDesignDialog::setFileName(const QString &fileName)
@@ -110,56 +207,143 @@ void KvNewDesignDialog::setDeviceSupportLibraryFileName(const QString &path, int
         return;
     m_libraryEdit->setText(path);
     m_librarySource = source;
-    // A command-line override fixes the library for the whole session.
-    m_libraryBrowseButton->setEnabled(source != 0);
-    updateLibraryValidState();
+    // A library given on the command line holds for the whole session.
+    m_libraryBrowseButton->setEnabled(source != newdesigndialog::kCommandLineSource);
+    updateDeviceSupportLibraryValidState();
+    // Also when only the kind changed: the caller's lists depend on both.
     emit deviceSupportLibraryFileNameChanged(path);
 }
 
-void KvNewDesignDialog::setMpnLists(const KvNewDesignDataUpdate &update, const QString &mcu,
-                                    const QStringList &companions)
+void KvNewDesignDialog::setMpnLists(const KvNewDesignDataUpdate &update, const QString &mcuMpn,
+                                    const QStringList &companionMpns)
 {
-    {
-        const QSignalBlocker blockList(m_companionList);
-        const QSignalBlocker blockCombo(m_mcuCombo);
-        m_mcuCombo->clear();
-        m_mcuCombo->addItems(update.mcuNames);
-        const int index = m_mcuCombo->findText(m_userPickedMcu ? m_userMcu : mcu);
-        if (index >= 0)
-            m_mcuCombo->setCurrentIndex(index);
-
-        const QStringList &checked = m_userPickedCompanions ? m_userCompanions : companions;
-        m_companionList->clear();
-        for (const QString &name : update.companionNames) {
-            auto *item = new QListWidgetItem(name, m_companionList);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(checked.contains(name) ? Qt::Checked : Qt::Unchecked);
-        }
-    }
+    // Nothing done here is the user's choice.
+    disconnect(m_companionList, &QListWidget::itemChanged, this,
+               &KvNewDesignDialog::setUserSetCompanionMpnsTrue);
+    const QString mcu = m_userSetMcuMpn ? m_mcuBox->currentText() : mcuMpn;
+    const QStringList companions = m_userSetCompanionMpns ? checkedCompanionMpns() : companionMpns;
+    setMcuMpns(update.mcuNames);
+    selectMcuMpn(mcu);
+    setCompanionMpns(update.companionNames);
+    checkCompanionMpns(companions);
     setDeviceSupportLibraryFileName(update.libraryPath, update.librarySource);
+    connect(m_companionList, &QListWidget::itemChanged, this,
+            &KvNewDesignDialog::setUserSetCompanionMpnsTrue);
 }
 
 void KvNewDesignDialog::accept()
 {
-    if (!isValid())
+    if (!isFileNameValid()) {
+        QMessageBox::critical(this, QGuiApplication::applicationDisplayName(),
+                              tr("Enter a file name to continue."), QMessageBox::Ok);
         return;
+    }
+    if (!isMcuMpnValid()) {
+        QMessageBox::critical(this, QGuiApplication::applicationDisplayName(),
+                              tr("Enter an MCU part number from the drop-down to continue."),
+                              QMessageBox::Ok);
+        return;
+    }
+    // A part number typed in another letter case names its entry; the device
+    // catalogue knows the device only as listed, so the entry itself is what
+    // the dialog answers.
+    selectMcuMpn(m_mcuBox->currentText());
+    // The library is not checked here: the caller falls back to the default
+    // one when none was found.
     QDialog::accept();
 }
 
-void KvNewDesignDialog::updateFileNameValidState()
+void KvNewDesignDialog::updateFileName()
 {
-    showValidState(m_fileNameEdit, !m_fileNameEdit->text().trimmed().isEmpty());
+    QFileDialog dialog(this, tr("Create Design"), QDir::currentPath(), tr("Design files (*.orvo)"));
+    dialog.setDefaultSuffix(QStringLiteral(".orvo"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setLabelText(QFileDialog::Accept, tr("OK"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList selected = dialog.selectedFiles();
+    if (!selected.isEmpty())
+        setFileName(selected.first());
 }
 
-void KvNewDesignDialog::updateLibraryValidState()
+void KvNewDesignDialog::updateFileNameValidState() { m_fileNameFrame->setValid(isFileNameValid()); }
+
+void KvNewDesignDialog::updateDeviceSupportLibrary()
 {
-    showValidState(m_libraryEdit, !m_libraryEdit->text().isEmpty());
+    // The caller asks for the library and answers through
+    // setDeviceSupportLibraryFileName.
+    emit customDeviceSupportLibraryRequested(m_libraryEdit->text());
 }
 
-bool KvNewDesignDialog::isValid() const
+void KvNewDesignDialog::updateDeviceSupportLibraryValidState()
 {
-    return !m_fileNameEdit->text().trimmed().isEmpty() && !m_libraryEdit->text().isEmpty()
-        && !m_mcuCombo->currentText().isEmpty();
+    m_libraryFrame->setValid(isDeviceSupportLibraryValid());
+}
+
+void KvNewDesignDialog::updateMcuMpnValidState() { m_mcuFrame->setValid(isMcuMpnValid()); }
+
+void KvNewDesignDialog::updateCompanionFilter()
+{
+    // A checked companion stays in view whatever the filter, so the user
+    // always sees what will be part of the design.
+    for (int row = 0; row < m_companionList->count(); ++row) {
+        QListWidgetItem *item = m_companionList->item(row);
+        item->setHidden(!m_companionFilter->matches(item->text())
+                        && item->checkState() != Qt::Checked);
+    }
+}
+
+void KvNewDesignDialog::setUserSetMcuMpnsTrue() { m_userSetMcuMpn = true; }
+
+void KvNewDesignDialog::setUserSetCompanionMpnsTrue(QListWidgetItem *)
+{
+    m_userSetCompanionMpns = true;
+}
+
+void KvNewDesignDialog::setMcuMpns(const QStringList &mpns)
+{
+    m_mcuBox->clear();
+    m_mcuBox->addItems(mpns);
+    updateMcuMpnValidState();
+}
+
+void KvNewDesignDialog::selectMcuMpn(const QString &mpn)
+{
+    const int index = m_mcuBox->findText(mpn, Qt::MatchFixedString);
+    m_mcuBox->setCurrentIndex(index);
+    // With no entry selected the field is empty, also when it already had
+    // no selection and kept a typed text.
+    if (index < 0)
+        m_mcuBox->setEditText(QString());
+}
+
+void KvNewDesignDialog::setCompanionMpns(const QStringList &mpns)
+{
+    m_companionList->clear();
+    for (const QString &mpn : mpns) {
+        auto *item = new QListWidgetItem(mpn);
+        item->setData(Qt::CheckStateRole, Qt::Unchecked);
+        m_companionList->addItem(item);
+    }
+}
+
+void KvNewDesignDialog::checkCompanionMpns(const QStringList &mpns)
+{
+    QSet<QString> wanted;
+    for (const QString &mpn : mpns)
+        wanted.insert(mpn.toCaseFolded());
+    QVector<QListWidgetItem *> checked;
+    for (int row = 0; row < m_companionList->count(); ++row) {
+        QListWidgetItem *item = m_companionList->item(row);
+        const bool isWanted = wanted.contains(item->text().toCaseFolded());
+        item->setCheckState(isWanted ? Qt::Checked : Qt::Unchecked);
+        if (isWanted)
+            checked << item;
+    }
+    for (QListWidgetItem *item : checked)
+        m_companionList->scrollToItem(item, QAbstractItemView::EnsureVisible);
 }
 
 } // namespace config_toolkit

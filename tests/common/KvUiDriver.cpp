@@ -79,6 +79,17 @@ void KvUiDriver::poll()
     // The same window may open again (a menu run twice); once hidden it is
     // a new question.
     window->installEventFilter(this);
+    // Answered from a fresh event, not from inside this timer's slot: an
+    // answer may open the next window (a menu entry asking a question), and
+    // Qt fires no timer again while its slot still runs.
+    QTimer::singleShot(0, this, [this, target = QPointer<QWidget>(window)] {
+        if (target && target->isVisible())
+            answer(target);
+    });
+}
+
+void KvUiDriver::answer(QWidget *window)
+{
     if (auto *menu = qobject_cast<QMenu *>(window))
         handleMenu(menu);
     else if (auto *box = qobject_cast<QMessageBox *>(window))

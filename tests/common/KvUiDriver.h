@@ -71,6 +71,7 @@ private slots:
     void poll();
 
 private:
+    void answer(QWidget *window);
     void handleMenu(QMenu *menu);
     void handleBox(QMessageBox *box);
     void handleFile(QFileDialog *dialog);

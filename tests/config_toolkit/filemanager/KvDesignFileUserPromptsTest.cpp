@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -471,6 +472,22 @@ struct ScriptedLibrary
 
 QStringList checkedCompanions(KvNewDesignDialog *dialog) { return dialog->checkedCompanionMpns(); }
 
+// A path not created yet, with its folder's links resolved.
+QString canonicalNewFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.absoluteDir().canonicalPath() + QLatin1Char('/') + info.fileName();
+}
+
+// The user chooses the design file through the dialog's browse button; the
+// file dialog is answered with the path.
+void browseForDesign(KvNewDesignDialog *dialog, const QString &path)
+{
+    whenModal<QFileDialog>([path](QFileDialog *files) { typeAndAccept(files, path); });
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("TEST_FILE_BROWSE")),
+                      Qt::LeftButton);
+}
+
 void clickOk(QDialog *dialog)
 {
     auto *buttons = dialog->findChild<QDialogButtonBox *>();
@@ -539,21 +556,20 @@ TEST_F(KvPromptsTest, NewDesignPresetsWinOverRememberedPicks)
               (QStringList { "C1", "C2" }));
 }
 
-// A refresh after the first fill (the user edits the file name) uses the
-// remembered picks, and refilling, which changes the library text, does not
-// set off another refresh.
+// A refresh after the first fill (the user chooses another file name) uses
+// the remembered picks, and refilling, which changes the library text, does
+// not set off another refresh.
 TEST_F(KvPromptsTest, NewDesignRefreshUsesRememberedPicksOncePerChange)
 {
     setSetting(QStringLiteral("mpn"), QStringLiteral("M10"));
     setSetting(QStringLiteral("companion_mpns"), QStringList { "C3" });
     ScriptedLibrary library;
     library.changingLibrary = true;
-    whenModal<KvNewDesignDialog>([&library](KvNewDesignDialog *dialog) {
+    const QString chosen = m_work.filePath(QStringLiteral("e.orvo"));
+    whenModal<KvNewDesignDialog>([&library, &chosen](KvNewDesignDialog *dialog) {
         EXPECT_EQ(dialog->mcuMpn(), "M2");
         EXPECT_EQ(library.calls, 1);
-        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QTest::keyClick(edit, Qt::Key_End);
-        QTest::keyClicks(edit, QStringLiteral("x"));
+        browseForDesign(dialog, chosen);
         EXPECT_EQ(library.calls, 2);
         EXPECT_EQ(dialog->mcuMpn(), "M10");
         EXPECT_EQ(checkedCompanions(dialog), QStringList { "C3" });
@@ -565,7 +581,7 @@ TEST_F(KvPromptsTest, NewDesignRefreshUsesRememberedPicksOncePerChange)
         m_prompts.newDesignData(QStringLiteral("/designs/d.orvo"), QStringLiteral("M2"),
                                 QStringList { "C1" }, library.callback());
     EXPECT_EQ(library.calls, 2);
-    EXPECT_EQ(library.seenDesignPaths.last(), "/designs/d.orvox");
+    EXPECT_EQ(canonicalNewFile(library.seenDesignPaths.last()), canonicalNewFile(chosen));
     EXPECT_TRUE(library.waitCursorSeen);
     EXPECT_EQ(asNewDesign(answer).devices, (std::vector<QString> { "M10", "C3" }));
 }
@@ -574,16 +590,19 @@ TEST_F(KvPromptsTest, NewDesignRefreshUsesRememberedPicksOncePerChange)
 TEST_F(KvPromptsTest, NewDesignKeepsTheUsersPicksAcrossRefreshes)
 {
     ScriptedLibrary library;
-    whenModal<KvNewDesignDialog>([](KvNewDesignDialog *dialog) {
-        auto *combo = dialog->findChild<QComboBox *>(QStringLiteral("mcuCombo"));
+    const QString chosen = m_work.filePath(QStringLiteral("e.orvo"));
+    whenModal<KvNewDesignDialog>([&chosen](KvNewDesignDialog *dialog) {
+        auto *combo = dialog->findChild<QComboBox *>(QStringLiteral("TEST_MCU"));
+        // Nothing remembered: no MCU is selected at first.
+        EXPECT_EQ(combo->currentIndex(), -1);
         combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_Down); // M1 -> M2, as the user picks it
-        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("companionList"));
+        QTest::keyClick(combo, Qt::Key_Down); // M1
+        QTest::keyClick(combo, Qt::Key_Down); // M2, as the user picks it
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("TEST_COMPANIONS"));
         list->setFocus();
         list->setCurrentRow(1);
         QTest::keyClick(list, Qt::Key_Space); // checks C2
-        QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")),
-                         QStringLiteral("/designs/e.orvo"));
+        browseForDesign(dialog, chosen);
         EXPECT_EQ(dialog->mcuMpn(), "M2");
         EXPECT_EQ(checkedCompanions(dialog), QStringList { "C2" });
         clickOk(dialog);
@@ -592,14 +611,20 @@ TEST_F(KvPromptsTest, NewDesignKeepsTheUsersPicksAcrossRefreshes)
         m_prompts.newDesignData(QString(), std::nullopt, std::nullopt, library.callback());
     EXPECT_GT(library.calls, 1);
     EXPECT_EQ(asNewDesign(answer).devices, (std::vector<QString> { "M2", "C2" }));
-    EXPECT_EQ(asNewDesign(answer).filePath, "/designs/e.orvo");
+    EXPECT_EQ(canonicalNewFile(asNewDesign(answer).filePath), canonicalNewFile(chosen));
 }
 
 TEST_F(KvPromptsTest, NewDesignWithoutFileNameIsNotAccepted)
 {
     ScriptedLibrary library;
     whenModal<KvNewDesignDialog>([](KvNewDesignDialog *dialog) {
+        QString told;
+        whenModal<QMessageBox>([&told](QMessageBox *box) {
+            told = box->text();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
         clickOk(dialog);
+        EXPECT_EQ(told, "Enter a file name to continue.");
         EXPECT_TRUE(dialog->isVisible());
         keepScreenshot(dialog, QStringLiteral("new_design_invalid"));
         QTest::keyClick(dialog, Qt::Key_Escape);
@@ -624,7 +649,7 @@ TEST_F(KvPromptsTest, NewDesignCustomLibrary)
                     QTest::keyClick(files, Qt::Key_Escape);
             });
             QTest::mouseClick(
-                dialog->findChild<QPushButton *>(QStringLiteral("libraryBrowseButton")),
+                dialog->findChild<QPushButton *>(QStringLiteral("TEST_LIBRARY_BROWSE")),
                 Qt::LeftButton);
             if (choose) {
                 EXPECT_EQ(QFileInfo(dialog->deviceSupportLibraryFileName()).canonicalFilePath(),
@@ -640,8 +665,10 @@ TEST_F(KvPromptsTest, NewDesignCustomLibrary)
             }
             clickOk(dialog);
         });
-        const auto answer = m_prompts.newDesignData(QStringLiteral("/designs/d.orvo"), std::nullopt,
-                                                    std::nullopt, library.callback());
+        // An MCU of the list, so that OK closes the dialog.
+        const auto answer =
+            m_prompts.newDesignData(QStringLiteral("/designs/d.orvo"), QStringLiteral("M1"),
+                                    std::nullopt, library.callback());
         EXPECT_EQ(asNewDesign(answer).librarySource, choose ? 1 : 2);
         EXPECT_EQ(setting(QStringLiteral("hint")).isValid(), choose);
     }

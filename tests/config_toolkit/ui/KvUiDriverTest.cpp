@@ -55,6 +55,23 @@ TEST(KvUiDriverTest, choosesAMenuEntryByItsTextOrClosesTheMenu)
               QStringList({ QStringLiteral("First"), QStringLiteral("Second & more") }));
 }
 
+TEST(KvUiDriverTest, answersTheBoxThatAMenuEntryOpens)
+{
+    QMenu menu;
+    QAction *ask = menu.addAction(QStringLiteral("Ask"));
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+    QObject::connect(ask, &QAction::triggered, [&answer] {
+        answer = QMessageBox::question(nullptr, QStringLiteral("T"), QStringLiteral("Sure?"),
+                                       QMessageBox::Yes | QMessageBox::Cancel);
+    });
+    KvUiDriver driver;
+    driver.chooseMenu(QStringLiteral("Ask"));
+    driver.answerBox(QMessageBox::Yes);
+    EXPECT_EQ(menu.exec(QPoint(10, 10)), ask);
+    EXPECT_EQ(answer, QMessageBox::Yes);
+    EXPECT_EQ(driver.pending(), 0);
+}
+
 TEST(KvUiDriverTest, typesIntoFileDialogsOrCancelsThem)
 {
     QTemporaryDir dir;

@@ -20,7 +20,6 @@
 #include <QStackedLayout>
 #include <QTabBar>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -58,14 +57,6 @@ protected:
         tabs.resize(640, 560);
         tabs.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&tabs));
-        // The driver answers from its own timer, which Qt does not enter
-        // again while an answer is still running; the warning opens inside
-        // the driver's click on the menu entry. A second timer lets the
-        // driver look again from inside that click.
-        nestedPump.setInterval(10);
-        QObject::connect(&nestedPump, &QTimer::timeout, &driver,
-                         [this] { QMetaObject::invokeMethod(&driver, "poll"); });
-        nestedPump.start();
     }
 
     KvExprViewWidget *page(int tab) const
@@ -91,7 +82,6 @@ protected:
     QLabel *general;
     QLabel *scv;
     kvtest::KvUiDriver driver;
-    QTimer nestedPump;
 };
 
 TEST_F(KvTabWidgetTest, PagesShowTheCustomViewAndNameTheirParts)
