@@ -148,12 +148,19 @@ protected:
     }
 
     // A right click on the tab, as a user does it: through the window
-    // system, so that the platform turns it into a context-menu request.
+    // system, so that the platform turns the press into a context-menu
+    // request, and the button let go while the menu is open. (Released
+    // only after the menu, the button would still be down for the windows
+    // the menu opens, and their clicks would go to the tab bar.)
     void rightClickTab(int index)
     {
         QTabBar *bar = tabs()->tabBar();
         const QPoint inWindow = bar->mapTo(window.get(), bar->tabRect(index).center());
-        QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier, inWindow);
+        QWindow *handle = window->windowHandle();
+        QTimer::singleShot(0, handle, [handle, inWindow] {
+            QTest::mouseRelease(handle, Qt::RightButton, Qt::NoModifier, inWindow);
+        });
+        QTest::mousePress(handle, Qt::RightButton, Qt::NoModifier, inWindow);
     }
 
     // The value cell of the property shown with the text in the grid.
@@ -279,44 +286,20 @@ TEST_F(PalpixMainWindow, EditInParameterViewAndSave)
         kvtest::KvUiDriver driver;
         driver.chooseMenu(QStringLiteral("Show Parameter View"));
         driver.answerBox(QMessageBox::Yes);
-        // The warning opens inside the driver's own click on the menu entry,
-        // while its poll is still running and so cannot run again: a box
-        // still open after a while is answered here, with the Yes button's
-        // key (a click delivered inside the menu's click does not reach it).
-        QString lateTitle;
-        QStringList lateButtons;
-        int ticks = 0;
-        QTimer late;
-        late.setInterval(10);
-        QObject::connect(&late, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || ++ticks < 30)
-                return;
-            late.stop();
-            lateTitle = box->windowTitle();
-            for (QAbstractButton *button : box->buttons())
-                lateButtons << button->text().remove(QLatin1Char('&'));
-            QTest::keyClick(box, Qt::Key_Y);
-        });
-        late.start();
         rightClickTab(general);
         ASSERT_TRUE(QTest::qWaitFor([&] { return page->currentView() == 1; }, 5000));
-        ASSERT_GE(driver.seen().size(), 1);
+        EXPECT_EQ(driver.pending(), 0);
+        ASSERT_EQ(driver.seen().size(), 2);
         EXPECT_EQ(driver.seen()[0].kind, QStringLiteral("menu"));
         EXPECT_EQ(driver.seen()[0].entries, QStringList { QStringLiteral("Show Parameter View") });
-        // One warning, answered by the driver or, failing that, here.
-        if (driver.seen().size() == 2) {
-            EXPECT_EQ(driver.seen()[1].kind, QStringLiteral("box"));
-            lateTitle = driver.seen()[1].title;
-            lateButtons = driver.seen()[1].entries;
-            EXPECT_EQ(driver.pending(), 0);
-        } else {
-            EXPECT_EQ(driver.seen().size(), 1);
-            EXPECT_EQ(driver.pending(), 1);
-        }
-        EXPECT_EQ(lateTitle, displayName);
-        lateButtons.sort();
-        EXPECT_EQ(lateButtons, (QStringList { QStringLiteral("Cancel"), QStringLiteral("Yes") }));
+        // The one warning, before the page switches (it is asked once per
+        // process: no other test of this program switches a page).
+        EXPECT_EQ(driver.seen()[1].kind, QStringLiteral("box"));
+        EXPECT_EQ(driver.seen()[1].title, displayName);
+        EXPECT_EQ(driver.seen()[1].icon, int(QMessageBox::Warning));
+        QStringList buttons = driver.seen()[1].entries;
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList { QStringLiteral("Cancel"), QStringLiteral("Yes") }));
     }
 
     auto *grid = page->findChild<KvPropertyGrid *>(QStringLiteral("GeneralProperties-ExprView"));
