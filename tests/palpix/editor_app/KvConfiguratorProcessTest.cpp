@@ -168,7 +168,11 @@ TEST_P(ConfiguratorRefusal, LeavesFilesAsTheyWere)
 
     const kvtest::CliRun r =
         runEditor({ QStringLiteral("--config"), config, QStringLiteral("--generate") });
-    EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+    // A build script has nobody to answer a message box: a run that waits
+    // for one is killed after a minute (exit code -1).
+    EXPECT_EQ(r.exitCode, c.exitCode)
+        << (r.exitCode == -1 ? "the program did not end: is a message box waiting?\n" : "")
+        << r.err.toStdString();
 
     EXPECT_EQ(kvtest::readAll(path(config)), configBytes);
     EXPECT_EQ(kvtest::readAll(path(QStringLiteral("work/GeneratedSource/kvcfg_palpix.h"))), header);
