@@ -13,6 +13,8 @@
 
 #include "config_toolkit/KvTestFileManager.h"
 
+#include "common/KvTestSettings.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -37,13 +39,7 @@ using orvo::config_toolkit::KvNotice;
 // window asks for it. Organisation and display name are the test's own.
 inline void useTemporarySettings()
 {
-    static QTemporaryDir folder;
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+    kvtest::useRunSettingsFolder();
     QCoreApplication::setOrganizationName(QStringLiteral("KvEditorTests"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Kv Editor Test"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3"));

@@ -15,6 +15,7 @@
 #include "KvScriptedPrompts.h"
 
 #include "common/KvCopyDirectory.h"
+#include "common/KvTestSettings.h"
 #include "common/KvTestUtil.h"
 
 #include "config_toolkit/devicedb/KvDeviceSupportLibraryFinderChain.h"
@@ -156,8 +157,7 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         ASSERT_TRUE(settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        kvtest::pointSettingsAt(settingsDir.path());
         QCoreApplication::setOrganizationName(QStringLiteral("KvDesignFileManagerTests"));
         root = QDir(tmp.path());
         makeLibrary(root.filePath(QStringLiteral("lib")));

@@ -4,6 +4,7 @@
 #include "config_toolkit/ui/KvNoticeSetView.h"
 
 #include "common/KvTestArtifacts.h"
+#include "common/KvTestSettings.h"
 #include "common/KvUiDriver.h"
 #include "config_toolkit/KvNotice.h"
 
@@ -72,27 +73,6 @@ KvNotice notice(const KvNoticeType &type, const QString &message, const QString 
                     std::move(fixups));
 }
 
-// The editor's settings go to a folder of the test's own while it runs.
-class TemporarySettings
-{
-public:
-    TemporarySettings()
-    {
-        for (const auto format : { QSettings::NativeFormat, QSettings::IniFormat })
-            QSettings::setPath(format, QSettings::UserScope, m_dir.path());
-    }
-    ~TemporarySettings()
-    {
-        const QString standard =
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-        for (const auto format : { QSettings::NativeFormat, QSettings::IniFormat })
-            QSettings::setPath(format, QSettings::UserScope, standard);
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
-
 class NoticeListView : public ::testing::Test
 {
 protected:
@@ -149,7 +129,7 @@ protected:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     }
 
-    TemporarySettings temporarySettings;
+    kvtest::KvScopedSettingsFolder temporarySettings;
     std::unique_ptr<KvNoticeSetView> view;
     QTreeWidget *tree = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "../../filemanager/KvModifierSdk.h"
 
 #include "common/KvCopyDirectory.h"
+#include "common/KvTestSettings.h"
 #include "common/KvTestUtil.h"
 #include "common/KvUiDriver.h"
 
@@ -56,13 +57,7 @@ inline const QString &displayName()
 // names are set once, before the first window asks for it.
 inline void useTemporarySettings()
 {
-    static QTemporaryDir folder;
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+    kvtest::useRunSettingsFolder();
     QCoreApplication::setOrganizationName(QStringLiteral("KvDesignWindowTests"));
     QGuiApplication::setApplicationDisplayName(displayName());
 }
