@@ -1,6 +1,7 @@
 // The sensing editor's window in process, offscreen: opened on a fixture as
 // the program opens it, driven by real clicks and keys.
 #include "common/KvTestArtifacts.h"
+#include "common/KvTestSettings.h"
 #include "common/KvTestUtil.h"
 #include "common/KvUiDriver.h"
 
@@ -28,7 +29,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,9 +90,8 @@ protected:
         previousDisplayName = QGuiApplication::applicationDisplayName();
         QGuiApplication::setApplicationDisplayName(displayName);
         orvo::config_toolkit::initApplicationInfo(displayName, 2, 0, 0, 1483);
-        // Settings go to a folder of the test.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root + "/settings");
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, root + "/settings");
+        // The window's settings stay out of the user's.
+        kvtest::useRunSettingsFolder();
         previousDir = QDir::currentPath();
     }
 
