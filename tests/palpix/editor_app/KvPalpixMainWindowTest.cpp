@@ -18,8 +18,6 @@
 #include "palpix/widgets/KvPropertyGrid.h"
 #include "palpix/widgets/KvTabWidget.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDir>
