@@ -4,6 +4,9 @@
 DEB_PACKAGES := cmake make g++ pkg-config qtbase5-dev libqt5xmlpatterns5-dev \
 	libboost-dev thrift-compiler libthrift-dev flex bison zlib1g-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev poppler-utils gcc lld
+# Fonts, so that the editor's windows draw their texts on the offscreen
+# platform (the screenshots its tests keep).
+DEB_PACKAGES += fonts-dejavu-core
 
 # The fuzz targets also need clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-14-dev

@@ -1,0 +1,53 @@
+#include "config_toolkit/KvApplicationInfo.h"
+#include "config_toolkit/KvCommandLine.h"
+#include "config_toolkit/ui/KvApplication.h"
+#include "config_toolkit/ui/KvDialogUserPrompt.h"
+#include "palpix/KvConfigManager.h"
+#include "palpix/editor/KvPalpixMainWindow.h"
+#include "palpix/model/KvConfiguration.h"
+
+#include <QDir>
+
+using namespace orvo;
+
+int main(int argc, char **argv)
+{
+    palpix::initPalpixResources();
+    config_toolkit::KvApplication app(argc, argv);
+    // The same display name and version as the command-line program: both
+    // name the tool in the configurations and generated files they write,
+    // which must not differ by the program that wrote them.
+    const QString displayName = QStringLiteral("PalPix Configurator");
+    QGuiApplication::setApplicationDisplayName(displayName);
+    config_toolkit::initApplicationInfo(displayName, 2, 0, 0, 1483);
+
+    // Questions of the file manager and argument errors go to message boxes.
+    config_toolkit::KvDialogUserPrompt prompt;
+
+    config_toolkit::KvCommandLine commandLine(
+        QCoreApplication::translate("main",
+                                    "Edits PalPix Configurator configurations and generates "
+                                    "their output files."),
+        false, QDir::current());
+    commandLine.setUserPrompt(&prompt);
+    commandLine.addHelpOption();
+    commandLine.addVersionOption();
+    commandLine.addConfigOption();
+    commandLine.addOutputDirOption();
+    commandLine.addGenerateOption();
+    commandLine.addPositionalArgument(
+        QCoreApplication::translate("main", "file"),
+        QCoreApplication::translate("main", "The configuration file to open."),
+        QCoreApplication::translate("main", "[file]"));
+    commandLine.setExpectedPositionalCount(1);
+    commandLine.process(app, true);
+
+    palpix::KvConfiguration configuration(2, 0);
+    palpix::KvConfigManager manager(&configuration);
+    manager.setUserPrompt(&prompt);
+
+    palpix::KvPalpixMainWindow window(&configuration);
+    window.setUp(&manager);
+    window.startUp(&app, &commandLine, false);
+    return app.exec();
+}
