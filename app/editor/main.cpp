@@ -1,3 +1,4 @@
+#include "config_toolkit/IKvUserPrompt.h"
 #include "config_toolkit/KvApplicationInfo.h"
 #include "config_toolkit/KvCommandLine.h"
 #include "config_toolkit/ui/KvApplication.h"
@@ -21,15 +22,18 @@ int main(int argc, char **argv)
     QGuiApplication::setApplicationDisplayName(displayName);
     config_toolkit::initApplicationInfo(displayName, 2, 0, 0, 1483);
 
-    // Questions of the file manager and argument errors go to message boxes.
-    config_toolkit::KvDialogUserPrompt prompt;
+    // Questions of the file manager and argument errors go to message boxes,
+    // except the manager's when generating: that run serves build scripts,
+    // which no one watches, so they go to the console, as in the
+    // command-line program, and nothing waits for a click. (An argument
+    // error drops the generate flag, so such a run opens the window.)
+    config_toolkit::KvDialogUserPrompt dialogPrompt;
 
     config_toolkit::KvCommandLine commandLine(
         QCoreApplication::translate("main",
                                     "Edits PalPix Configurator configurations and generates "
                                     "their output files."),
         false, QDir::current());
-    commandLine.setUserPrompt(&prompt);
     commandLine.addHelpOption();
     commandLine.addVersionOption();
     commandLine.addConfigOption();
@@ -40,7 +44,11 @@ int main(int argc, char **argv)
         QCoreApplication::translate("main", "The configuration file to open."),
         QCoreApplication::translate("main", "[file]"));
     commandLine.setExpectedPositionalCount(1);
+    commandLine.setUserPrompt(&dialogPrompt);
     commandLine.process(app, true);
+    config_toolkit::IKvUserPrompt &prompt = commandLine.isSet(commandLine.generateOptionName)
+        ? config_toolkit::consoleUserPrompt()
+        : static_cast<config_toolkit::IKvUserPrompt &>(dialogPrompt);
 
     palpix::KvConfiguration configuration(2, 0);
     palpix::KvConfigManager manager(&configuration);

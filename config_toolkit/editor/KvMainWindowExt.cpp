@@ -1,5 +1,6 @@
 #include "KvMainWindowExt.h"
 
+#include "config_toolkit/KvApplicationInfo.h"
 #include "config_toolkit/KvCommandLine.h"
 #include "config_toolkit/KvConfigFileManager.h"
 #include "config_toolkit/KvConfigurationBase.h"
@@ -49,6 +50,18 @@ struct KvWindowsMessageHead
 constexpr unsigned int windowsDpiChangedMessage = 0x02E0;
 
 QString boxTitle() { return QGuiApplication::applicationDisplayName(); }
+
+// A failure that ends the run. Generate mode serves build scripts, which no
+// one watches: a message box there would wait for a click that never comes,
+// so the message goes to the log and the exit code tells the script.
+void reportCritical(QWidget *window, bool generating, const QString &text)
+{
+    if (generating) {
+        printMessage(text);
+        return;
+    }
+    QMessageBox::critical(window, boxTitle(), text, QMessageBox::Ok);
+}
 
 } // namespace
 
@@ -215,13 +228,12 @@ void KvMainWindowExt::processCommandLine(KvCommandLine *commandLine)
         actionSaveAs->setEnabled(false);
         const QString path = commandLine->optionPath(commandLine->configOptionName);
         if (isCHeaderFile(path)) {
-            QMessageBox::critical(
-                this, boxTitle(),
+            reportCritical(
+                this, fileManager->commandLineMode(),
                 tr("Failed to load the configuration. Update the OrvoSuite to the latest "
                    "version or check the --config parameter. The expected file extension "
                    "is %1, but C header file is passed.")
-                    .arg(fileManager->fileExtension()),
-                QMessageBox::Ok);
+                    .arg(fileManager->fileExtension()));
             m_commandLineFailed = true;
             QCoreApplication::exit(1);
             return;
@@ -268,10 +280,9 @@ void KvMainWindowExt::generateAndQuit()
             failed = true;
         }
     } else {
-        QMessageBox::critical(this, boxTitle(),
-                              tr("Error: configuration file path is not set. Use the --config "
-                                 "argument to set the configuration file."),
-                              QMessageBox::Ok);
+        reportCritical(this, fileManager->commandLineMode(),
+                       tr("Error: configuration file path is not set. Use the --config "
+                          "argument to set the configuration file."));
         failed = true;
     }
     QCoreApplication::exit(failed ? 1 : 0);

@@ -128,31 +128,34 @@ TEST_F(KvMainWindowGenerateTest, FailedSaveExitsWithOne)
     EXPECT_TRUE(driver.seen().isEmpty());
 }
 
-TEST_F(KvMainWindowGenerateTest, WithoutConfigOptionTheMissingPathIsReportedWithOne)
+// Generate mode serves build scripts: its failures go to the log, never to a
+// message box that would wait for a click.
+TEST_F(KvMainWindowGenerateTest, WithoutConfigOptionTheMissingPathIsLoggedWithOne)
 {
-    driver.answerBox(QMessageBox::Ok);
     EXPECT_EQ(generate({}), 1);
-    ASSERT_EQ(driver.seen().size(), 1);
-    EXPECT_EQ(driver.seen().first().icon, int(QMessageBox::Critical));
-    EXPECT_EQ(driver.seen().first().text,
-              QStringLiteral("Error: configuration file path is not set. Use the --config argument "
-                             "to set the configuration file."));
+    EXPECT_TRUE(driver.seen().isEmpty());
+    EXPECT_TRUE(LogCapture::lines()
+                    .join(QLatin1Char('\n'))
+                    .contains(QStringLiteral(
+                        "Error: configuration file path is not set. Use the --config argument "
+                        "to set the configuration file.")))
+        << LogCapture::lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(entries().isEmpty());
 }
 
 // The header refusal's exit code stands, though generation follows it.
-TEST_F(KvMainWindowGenerateTest, CHeaderExitsWithOne)
+TEST_F(KvMainWindowGenerateTest, CHeaderIsLoggedAndExitsWithOne)
 {
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("GeneratedSource"))));
     const QString header = path(QStringLiteral("GeneratedSource/gen.h"));
     ASSERT_TRUE(kvtest::writeAll(header, "START\n<Configuration/>\nEND\n"));
-    driver.answerBox(QMessageBox::Ok);
     EXPECT_EQ(generate({ QStringLiteral("--config"), header }), 1);
-    // The missing-path box that follows cannot run once the application is
-    // asked to exit: its loop returns at once.
-    ASSERT_FALSE(driver.seen().isEmpty());
-    EXPECT_TRUE(driver.seen().at(0).text.endsWith(
-        QStringLiteral("The expected file extension is .cfg, but C header file is passed.")));
+    EXPECT_TRUE(driver.seen().isEmpty());
+    EXPECT_TRUE(LogCapture::lines()
+                    .join(QLatin1Char('\n'))
+                    .contains(QStringLiteral(
+                        "The expected file extension is .cfg, but C header file is passed.")))
+        << LogCapture::lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(kvtest::readAll(header), QByteArray("START\n<Configuration/>\nEND\n"));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("gen.cfg"))));
 }

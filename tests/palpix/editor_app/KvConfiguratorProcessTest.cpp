@@ -193,6 +193,24 @@ INSTANTIATE_TEST_SUITE_P(
                                     "configs/honest/doctype-in-header.h", 1 }),
     [](const ::testing::TestParamInfo<RefusedCase> &info) { return std::string(info.param.name); });
 
+// A configuration of a newer format asks whether to go on. Generate mode
+// answers on the console, as the command-line program does (a warning, then
+// on), and nothing waits for a click.
+TEST_F(ConfiguratorProcess, GenerateAnswersTheNewerFormatQuestionOnTheConsole)
+{
+    QByteArray configuration = fixture(QStringLiteral("palpix_configurator/sensing.kvpalpix"));
+    configuration.replace("app=\"Palpix\" major=\"2\"", "app=\"Palpix\" major=\"3\"");
+    write(QStringLiteral("work/sensing.kvpalpix"), configuration);
+    const kvtest::CliRun r =
+        runEditor({ QStringLiteral("--config"), QStringLiteral("work/sensing.kvpalpix"),
+                    QStringLiteral("--generate") });
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(
+        r.err.contains(QStringLiteral("expect configuration version 2 or less but 3 is loaded")))
+        << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("work/GeneratedSource/kvcfg_palpix.h"))));
+}
+
 // A configuration that does not exist (and no generated header to take it
 // from) is skipped, not an error: a build may generate before anybody saved
 // one.
