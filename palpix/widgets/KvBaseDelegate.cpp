@@ -23,6 +23,15 @@ void KvBaseDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     painter->restore();
 }
 
+void commitAndCloseEditor(QAbstractItemDelegate *delegate, QObject *sender)
+{
+    auto *editor = qobject_cast<QWidget *>(sender);
+    if (!editor)
+        return;
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 } // namespace common
 } // namespace palpix
 } // namespace orvo

@@ -19,6 +19,11 @@ public:
                const QModelIndex &index) const override;
 };
 
+// Hands the combo-box editor that sent a change to the view at once: the
+// delegate commits its data and closes it. Nothing when the sender is no
+// widget.
+void commitAndCloseEditor(QAbstractItemDelegate *delegate, QObject *sender);
+
 } // namespace common
 } // namespace palpix
 } // namespace orvo

@@ -1,5 +1,7 @@
 #include "KvEnumDelegate.h"
 
+#include "KvBaseDelegate.h"
+
 #include "palpix/common/KvEnumItem.h"
 
 #include <QComboBox>
@@ -43,14 +45,7 @@ void KvEnumDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     model->setData(index, combo->currentData(Qt::UserRole), Qt::EditRole);
 }
 
-void KvEnumDelegate::commitAndClose()
-{
-    auto *editor = qobject_cast<QWidget *>(sender());
-    if (!editor)
-        return;
-    emit commitData(editor);
-    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-}
+void KvEnumDelegate::commitAndClose() { commitAndCloseEditor(this, sender()); }
 
 } // namespace common
 } // namespace palpix

@@ -1,5 +1,7 @@
 #include "KvPropertyDelegate.h"
 
+#include "KvBaseDelegate.h"
+
 #include "KvPropertyModel.h"
 #include "palpix/common/KvProperty.h"
 
@@ -92,14 +94,7 @@ void KvPropertyDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
     emit model->dataChanged(QModelIndex(), QModelIndex(), {});
 }
 
-void KvPropertyDelegate::commitAndClose()
-{
-    auto *editor = qobject_cast<QWidget *>(sender());
-    if (!editor)
-        return;
-    emit commitData(editor);
-    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-}
+void KvPropertyDelegate::commitAndClose() { commitAndCloseEditor(this, sender()); }
 
 } // namespace common
 } // namespace palpix
