@@ -224,8 +224,9 @@ KvDesignFileUserPrompts::newDesignData(const QString &path, std::optional<QStrin
             const WaitCursor wait;
             const KvNewDesignDataUpdate update =
                 libraryCallback(dialog.fileName(), dialog.deviceSupportLibraryFileName());
-            // The presets apply to the first fill only; the dialog keeps what
-            // the user picked since.
+            // A refill offers the remembered choices (the presets of the first
+            // fill are spent); what the user picked since in the dialog wins
+            // over them where the new lists still hold it.
             dialog.setMpnLists(update, settings->value(QStringLiteral("mpn")).toString(),
                                settings->value(QStringLiteral("companion_mpns")).toStringList());
         }
