@@ -72,17 +72,6 @@ public:
     std::vector<wire::KvParam> params;
     int changes = 0;
 
-    void getAvailableTemplates(std::vector<wire::KvPersonalityTemplate> &r,
-                               const std::string &location, const std::string &deviceId) override
-    {
-        if (location == "blk[0]") {
-            wire::KvPersonalityTemplate offered;
-            offered.id = "fz_vox30scv";
-            r = { offered };
-            return;
-        }
-        KvProxyBackend::getAvailableTemplates(r, location, deviceId);
-    }
     void getPersonality(wire::KvPersonalityResult &r, const std::string &location,
                         const std::string &deviceId) override
     {
@@ -102,19 +91,7 @@ public:
             return;
         }
         ++changes;
-        bool found = false;
-        for (wire::KvParam &param : params) {
-            if (param.id == paramId) {
-                param.value = value;
-                found = true;
-            }
-        }
-        if (!found) {
-            wire::KvParam added;
-            added.id = paramId;
-            added.value = value;
-            params.push_back(added);
-        }
+        kvtest::storeParamValue(params, paramId, value);
         r.success = true;
     }
 
@@ -153,6 +130,9 @@ protected:
         auto server =
             std::make_unique<kvtest::KvInnerServer<SensingKeeper>>(std::move(made.value()));
         keeper = &server->inner;
+        wire::KvPersonalityTemplate offered;
+        offered.id = "fz_vox30scv";
+        keeper->serveTemplates("blk[0]", { offered });
         return std::unique_ptr<IKvBackendServer>(std::move(server));
     }
     KvResultOrError<QString> toolsDirectory() override { return root + QStringLiteral("/tools"); }

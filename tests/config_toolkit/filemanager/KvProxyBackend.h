@@ -23,11 +23,30 @@
 
 namespace kvtest {
 
+// Sets the value of every parameter of that id in a kept personality's list;
+// a list without one gains the parameter at its end.
+inline void storeParamValue(std::vector<orvo::config::ipc::KvParam> &params, const std::string &id,
+                            const std::string &value)
+{
+    bool found = false;
+    for (orvo::config::ipc::KvParam &param : params) {
+        if (param.id == id) {
+            param.value = value;
+            found = true;
+        }
+    }
+    if (!found) {
+        orvo::config::ipc::KvParam added;
+        added.id = id;
+        added.value = value;
+        params.push_back(added);
+    }
+}
+
 class KvProxyBackend : public orvo::config::ipc::ConfiguratorBackendIf
 {
 public:
-
-    explicit KvProxyBackend(orvo::config::ipc::ConfiguratorBackendIf *target) : target(target) {}
+    explicit KvProxyBackend(orvo::config::ipc::ConfiguratorBackendIf *target) : target(target) { }
 
     // --- Test controls ---------------------------------------------------------
     int calls(const std::string &operation) const
@@ -219,7 +238,8 @@ public:
     {
         enter("updatePersonality");
         lastUpdate = { location, ignored, lockReason, templateId, paramValues };
-        target->updatePersonality(r, location, ignored, lockReason, templateId, paramValues, deviceId);
+        target->updatePersonality(r, location, ignored, lockReason, templateId, paramValues,
+                                  deviceId);
     }
     void removePersonality(orvo::config::ipc::KvErr &r, const std::string &location,
                            const std::string &deviceId) override
@@ -380,8 +400,7 @@ class KvProxyServer : public orvo::config_toolkit::IKvBackendServer
 public:
     explicit KvProxyServer(std::unique_ptr<orvo::config_toolkit::IKvBackendServer> real)
         : real(std::move(real)), proxyBackend(this->real->backend())
-    {
-    }
+    { }
 
     orvo::config::ipc::ConfiguratorBackendIf *backend() override { return &proxyBackend; }
     QString deviceSupportLibraryPath() override { return real->deviceSupportLibraryPath(); }

@@ -90,19 +90,7 @@ public:
         changes.emplace_back(paramId, value);
         if (writes)
             ++*writes;
-        bool found = false;
-        for (wire::KvParam &param : params) {
-            if (param.id == paramId) {
-                param.value = value;
-                found = true;
-            }
-        }
-        if (!found) {
-            wire::KvParam added;
-            added.id = paramId;
-            added.value = value;
-            params.push_back(added);
-        }
+        kvtest::storeParamValue(params, paramId, value);
         r.success = true;
     }
 
