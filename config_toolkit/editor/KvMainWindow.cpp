@@ -1,7 +1,7 @@
 #include "KvMainWindow.h"
 
 #include "config_toolkit/KvCommandLine.h"
-#include "config_toolkit/KvResources.h"
+#include "config_toolkit/ui/KvUiHelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHash>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -54,36 +53,7 @@ QRect savedFrameGeometry(const QByteArray &geometry)
     return frame;
 }
 
-QHash<QString, QIcon> &sharedIcons()
-{
-    static QHash<QString, QIcon> icons;
-    return icons;
-}
-
 } // namespace
-
-QIcon sharedThemeIcon(const QString &themeName, const QIcon &fallback)
-{
-    QHash<QString, QIcon> &icons = sharedIcons();
-    const auto found = icons.constFind(themeName);
-    if (found != icons.constEnd())
-        return *found;
-    const QIcon icon = QIcon::fromTheme(themeName, fallback);
-    icons.insert(themeName, icon);
-    return icon;
-}
-
-QIcon sharedThemeIcon(const QString &themeName, const QString &fallbackResource)
-{
-    const QHash<QString, QIcon> &icons = sharedIcons();
-    const auto found = icons.constFind(themeName);
-    if (found != icons.constEnd())
-        return *found;
-    // The fallback images are embedded in the toolkit's resources.
-    initToolkitResources();
-    return sharedThemeIcon(themeName,
-                           fallbackResource.isEmpty() ? QIcon() : QIcon(fallbackResource));
-}
 
 static QAction *createFileAction(const char *text, const char *shortcut, const QIcon &icon,
                                  const char *statusTip, QObject *parent)

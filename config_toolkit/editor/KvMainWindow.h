@@ -77,13 +77,6 @@ private:
     QAction *m_helpMenuSeparator = nullptr;
 };
 
-// An icon of the desktop theme with an embedded image as fallback (none when
-// the path is empty), built once per process after the toolkit's resources
-// are registered, then shared.
-QIcon sharedThemeIcon(const QString &themeName, const QString &fallbackResource);
-// The same with a fallback icon, taken the first time the name is asked for.
-QIcon sharedThemeIcon(const QString &themeName, const QIcon &fallback);
-
 // The standard File actions, parented to the given object and connected to
 // nothing; the caller connects triggered.
 QAction *createNewAction(QObject *parent);

@@ -1,6 +1,6 @@
 #include "KvFilterBox.h"
 
-#include "config_toolkit/KvResources.h"
+#include "config_toolkit/ui/KvUiHelpers.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -12,15 +12,8 @@ namespace config_toolkit {
 
 namespace filterbox {
 
-// One icon for every filter box, made once the embedded images are there.
-const QIcon &clearIcon()
-{
-    static const QIcon icon = [] {
-        initToolkitResources();
-        return QIcon(QStringLiteral(":/images/clear"));
-    }();
-    return icon;
-}
+// One icon for every filter box.
+QIcon clearIcon() { return sharedThemeIcon(QString(), QStringLiteral(":/images/clear")); }
 
 } // namespace filterbox
 

@@ -4,7 +4,7 @@
 #include "KvErrorFrame.h"
 #include "KvFilterBox.h"
 
-#include "config_toolkit/KvResources.h"
+#include "config_toolkit/ui/KvUiHelpers.h"
 
 #include <QCompleter>
 #include <QDialogButtonBox>
@@ -32,15 +32,8 @@ namespace newdesigndialog {
 // in the dialog may replace it.
 constexpr int kCommandLineSource = 0;
 
-// One icon for every browse button, made once the embedded images are there.
-const QIcon &ellipsisIcon()
-{
-    static const QIcon icon = [] {
-        initToolkitResources();
-        return QIcon(QStringLiteral(":/images/ellipsis"));
-    }();
-    return icon;
-}
+// One icon for every browse button.
+QIcon ellipsisIcon() { return sharedThemeIcon(QString(), QStringLiteral(":/images/ellipsis")); }
 
 // A field the user fills only through its browse button: read-only, and
 // greyed like a disabled field while it stays enabled, so its text can still

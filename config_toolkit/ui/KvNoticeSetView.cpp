@@ -3,8 +3,6 @@
 #include "KvCustomSortTreeWidgetItem.h"
 #include "KvUiHelpers.h"
 
-#include "config_toolkit/KvResources.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,15 +29,8 @@ namespace {
 
 const char *const noticeSetViewGroup = "KvNoticeSetView";
 
-// One icon for every fix-up, made once the toolkit's images are registered.
-const QIcon &noticeFixIcon()
-{
-    static const QIcon icon = [] {
-        initToolkitResources();
-        return QIcon(QStringLiteral(":/images/fix"));
-    }();
-    return icon;
-}
+// One icon for every fix-up.
+QIcon noticeFixIcon() { return sharedThemeIcon(QString(), QStringLiteral(":/images/fix")); }
 
 const KvNotice &noticeAt(const std::vector<KvNotice> &notices, int index)
 {

@@ -58,6 +58,39 @@ QIcon noticeTypeIcon(const KvNoticeType &type)
     return icon;
 }
 
+static QHash<QString, QIcon> &sharedIcons()
+{
+    static QHash<QString, QIcon> icons;
+    return icons;
+}
+
+QIcon sharedThemeIcon(const QString &themeName, const QIcon &fallback)
+{
+    QHash<QString, QIcon> &icons = sharedIcons();
+    const auto found = icons.constFind(themeName);
+    if (found != icons.constEnd())
+        return *found;
+    const QIcon icon = QIcon::fromTheme(themeName, fallback);
+    icons.insert(themeName, icon);
+    return icon;
+}
+
+QIcon sharedThemeIcon(const QString &themeName, const QString &fallbackResource)
+{
+    // Image paths begin with ":/", so they never meet a theme name.
+    const QString key = themeName.isEmpty() ? fallbackResource : themeName;
+    QHash<QString, QIcon> &icons = sharedIcons();
+    const auto found = icons.constFind(key);
+    if (found != icons.constEnd())
+        return *found;
+    // The fallback images are embedded in the toolkit's resources.
+    initToolkitResources();
+    const QIcon fallback = fallbackResource.isEmpty() ? QIcon() : QIcon(fallbackResource);
+    const QIcon icon = themeName.isEmpty() ? fallback : QIcon::fromTheme(themeName, fallback);
+    icons.insert(key, icon);
+    return icon;
+}
+
 QIcon makeFadedIcon(const QIcon &icon, const QSize &size)
 {
     const QPixmap source = icon.pixmap(size, QIcon::Normal, QIcon::Off);

@@ -25,6 +25,14 @@ void drawTextLines(QPainter &painter, int y, int fontSize, const QStringList &li
 // opacity, 16 by 16.
 QIcon noticeTypeIcon(const KvNoticeType &type);
 
+// An icon of the desktop theme with an embedded image as fallback (none when
+// the path is empty; the image itself when the theme name is empty), built
+// once per process after the toolkit's resources are registered, then shared
+// under its theme name (or, without one, its image).
+QIcon sharedThemeIcon(const QString &themeName, const QString &fallbackResource);
+// The same with a fallback icon, taken the first time the name is asked for.
+QIcon sharedThemeIcon(const QString &themeName, const QIcon &fallback);
+
 // The icon's pixmap at the size, drawn at half opacity, as an icon whose one
 // pixmap serves every mode and state.
 QIcon makeFadedIcon(const QIcon &icon, const QSize &size);

@@ -1,6 +1,6 @@
 #include "KvPropertyModel.h"
 
-#include "config_toolkit/KvResources.h"
+#include "config_toolkit/ui/KvUiHelpers.h"
 #include "palpix/common/KvProperties.h"
 #include "palpix/common/KvProperty.h"
 #include "palpix/common/KvPropertyGroup.h"
@@ -21,34 +21,21 @@ namespace common {
 
 namespace {
 
-// The three images of the grid, each made once per process after the
-// toolkit's embedded images are registered, and shared by every model.
-const QIcon &lockIcon()
+// The three images of the grid, shared by every model.
+QIcon lockIcon()
 {
-    static const QIcon icon = [] {
-        config_toolkit::initToolkitResources();
-        return QIcon(QStringLiteral(":/images/lock"));
-    }();
-    return icon;
+    return config_toolkit::sharedThemeIcon(QString(), QStringLiteral(":/images/lock"));
 }
 
-const QIcon &helpIcon()
+QIcon helpIcon()
 {
-    static const QIcon icon = [] {
-        config_toolkit::initToolkitResources();
-        return QIcon(QStringLiteral(":/images/help"));
-    }();
-    return icon;
+    return config_toolkit::sharedThemeIcon(QString(), QStringLiteral(":/images/help"));
 }
 
-const QIcon &errorIcon()
+QIcon errorIcon()
 {
-    static const QIcon icon = [] {
-        config_toolkit::initToolkitResources();
-        return QIcon::fromTheme(QStringLiteral("dialog-error"),
-                                QIcon(QStringLiteral(":/images/error")));
-    }();
-    return icon;
+    return config_toolkit::sharedThemeIcon(QStringLiteral("dialog-error"),
+                                           QStringLiteral(":/images/error"));
 }
 
 QFont boldFont()

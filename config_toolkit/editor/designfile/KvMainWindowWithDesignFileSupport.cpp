@@ -6,6 +6,7 @@
 #include "config_toolkit/filemanager/KvDesignFileManager.h"
 #include "config_toolkit/ui/KvApplication.h"
 #include "config_toolkit/ui/KvNoticeSetView.h"
+#include "config_toolkit/ui/KvUiHelpers.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,6 +1,7 @@
 #include "KvEditorTestWorld.h"
 
 #include "config_toolkit/editor/KvMainWindow.h"
+#include "config_toolkit/ui/KvUiHelpers.h"
 
 #include "common/KvTestUtil.h"
 
