@@ -6,7 +6,8 @@
 namespace orvo {
 namespace config_toolkit {
 
-// Shows the wait cursor application-wide while an undo step runs; nests with
+// Shows the wait cursor application-wide while it lives (an undo step, a
+// refill of the new-design lists, a backend call of a window); nests with
 // other override cursors (each set is undone by one restore).
 class KvBusyCursor
 {

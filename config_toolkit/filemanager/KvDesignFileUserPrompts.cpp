@@ -1,5 +1,6 @@
 #include "KvDesignFileUserPrompts.h"
 
+#include "KvBusyCursor.h"
 #include "KvNewDesignData.h"
 
 #include "config_toolkit/ui/KvNewDesignDialog.h"
@@ -67,15 +68,6 @@ public:
 
 private:
     bool m_pushed;
-};
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
 void showMessage(QMessageBox::Icon icon, const QString &text, const QString &informativeText,
@@ -196,7 +188,7 @@ KvDesignFileUserPrompts::newDesignData(const QString &path, std::optional<QStrin
     KvNewDesignDialog dialog(QApplication::activeWindow());
     dialog.setMinimumSize(200, 100);
     {
-        const WaitCursor wait;
+        const KvBusyCursor wait;
         dialog.setFileName(path);
         const KvNewDesignDataUpdate update =
             libraryCallback(dialog.fileName(), dialog.deviceSupportLibraryFileName());
@@ -221,7 +213,7 @@ KvDesignFileUserPrompts::newDesignData(const QString &path, std::optional<QStrin
             return;
         refreshing = true;
         {
-            const WaitCursor wait;
+            const KvBusyCursor wait;
             const KvNewDesignDataUpdate update =
                 libraryCallback(dialog.fileName(), dialog.deviceSupportLibraryFileName());
             // A refill offers the remembered choices (the presets of the first
