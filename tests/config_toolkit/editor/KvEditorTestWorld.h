@@ -14,6 +14,7 @@
 #include "config_toolkit/KvTestFileManager.h"
 
 #include "common/KvTestSettings.h"
+#include "config_toolkit/fitter/fitlib/KvDebugCapture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -193,29 +194,6 @@ private:
         executed << name;
         return execution ? execution() : own();
     }
-};
-
-// Collects the messages of Qt's log while alive.
-class LogCapture
-{
-public:
-    LogCapture() : m_previous(qInstallMessageHandler(&LogCapture::handle)) { lines().clear(); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    LogCapture(const LogCapture &) = delete;
-    LogCapture &operator=(const LogCapture &) = delete;
-
-    static QStringList &lines()
-    {
-        static QStringList collected;
-        return collected;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &text)
-    {
-        lines() << text;
-    }
-    QtMessageHandler m_previous;
 };
 
 // A command line of the editor over the arguments (the program name first

@@ -35,7 +35,7 @@ protected:
     }
 
     kvtest::KvUiDriver driver;
-    LogCapture log;
+    KvDebugCapture log;
 };
 
 TEST_F(KvMainWindowGenerateTest, WritesThePairAndExitsWithZero)
@@ -97,10 +97,10 @@ TEST_F(KvMainWindowGenerateTest, MissingConfigurationIsSkippedWithZero)
     const QString file = path(QStringLiteral("absent.cfg"));
     EXPECT_EQ(generate({ QStringLiteral("--config"), file }), 0);
     EXPECT_TRUE(entries().isEmpty());
-    EXPECT_TRUE(LogCapture::lines().contains(
+    EXPECT_TRUE(KvDebugCapture::infoLines().contains(
         QStringLiteral("The configuration file '%1' does not exist. Skipped code generation.")
             .arg(file)))
-        << LogCapture::lines().join(QLatin1Char('\n')).toStdString();
+        << KvDebugCapture::infoLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(driver.seen().isEmpty());
 }
 
@@ -134,12 +134,12 @@ TEST_F(KvMainWindowGenerateTest, WithoutConfigOptionTheMissingPathIsLoggedWithOn
 {
     EXPECT_EQ(generate({}), 1);
     EXPECT_TRUE(driver.seen().isEmpty());
-    EXPECT_TRUE(LogCapture::lines()
+    EXPECT_TRUE(KvDebugCapture::infoLines()
                     .join(QLatin1Char('\n'))
                     .contains(QStringLiteral(
                         "Error: configuration file path is not set. Use the --config argument "
                         "to set the configuration file.")))
-        << LogCapture::lines().join(QLatin1Char('\n')).toStdString();
+        << KvDebugCapture::infoLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(entries().isEmpty());
 }
 
@@ -151,11 +151,11 @@ TEST_F(KvMainWindowGenerateTest, CHeaderIsLoggedAndExitsWithOne)
     ASSERT_TRUE(kvtest::writeAll(header, "START\n<Configuration/>\nEND\n"));
     EXPECT_EQ(generate({ QStringLiteral("--config"), header }), 1);
     EXPECT_TRUE(driver.seen().isEmpty());
-    EXPECT_TRUE(LogCapture::lines()
+    EXPECT_TRUE(KvDebugCapture::infoLines()
                     .join(QLatin1Char('\n'))
                     .contains(QStringLiteral(
                         "The expected file extension is .cfg, but C header file is passed.")))
-        << LogCapture::lines().join(QLatin1Char('\n')).toStdString();
+        << KvDebugCapture::infoLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(kvtest::readAll(header), QByteArray("START\n<Configuration/>\nEND\n"));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("gen.cfg"))));
 }
