@@ -22,7 +22,8 @@ int main(int argc, char **)
         volatile int sum = largest + argc;
         std::printf("%d\n", sum);
     } else if (std::strcmp(mode, "address") == 0) {
-        char *block = static_cast<char *>(std::malloc(4));
+        // Zeroed, so that the only fault in the read is where it reads.
+        char *block = static_cast<char *>(std::calloc(4, 1));
         volatile char past = block[argc + 7];
         (void)past;
         std::free(block);

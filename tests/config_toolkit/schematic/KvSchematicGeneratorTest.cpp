@@ -9,6 +9,7 @@
 #include "config_toolkit/schematic/KvSchematicGenerator.h"
 #include "config_toolkit/schematic/KvSchematicJson.h"
 
+#include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -69,7 +70,9 @@ TEST_P(SchematicGeneratorFailure, FirstFailingReaderWins)
         });
     EXPECT_FALSE(result.hasValue());
     QString message = QString::fromLatin1(c.message);
-    if (c.failingFile >= 0)
+    // A parse failure names no file; only a file that cannot be opened is
+    // named in the message.
+    if (c.failingFile >= 0 && message.contains(QLatin1String("%1")))
         message = message.arg(paths[c.failingFile]);
     EXPECT_EQ(result.error(), KvError(-1, message));
     // The shape file is read only once both other files are; the name map

@@ -86,7 +86,7 @@ const QStringList busDump = {
     "amux_a_left/a/AMUX_A_LEFT{2=P0.2 12=P1.4}"
     "{ctb_oa0=ctb,0,oa0_out,1,2 sar_vplus=sar,0,vplus,0,-1}",
     "amux_a_right/a/AMUX_A_RIGHT{}{}",
-    "amux_b_left/b/AMUX_B_LEFT{1=P0.1 3=P2.0}{a=csd,1,shield,0,-1 x=csd,1,sense,3,-1}",
+    "amux_b_left/b/AMUX_B_LEFT{1=P0.1 3=P2.0}{a=sense,1,shield,0,-1 x=sense,1,sense,3,-1}",
     "amux_b_right/b/AMUX_B_RIGHT{2=P3.1}{}",
     "[1|AMUX_SPLIT_CTL1|amux_a_left|0x01|amux_b_left|0x10|amux_a_right|0x02|amux_b_right|0x20]",
     "[0|AMUX_SPLIT_CTL0|amux_a_right|1u << 2|amux_b_right||amux_a_left|0X4|amux_b_left|0x40]",
@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase { "bus_missing.xml", 4, 31, "Invalid bus ID " },
         // "03" is pad 3 again.
         FailureCase { "duplicate_pad.xml", 6, 30, "Duplicate AMUX segment pad 3" },
-        FailureCase { "duplicate_connection.xml", 5, 67, "Duplicate AMUX connection x" },
+        FailureCase { "duplicate_connection.xml", 5, 69, "Duplicate AMUX connection x" },
         FailureCase { "connection_no_wire.xml", 4, 58, "Expected signal attributes" },
         FailureCase { "bad_connection_index.xml", 4, 91, "Expected signal attributes" },
         // No block and a repeated name: the name is checked after the signal
