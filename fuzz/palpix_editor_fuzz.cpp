@@ -2,8 +2,9 @@
 // templates, so the editor takes whatever ids, values and choices it holds.
 // Each input is one personality, read by the sensing design manager and
 // then written back from a fixed pin table of four rows. Whatever it holds:
-// - the load never crashes, and the counts it keeps are bounded by the mux
-//   parameters the personality has (the channel list is exactly that long);
+// - the load never crashes, and the counts it keeps reach no further than
+//   the highest mux index the personality has, nor past the manager's bound
+//   on mux arms (the channel list is exactly as long as its count);
 // - the store leaves the personality holding the rows, their names, the
 //   capacitor count and the channels right after the rows, and a second
 //   store changes nothing.
@@ -37,6 +38,9 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -190,6 +194,21 @@ std::vector<wire::KvParam> decode(const std::string &input)
 
 bool isMux(const std::string &id) { return id.compare(0, 10, "sense#MUX#") == 0; }
 
+// The index of a mux id read with the standard library's conversion: the id
+// without any "sense#MUX#", 0 when that is not a number, none (-1) when its
+// digits overflow an int (the manager skips those).
+long muxIndex(std::string id)
+{
+    const std::string prefix = "sense#MUX#";
+    for (std::size_t at = id.find(prefix); at != std::string::npos; at = id.find(prefix, at))
+        id.erase(at, prefix.size());
+    errno = 0;
+    const long index = std::strtol(id.c_str(), nullptr, 10);
+    if (errno == ERANGE || index < INT_MIN || index > INT_MAX)
+        return -1;
+    return index;
+}
+
 void check(bool holds, const char *what)
 {
     if (!holds) {
@@ -232,14 +251,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     FuzzSensingManager &manager = *harness->manager;
     SensingKeeper &keeper = *manager.keeper;
     keeper.params = decode(std::string(reinterpret_cast<const char *>(bytes), size));
-    int muxCount = 0;
-    for (const wire::KvParam &param : keeper.params)
-        muxCount += isMux(param.id) ? 1 : 0;
+    long highestMux = -1;
+    for (const wire::KvParam &param : keeper.params) {
+        if (isMux(param.id))
+            highestMux = std::max(highestMux, muxIndex(param.id));
+    }
+    const long reach = std::min(highestMux + 1, long(KvDesignManager::maxMuxArms));
 
     check(manager.loadPersonality(), "load failed");
     check(manager.sensorCount() >= 0 && manager.channelCount() >= 0, "negative count");
-    check(manager.sensorCount() + manager.channelCount() <= muxCount,
-          "count past the mux parameters");
+    check(manager.sensorCount() + manager.channelCount() <= reach, "count past the mux indices");
     check(int(manager.channelValues().size()) == manager.channelCount(), "channel list size");
 
     const std::vector<QString> channels = manager.channelValues();

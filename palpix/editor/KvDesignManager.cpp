@@ -23,10 +23,18 @@ namespace {
 const std::string senseMuxPrefix = "sense#MUX#";
 
 // Leading white space, an optional sign, then the digits up to the first
-// other character. Empty when there are no digits or the number does not
-// fit an int.
-std::optional<int> leadingDecimal(const std::string &text)
+// other character.
+struct LeadingDecimal
 {
+    // Digits followed the white space and the sign.
+    bool found = false;
+    // Empty when there were no digits or the number does not fit an int.
+    std::optional<int> value;
+};
+
+LeadingDecimal leadingDecimal(const std::string &text)
+{
+    LeadingDecimal result;
     std::size_t at = 0;
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
         ++at;
@@ -38,26 +46,28 @@ std::optional<int> leadingDecimal(const std::string &text)
     const std::size_t firstDigit = at;
     long long value = 0;
     while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+        result.found = true;
         value = value * 10 + (text[at] - '0');
         // Past INT_MAX + 1 nothing fits any more; stop before the sum overflows.
         if (value > static_cast<long long>(INT_MAX) + 1)
-            return std::nullopt;
+            return result;
         ++at;
     }
     if (at == firstDigit)
-        return std::nullopt;
+        return result;
     if (negative)
         value = -value;
     if (value < INT_MIN || value > INT_MAX)
-        return std::nullopt;
-    return static_cast<int>(value);
+        return result;
+    result.value = static_cast<int>(value);
+    return result;
 }
 
 // A count or a frequency: a text without a number is skipped, and so is a
 // negative number, which cannot size or count anything.
 int nonNegativeDecimal(const std::string &text)
 {
-    const std::optional<int> value = leadingDecimal(text);
+    const std::optional<int> value = leadingDecimal(text).value;
     if (!value)
         throw std::invalid_argument("not a decimal number: " + text);
     if (*value < 0)
@@ -113,7 +123,7 @@ bool KvDesignManager::loadPersonality()
     m_channelCount = 0;
     m_channelValues.clear();
     m_parameters.clear();
-    m_muxCount = 0;
+    m_highestMuxIndex = -1;
     for (const config::ipc::KvParam &param : result.personality.parameters) {
         try {
             readParameter(param);
@@ -121,11 +131,14 @@ bool KvDesignManager::loadPersonality()
             // One unreadable parameter does not spoil the others.
         }
     }
-    // The counts are the personality's word only as far as it has mux
-    // parameters to back them: a bare number never sizes the channel list
-    // or the loops of the next store.
-    m_sensorCount = std::min(m_sensorCount, m_muxCount);
-    m_channelCount = std::min(m_channelCount, m_muxCount - m_sensorCount);
+    // The counts are the personality's word only as far as its mux entries
+    // reach: a bare number never sizes the channel list or the loops of the
+    // next store. Entries may be missing below the highest one (the store
+    // still empties those it holds there), and no sensing mux has more arms
+    // than maxMuxArms, so one far index cannot size them either.
+    const int muxReach = std::min(m_highestMuxIndex, maxMuxArms - 1) + 1;
+    m_sensorCount = std::min(m_sensorCount, muxReach);
+    m_channelCount = std::min(m_channelCount, muxReach - m_sensorCount);
     m_channelValues.resize(static_cast<std::size_t>(m_channelCount));
 
     m_configuration->pinModel()->setCandidatePins(
@@ -145,16 +158,13 @@ void KvDesignManager::readParameter(const config::ipc::KvParam &param)
             static_cast<quint32>(nonNegativeDecimal(param.value)));
     } else if (param.id.compare(0, senseMuxPrefix.size(), senseMuxPrefix) == 0) {
         const std::string indexText = removeAll(param.id, senseMuxPrefix);
-        const std::optional<int> parsed = leadingDecimal(indexText);
-        // No digits at all reads as index 0; digits that overflow are no
-        // index of any mux arm.
-        bool hasDigits = false;
-        for (char c : indexText)
-            hasDigits = hasDigits || std::isdigit(static_cast<unsigned char>(c));
-        if (!parsed && hasDigits)
+        const LeadingDecimal parsed = leadingDecimal(indexText);
+        // A text that is not a number is index 0; digits that overflow are
+        // no index of any mux arm.
+        if (parsed.found && !parsed.value)
             throw std::out_of_range("mux index out of range: " + param.id);
-        const int index = parsed.value_or(0);
-        ++m_muxCount;
+        const int index = parsed.value.value_or(0);
+        m_highestMuxIndex = std::max(m_highestMuxIndex, index);
         if (index == 0) {
             for (const config::ipc::KvParamChoice &choice : param.choices) {
                 const KvPortPin pin = KvPortPin::fromPath(

@@ -49,6 +49,9 @@ public:
 
     // Where the sensing block's personality sits on its device.
     static const char *const personalityLocation;
+    // More arms than any sensing mux has (one per sensing pin of a package):
+    // the counts a load keeps never reach past it.
+    static constexpr int maxMuxArms = 4096;
 
     // What the last load or store left (read by tests and the editor).
     int sensorCount() const { return m_sensorCount; }
@@ -77,9 +80,9 @@ private:
     std::map<std::string, std::string> m_parameters;
     QString m_deviceId;
     QString m_personalityName;
-    // The mux parameters the personality has: the counts it reports never
-    // size anything beyond them.
-    int m_muxCount = 0;
+    // The highest mux index the personality has (-1 without one): the counts
+    // it reports never size anything beyond it.
+    int m_highestMuxIndex = -1;
 };
 
 } // namespace palpix

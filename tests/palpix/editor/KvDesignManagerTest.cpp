@@ -271,6 +271,10 @@ struct LoadCase
     quint32 clock;
     // Parameters recorded: the skipped ones are not.
     std::size_t recorded;
+    // When given, the whole personality (id, value, in the keeper's order)
+    // after saveDesign stored the four rows: a parameter that was not there
+    // is one the store added.
+    std::vector<std::pair<std::string, std::string>> saved = {};
 };
 
 std::ostream &operator<<(std::ostream &out, const LoadCase &c) { return out << c.name; }
@@ -299,6 +303,15 @@ TEST_P(LoadTable, PersonalityReachesTheModel)
     EXPECT_EQ(rows, c.rows);
     EXPECT_EQ(configuration.peripheralClockHz(), c.clock);
     EXPECT_EQ(manager->parameters().size(), c.recorded);
+    if (c.saved.empty())
+        return;
+
+    SensingBackend &backend = *manager->sensing;
+    ASSERT_TRUE(manager->saveDesign()) << trace.join('\n').toStdString();
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const wire::KvParam &kept : backend.params)
+        saved.emplace_back(kept.id, kept.value);
+    EXPECT_EQ(saved, c.saved);
 }
 
 namespace {
@@ -353,19 +366,20 @@ std::vector<LoadCase> loadCases()
                       0,
                       2 });
     // "sense#MUX#" with a letter, alone, or not at the start: a letter and
-    // the bare prefix are index 0; the third is only recorded.
+    // the bare prefix are index 0; the third is only recorded. Both read
+    // while SensorCount is 2; index 0 being the highest, the count kept is 1.
     cases.push_back({ "MuxIndexForms",
                       { param("SensorCount", "2"), param("sense#MUX#x", "first", muxChoices()),
                         param("sense#MUX#", "second", { { pinPath(4, 4), "P4[4]" } }),
                         param("xsense#MUX#1", "third") },
-                      2,
+                      1,
                       0,
                       {},
                       { { "CintA", "second" } },
                       { p12, p30, QString::fromStdString(pinPath(4, 4)) },
                       0,
                       4 });
-    // Huge counts are bounded by the mux parameters the personality has:
+    // Huge counts are bounded by the highest mux index the personality has:
     // nothing is sized by the number alone.
     cases.push_back(
         { "HugeCountsBoundedByMux",
@@ -378,6 +392,87 @@ std::vector<LoadCase> loadCases()
           {},
           0,
           5 });
+    // Digits after a text that is not a number: index 0, choices and all.
+    // Digits past the int range are no index: that parameter is skipped (read
+    // as 0 it would override row 0). The store writes row 0 at the mux entry
+    // of index 0, which the personality did not have, and nothing for the
+    // unassigned rows.
+    {
+        const std::string p44 = pinPath(4, 4);
+        cases.push_back({ "MuxIndexNotStartingWithANumber",
+                          { param("SensorCount", "1"),
+                            param("sense#MUX#x1", pinPath(3, 0), { { p44, "P4[4]" } }),
+                            param("sense#MUX#99999999999", "t") },
+                          1,
+                          0,
+                          {},
+                          { { "CintA", p30 } },
+                          { QString::fromStdString(p44) },
+                          0,
+                          2,
+                          { { "SensorCount", "4" },
+                            { "sense#MUX#x1", pinPath(3, 0) },
+                            { "sense#MUX#99999999999", "t" },
+                            { "sense#MUX#0", pinPath(3, 0) },
+                            { "SensorName0", "CintA" },
+                            { "SensorName1", "CintB" },
+                            { "SensorName2", "M_Rx0" },
+                            { "SensorName3", "M_Tx" },
+                            { "CapacitorCount", "2" } } });
+    }
+    // Sparse mux ids: SensorCount 6 reaches the highest index, 5. Storing
+    // four rows empties every entry below 6 that has a value (index 5), and
+    // the missing indices 2 to 4 stay missing: the unassigned rows there
+    // change nothing.
+    cases.push_back(
+        { "SparseMuxIds",
+          { param("SensorCount", "6"), param("sense#MUX#0", pinPath(1, 2), muxChoices()),
+            param("sense#MUX#1", "v1"), param("sense#MUX#5", "v5") },
+          6,
+          0,
+          {},
+          { { "CintA", p12 }, { "CintB", "v1" } },
+          { p12, p30 },
+          0,
+          4,
+          { { "SensorCount", "4" },
+            { "sense#MUX#0", pinPath(1, 2) },
+            { "sense#MUX#1", "v1" },
+            { "sense#MUX#5", "" },
+            { "SensorName0", "CintA" },
+            { "SensorName1", "CintB" },
+            { "SensorName2", "M_Rx0" },
+            { "SensorName3", "M_Tx" },
+            { "CapacitorCount", "2" } } });
+    // One far mux index behind a huge channel count: the counts stop at
+    // maxMuxArms (4096), so the channel list and the store stay that small.
+    // The store moves the one channel value to the entry after the rows
+    // (first named, and so first changed, among the entries it empties) and
+    // leaves the far entry, past the bound, as it was.
+    {
+        std::vector<QString> channels(4095);
+        channels[0] = QStringLiteral("far");
+        cases.push_back({ "FarMuxIndexBounded",
+                          { param("SensorCount", "1"), param("numChannels", "2147483647"),
+                            param("sense#MUX#0", "a"), param("sense#MUX#2147483647", "far") },
+                          1,
+                          4095,
+                          channels,
+                          { { "CintA", "a" } },
+                          {},
+                          0,
+                          4,
+                          { { "SensorCount", "4" },
+                            { "numChannels", "2147483647" },
+                            { "sense#MUX#0", "a" },
+                            { "sense#MUX#2147483647", "far" },
+                            { "sense#MUX#4", "far" },
+                            { "SensorName0", "CintA" },
+                            { "SensorName1", "CintB" },
+                            { "SensorName2", "M_Rx0" },
+                            { "SensorName3", "M_Tx" },
+                            { "CapacitorCount", "2" } } });
+    }
     return cases;
 }
 
