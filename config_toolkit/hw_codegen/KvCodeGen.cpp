@@ -231,9 +231,14 @@ KvError KvCodeGen::writeCategoryFiles(devicedb::KvResourceCategory category,
 
     QString header;
     QString source;
+    // The init function reaches init_kvcfg_all only with the pair itself:
+    // kvcfg.c must not call a function whose header kvcfg.h leaves out
+    // because the pair failed (its texts, or the write below).
+    std::vector<QString> initFunctions;
     const KvError texts = writePersonalitySources(
         blocks, requirements, baseName, category.description,
-        [&output](const QString &name) { output.addInitFunction(name); }, header, source, info);
+        [&initFunctions](const QString &name) { initFunctions.push_back(name); }, header, source,
+        info);
     if (texts.isError())
         return texts;
 
@@ -245,6 +250,8 @@ KvError KvCodeGen::writeCategoryFiles(devicedb::KvResourceCategory category,
     const KvError written = writeFilesIfChanged({ { sourcePath, source }, { headerPath, header } });
     if (written.isError())
         return written;
+    for (const QString &name : initFunctions)
+        output.addInitFunction(name);
     output.addGeneratedFile(QFileInfo(sourcePath));
     output.addGeneratedFile(QFileInfo(headerPath));
     return KvError::success();

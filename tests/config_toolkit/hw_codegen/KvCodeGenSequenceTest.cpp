@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,59 @@ QStringList sequenceFileNames(const std::vector<QFileInfo> &files)
 QStringList sequenceDirectoryListing(const QDir &dir)
 {
     return dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// The functions that init_kvcfg_all in kvcfg.c calls.
+QStringList wrapperCalls(const QDir &output)
+{
+    const QString source = QString::fromUtf8(kvtest::readAll(output.filePath("kvcfg.c")));
+    const QRegularExpression body(
+        QStringLiteral("\\nvoid init_kvcfg_all\\(void\\)\\n\\{\\n(.*)\\}\\n"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch found = body.match(source);
+    if (!found.hasMatch())
+        return { QStringLiteral("<no init_kvcfg_all in kvcfg.c>") };
+    static const QRegularExpression call(QStringLiteral("^\\t(\\w+)\\(\\);$"),
+                                         QRegularExpression::MultilineOption);
+    QStringList calls;
+    for (auto it = call.globalMatch(found.captured(1)); it.hasNext();)
+        calls << it.next().captured(1);
+    return calls;
+}
+
+// The functions that the headers kvcfg.h includes declare, as far as those
+// headers are there to be read: a compiler of the generated code sees no
+// more.
+QStringList wrapperDeclarations(const QDir &output)
+{
+    const QString wrapper = QString::fromUtf8(kvtest::readAll(output.filePath("kvcfg.h")));
+    static const QRegularExpression include(QStringLiteral("^#include \"([^\"]+)\"$"),
+                                            QRegularExpression::MultilineOption);
+    static const QRegularExpression prototype(
+        QStringLiteral("^\\s*void\\s+(\\w+)\\s*\\(\\s*void\\s*\\)\\s*;"),
+        QRegularExpression::MultilineOption);
+    QStringList declared;
+    for (auto it = include.globalMatch(wrapper); it.hasNext();) {
+        const QString path = output.filePath(it.next().captured(1));
+        if (!QFileInfo(path).isFile())
+            continue;
+        const QString header = QString::fromUtf8(kvtest::readAll(path));
+        for (auto p = prototype.globalMatch(header); p.hasNext();)
+            declared << p.next().captured(1);
+    }
+    return declared;
+}
+
+// Calls of kvcfg.c that no header of kvcfg.h declares.
+QStringList undeclaredWrapperCalls(const QDir &output)
+{
+    const QStringList declared = wrapperDeclarations(output);
+    QStringList undeclared;
+    for (const QString &call : wrapperCalls(output)) {
+        if (!declared.contains(call))
+            undeclared << call;
+    }
+    return undeclared;
 }
 
 // Debug lines of the run, for the one that names a skipped routing group.
@@ -214,8 +268,8 @@ TEST(CodeGenWithoutCategories, WritesTheNoticesHeaderAndTheWrapperFiles)
 }
 
 // A file that cannot be replaced is an error of the run, the pair is not
-// registered (the wrapper does not include it), and its other file keeps
-// what it held: the two are replaced together or not at all.
+// registered (the wrapper neither includes nor calls it), and its other file
+// keeps what it held: the two are replaced together or not at all.
 TEST_F(CodeGenSequence, APairThatCannotBeWrittenIsAnErrorAndKeepsItsOldFiles)
 {
     auto codeGen = generator(output);
@@ -239,6 +293,35 @@ TEST_F(CodeGenSequence, APairThatCannotBeWrittenIsAnErrorAndKeepsItsOldFiles)
     const QByteArray wrapper = kvtest::readAll(output.filePath(QStringLiteral("kvcfg.h")));
     EXPECT_TRUE(wrapper.contains("#include \"kvcfg_timers.h\"")) << wrapper.constData();
     EXPECT_FALSE(wrapper.contains("kvcfg_blocks.h")) << wrapper.constData();
+    // Nor does the wrapper source call the pair: kvcfg.c compiles against
+    // what kvcfg.h declares.
+    EXPECT_EQ(QStringList { QStringLiteral("init_kvcfg_timers") }, wrapperCalls(output));
+    EXPECT_EQ(QStringList(), undeclaredWrapperCalls(output));
+}
+
+// A personality whose init statement fails leaves its group's pair unwritten
+// after the init function's body was begun by the personalities before it:
+// the wrapper neither includes nor calls that pair.
+TEST_F(CodeGenSequence, APairWhoseInitStatementFailsIsNeitherIncludedNorCalled)
+{
+    QByteArray design = kvtest::readAll(world.root.filePath(QStringLiteral("cg_bad.orvo")));
+    ASSERT_EQ(1, design.count("\"cgbad\""));
+    design.replace("\"cgbad\"", "\"cgbadinit\"");
+    ASSERT_TRUE(kvtest::writeAll(world.root.filePath(QStringLiteral("cg_badinit.orvo")), design));
+    auto badManager = world.open(QStringLiteral("cg_badinit.orvo"));
+    ASSERT_TRUE(badManager);
+    KvCodeGen codeGen(badManager->orderedDeviceDesigns(), &world.paths, output);
+
+    const auto result = codeGen.generate({}, {});
+
+    ASSERT_EQ(-1, result.error().code);
+    EXPECT_TRUE(result.error().message().contains(QStringLiteral("cg_no_such_init")))
+        << result.error().message().toStdString();
+    EXPECT_FALSE(QFile::exists(output.filePath(QStringLiteral("kvcfg_timers.h"))));
+    const QByteArray wrapper = kvtest::readAll(output.filePath(QStringLiteral("kvcfg.h")));
+    EXPECT_FALSE(wrapper.contains("kvcfg_timers.h")) << wrapper.constData();
+    EXPECT_EQ(QStringList { QStringLiteral("init_kvcfg_blocks") }, wrapperCalls(output));
+    EXPECT_EQ(QStringList(), undeclaredWrapperCalls(output));
 }
 
 // The library as the output directory sees it; a version that cannot be
