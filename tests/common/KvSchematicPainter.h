@@ -2,19 +2,25 @@
 
 // A test-side painter of diagrams: draws a schematic's listed shapes in
 // drawing order, each in the normal variant of the style the given map
-// assigns to it, so that a person can look at what a generator made. Not
-// the editor's drawing: texts are placed roughly, images are left out.
-// Needs Qt Gui (a Gui suite).
+// assigns to it, so that a person can look at what a generator made. Texts
+// stand as a viewer shows them: at their font size in drawing units, read in
+// their orientation, their box placed against the anchor by their two
+// alignments. Images are left out. Needs Qt Gui (a Gui suite).
 
 #include "config_toolkit/schematic/KvSchematicContent.h"
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QTransform>
 
 #include <cmath>
 #include <map>
@@ -105,6 +111,73 @@ private:
             painter.setBrush(Qt::NoBrush);
     }
 
+    // A text ready to draw: its lines laid out in a box of the text's own
+    // reading frame, and the map from that frame into the drawing.
+    struct TextPlacement
+    {
+        QString text;
+        QFont font;
+        int flags = 0;
+        QRectF box;
+        QTransform toDrawing;
+    };
+
+    // Where a text's box lands. The alignments speak of the box as it stands
+    // on the page, whichever way the text reads: LEFT puts the box's left
+    // edge on the anchor and RIGHT its right edge, TOP its top edge and
+    // BOTTOM its bottom edge, CENTER and MIDDLE its middle. The generators
+    // rely on that: a name under a pin of the bottom row reads upwards and is
+    // CENTER, BOTTOM so that it stands above the pin's inner end, centred on
+    // the pin.
+    static TextPlacement placeText(const orvo::config_toolkit::schematic::KvShapeText &t)
+    {
+        using namespace orvo::config_toolkit::schematic;
+        // The font size is the em height in drawing units. The lines are laid
+        // out at a large pixel size and scaled down to it, so that neither the
+        // integer pixel size of a font nor the rounding of a few-pixel font's
+        // metrics distorts a small text.
+        static constexpr int layoutSize = 256;
+        const double em = t.fontSize > 0 ? t.fontSize : 10;
+        const double k = em / layoutSize;
+
+        TextPlacement placed;
+        placed.text = QString::fromStdString(t.text);
+        placed.font.setPixelSize(layoutSize);
+        // Lines of a text of several lines line up on the side it is aligned to.
+        int lineFlag = Qt::AlignLeft;
+        double across = 0;
+        if (t.horizontalAlignment == KvHorizontalAlignment::CENTER) {
+            lineFlag = Qt::AlignHCenter;
+            across = 0.5;
+        } else if (t.horizontalAlignment == KvHorizontalAlignment::RIGHT) {
+            lineFlag = Qt::AlignRight;
+            across = 1;
+        }
+        double down = 0;
+        if (t.verticalAlignment == KvVerticalAlignment::MIDDLE)
+            down = 0.5;
+        else if (t.verticalAlignment == KvVerticalAlignment::BOTTOM)
+            down = 1;
+        placed.flags = lineFlag | Qt::AlignVCenter;
+        const QSizeF size =
+            QFontMetricsF(placed.font).boundingRect(QRectF(), lineFlag, placed.text).size();
+        placed.box = QRectF(QPointF(-size.width() / 2, -size.height() / 2), size);
+
+        double angle = 0;
+        if (t.orientation == KvTextOrientation::BOTTOM_UP)
+            angle = -90;
+        else if (t.orientation == KvTextOrientation::TOP_DOWN)
+            angle = 90;
+        const bool upright = angle != 0;
+        const double pageWidth = (upright ? size.height() : size.width()) * k;
+        const double pageHeight = (upright ? size.width() : size.height()) * k;
+        placed.toDrawing.translate(t.x + pageWidth * (0.5 - across),
+                                   t.y + pageHeight * (0.5 - down));
+        placed.toDrawing.rotate(angle);
+        placed.toDrawing.scale(k, k);
+        return placed;
+    }
+
     static QRectF shapeBounds(const orvo::config_toolkit::schematic::KvShape &shape)
     {
         using namespace orvo::config_toolkit::schematic;
@@ -125,10 +198,8 @@ private:
             return polygon.boundingRect();
         }
         case KvShapeType::TEXT: {
-            // Room for the text around its anchor, whichever way it reads.
-            const auto &t = static_cast<const KvShapeText &>(shape);
-            const double reach = (double(t.text.size()) + 1) * (t.fontSize > 0 ? t.fontSize : 10);
-            return QRectF(t.x - reach, t.y - reach, 2 * reach, 2 * reach);
+            const TextPlacement placed = placeText(static_cast<const KvShapeText &>(shape));
+            return placed.toDrawing.mapRect(placed.box);
         }
         default:
             return QRectF();
@@ -168,17 +239,12 @@ private:
             QColor color(Qt::black);
             if (!toColor(style.brush.color, color))
                 toColor(style.pen.color, color);
+            const TextPlacement placed = placeText(t);
             painter.save();
             painter.setPen(color);
-            QFont font = painter.font();
-            font.setPointSizeF(t.fontSize > 0 ? t.fontSize : 10);
-            painter.setFont(font);
-            painter.translate(t.x, t.y);
-            if (t.orientation == KvTextOrientation::BOTTOM_UP)
-                painter.rotate(-90);
-            else if (t.orientation == KvTextOrientation::TOP_DOWN)
-                painter.rotate(90);
-            painter.drawText(QPointF(0, 0), QString::fromStdString(t.text));
+            painter.setFont(placed.font);
+            painter.setTransform(placed.toDrawing, true);
+            painter.drawText(placed.box, placed.flags, placed.text);
             painter.restore();
             break;
         }
