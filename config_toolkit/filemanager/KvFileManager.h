@@ -43,6 +43,7 @@ public:
     bool saveAs();
     void clearUndoLimit();
 
+    // The open file's absolute path; empty while no file is open.
     QString fileName() const { return m_fileName; }
     KvDesignFileUserPrompts *prompts() const { return m_prompts; }
     QUndoStack *undoStack() const { return m_undoStack; }
@@ -65,8 +66,8 @@ protected:
 
     // Empties the stack without announcing an edit (no fileModified).
     void resetUndoStack();
-    // Also makes the file's folder the current directory, so that relative
-    // paths resolve beside the open file.
+    // Keeps the name absolute, then makes the file's folder the current
+    // directory, so that relative paths resolve beside the open file.
     void setFileName(const QString &path);
     // Called while a file is being opened or created: the file counts as
     // modified once it is open (it holds a change not yet saved).

@@ -755,6 +755,86 @@ TEST_F(DesignFileManager, FixupsReachTheModifierOfTheirDevice)
     EXPECT_THROW(m->deviceModifier(QStringLiteral("SYN-9")), std::out_of_range);
 }
 
+// --- Relative names ----------------------------------------------------------------
+
+// A design taken by a name relative to the current directory, with a folder
+// in it. Taking the design makes that folder current, so a name resolved again
+// later would point one folder deeper: into sub/sub, where a save either fails
+// on its lock or, when the folder exists, writes a second design there.
+struct RelativeNameCase
+{
+    const char *name;
+    bool created; // through the new-design answer, else opened
+    bool nestedFolder; // sub/sub exists
+};
+
+class RelativeName : public DesignFileManager,
+                     public ::testing::WithParamInterface<RelativeNameCase>
+{
+};
+
+TEST_P(RelativeName, EditIsSavedUnderItsLockBesideTheNamedFile)
+{
+    const RelativeNameCase &c = GetParam();
+    const QString nested = root.filePath(QStringLiteral("sub/sub"));
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("sub"))));
+    if (c.nestedFolder) {
+        ASSERT_TRUE(QDir().mkpath(nested));
+    }
+    const QString relative = QStringLiteral("sub/design.orvo");
+    // TearDown puts the previous current directory back. The current
+    // directory is read back with its links resolved: so is the name.
+    ASSERT_TRUE(QDir::setCurrent(root.path()));
+    const QString absolute = QDir::current().filePath(relative);
+    const QString lock = absolute + QStringLiteral(".lock");
+
+    auto m = manager();
+    m->prompts->libraryConfirmations = { true };
+    QSignalSpy renamed(m.get(), &KvFileManager::filenameChanged);
+    if (c.created) {
+        m->prompts->newDesignAnswers.push_back(std::make_unique<KvNewDesignData>(
+            1, relative, std::vector<QString> { QStringLiteral("SYN-1") }, library(), 1));
+        ASSERT_TRUE(m->newFile()) << trace.join(QLatin1Char('\n')).toStdString();
+    } else {
+        design(QStringLiteral("sub"), library());
+        ASSERT_TRUE(m->openFile(relative)) << trace.join(QLatin1Char('\n')).toStdString();
+    }
+    // The title and the recent files take the name from the signal.
+    EXPECT_EQ(m->fileName(), absolute);
+    ASSERT_FALSE(renamed.isEmpty());
+    EXPECT_EQ(renamed.last().at(0).toString(), absolute);
+    EXPECT_TRUE(QFileInfo::exists(lock));
+
+    const QByteArray edit = "kept beside its design";
+    m->setConfiguratorCustomData(QStringLiteral("tuning"), QStringLiteral("notes"),
+                                 QString::fromLatin1(edit));
+    ASSERT_TRUE(m->isFileModified());
+    EXPECT_TRUE(m->save()) << trace.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(m->isFileModified());
+    EXPECT_TRUE(kvtest::readAll(absolute).contains(edit));
+    EXPECT_EQ(m->fileName(), absolute);
+    EXPECT_TRUE(QFileInfo::exists(lock));
+    if (c.nestedFolder) {
+        EXPECT_EQ(QDir(nested).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
+    } else {
+        EXPECT_FALSE(QFileInfo::exists(nested));
+    }
+
+    ASSERT_TRUE(m->closeFile(true));
+    EXPECT_FALSE(QFileInfo::exists(lock));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OpenedOrCreated, RelativeName,
+    ::testing::Values(RelativeNameCase { "opened", false, false },
+                      RelativeNameCase { "openedBesideANestedFolder", false, true },
+                      RelativeNameCase { "created", true, false },
+                      RelativeNameCase { "createdBesideANestedFolder", true, true }),
+    [](const ::testing::TestParamInfo<RelativeNameCase> &info) {
+        return std::string(info.param.name);
+    });
+
 // --- Library change, features, personality update ------------------------------------------
 
 TEST_F(DesignFileManager, ChangingToTheStoredLibraryDoesNothing)
