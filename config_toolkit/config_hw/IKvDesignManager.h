@@ -67,7 +67,9 @@ public:
     virtual QString deviceDisplayName(const QString &deviceId) = 0;
     virtual const devicedb::KvDcDevice *device(const QString &deviceId) = 0;
     // Rewrites the Devices section and rebuilds every device design; when
-    // the build fails the manager and the section stay as they were.
+    // the build fails the manager and the section stay as they were. More
+    // devices than a design holds (KvDesignFileElementDevices::maxDevices)
+    // throw std::runtime_error before anything is built.
     virtual void setDevices(const std::vector<const devicedb::KvDcDevice *> &devices) = 0;
     virtual void setExpectedDevices(const boost::optional<std::vector<QString>> &deviceIds) = 0;
     // Code -1 with "Mismatches found:" and the notices when the devices

@@ -65,6 +65,16 @@ std::runtime_error kvDesignManagerUnsupported(const QString &mpn)
         KvDesignManager::tr("Device '%1' is not supported").arg(mpn).toStdString());
 }
 
+// A design naming more devices than one design holds: refused before any
+// device design is built (each costs about a megabyte).
+void kvDesignManagerCheckDeviceCount(size_t count)
+{
+    if (count > size_t(projmgmt::KvDesignFileElementDevices::maxDevices)) {
+        throw std::runtime_error(
+            projmgmt::KvDesignFileElementDevices::tooManyDevicesMessage(count).toStdString());
+    }
+}
+
 } // namespace
 
 KvDesignManager::KvDesignManager(std::unique_ptr<projmgmt::KvDesignFile> designFile,
@@ -213,6 +223,7 @@ std::vector<KvDeviceDesign *> KvDesignManager::orderedDeviceDesigns() const
 
 void KvDesignManager::loadDevices()
 {
+    kvDesignManagerCheckDeviceCount(m_designFile->devices()->deviceElements().size());
     // The reserved resources beside the design file; they replace the
     // current ones only together with the device designs built over them,
     // which keep pointers to them.
@@ -235,6 +246,7 @@ void KvDesignManager::rebuildDevices(const std::vector<const devicedb::KvDcDevic
                                      std::unique_ptr<KvLockedResourcesManager> lockedResources)
 {
     QMutexLocker locker(&m_mutex);
+    kvDesignManagerCheckDeviceCount(devices.size());
 
     const QFileInfo fileInfo = m_designFile->fileInfo();
     const QDir generatedSourceDir = currentGeneratedSourceDir();

@@ -93,6 +93,9 @@ public:
     // Replaces the reserved resources by those beside the design file, then
     // rebuilds the devices the file names; std::runtime_error "Device '%1'
     // is not supported" for one the catalogue lacks. No lock of its own.
+    // Like setDevices, refuses more devices than a design holds
+    // (KvDesignFileElementDevices::maxDevices) with std::runtime_error
+    // before anything changes.
     void loadDevices();
     // The devices the catalogue offers for a design; none without services
     // or without a catalogue.

@@ -5,6 +5,9 @@
 #include "KvDesignFileElementNetlist.h"
 #include "KvDesignFileElementPersonalities.h"
 
+#include "config_toolkit/xml_utils/KvXmlParseException.h"
+
+#include <QCoreApplication>
 #include <QHash>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -64,19 +67,38 @@ KvDesignFileElementDevices::newEntry(const QString &mpn) const
         std::make_shared<KvDesignFileElementNetlist>());
 }
 
+QString KvDesignFileElementDevices::tooManyDevicesMessage(size_t count)
+{
+    return QCoreApplication::translate("KvDesignFileElementDevices",
+                                       "A design holds at most %1 devices; this one names %2.")
+        .arg(maxDevices)
+        .arg(qulonglong(count));
+}
+
 QString KvDesignFileElementDevices::elementName() const { return QStringLiteral("Devices"); }
 
 void KvDesignFileElementDevices::readXml(QXmlStreamReader &reader, int fileVersion)
 {
     m_entries.clear();
+    size_t count = 0;
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("Device")) {
+            // Past the bound a Device is only counted, so that the refusal
+            // names the file's figure without holding its entries.
+            if (++count > size_t(maxDevices)) {
+                reader.skipCurrentElement();
+                continue;
+            }
             auto entry = newEntry(QString());
             entry->readXml(reader, fileVersion);
             m_entries.push_back(std::move(entry));
         } else {
             reader.skipCurrentElement();
         }
+    }
+    if (count > size_t(maxDevices)) {
+        m_entries.clear();
+        throw xml_utils::KvXmlParseException(tooManyDevicesMessage(count));
     }
     m_modified = false;
 }

@@ -45,11 +45,22 @@ struct KvDeviceIdentity
 class KvDesignFileElementDevices : public IKvDesignFileElement
 {
 public:
+    // The most devices one design holds. A board is an MCU and its
+    // companions, a few dozen at most; each device design costs about a
+    // megabyte to build, so a design file or a request from elsewhere that
+    // names more is refused before any of them is built.
+    static constexpr int maxDevices = 64;
+    // The refusal of a design naming count devices, more than maxDevices.
+    static QString tooManyDevicesMessage(size_t count);
+
     KvDesignFileElementDevices(const std::vector<QString> &mpns,
                                personalities::IKvPersonalityTemplateMgr *templateManager);
     ~KvDesignFileElementDevices() override;
 
     QString elementName() const override;
+    // A Devices element with more than maxDevices Device children throws
+    // KvXmlParseException with tooManyDevicesMessage; the entries past the
+    // bound are counted, never read.
     void readXml(QXmlStreamReader &reader, int fileVersion) override;
     void writeXml(QXmlStreamWriter &writer) override;
     bool isModified() const override;

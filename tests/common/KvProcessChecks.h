@@ -49,4 +49,32 @@ inline qint64 awaitPidFile(const QString &path, int ms = 10000)
     }
 }
 
+// A line of this process's /proc/self/status in bytes ("VmRSS", "VmHWM");
+// -1 when it cannot be read.
+inline qint64 memoryStatus(const char *name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(name) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// Lowers this process's peak resident memory (VmHWM) to what it holds now,
+// so that a later peak is that of the work in between, and returns the
+// peak to measure from. A kernel that cannot reset it keeps the old peak,
+// which is then returned: a rise above it still shows.
+inline qint64 resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    clear.close();
+    return memoryStatus("VmHWM");
+}
+
 } // namespace kvtest

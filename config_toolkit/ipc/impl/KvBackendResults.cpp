@@ -1,5 +1,7 @@
 #include "KvBackendResults.h"
 
+#include "config_toolkit/projmgmt/KvDesignFileElementDevices.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -27,6 +29,12 @@ const ipc::KvErr &noDesignFileOpenErr()
                 QCoreApplication::translate("KvConfiguratorBackendImpl", "No design file is open")),
         ipc::KvErrType::UNSPECIFIED);
     return error;
+}
+
+ipc::KvErr tooManyDevicesErr(size_t count)
+{
+    return toKvErr(KvError(-1, projmgmt::KvDesignFileElementDevices::tooManyDevicesMessage(count)),
+                   ipc::KvErrType::UNSPECIFIED);
 }
 
 ipc::KvErr exceptionToKvErr(const std::exception &e)

@@ -35,6 +35,10 @@ namespace ipc = ::orvo::config::ipc;
 ipc::KvErr toKvErr(const KvError &error, ipc::KvErrType::type type);
 // "No design file is open" (UNSPECIFIED), translated once and shared.
 const ipc::KvErr &noDesignFileOpenErr();
+// A list of device ids longer than one design holds
+// (KvDesignFileElementDevices::maxDevices): code -1 naming the bound and the
+// count, UNSPECIFIED.
+ipc::KvErr tooManyDevicesErr(size_t count);
 // An exception caught at an operation's boundary: code -1 and its text.
 ipc::KvErr exceptionToKvErr(const std::exception &e);
 ipc::KvVersion toIpcVersion(const KvVersion &version);

@@ -8,6 +8,7 @@
 #include "config_toolkit/devicedb/KvDeviceCatalogue.h"
 #include "config_toolkit/devicedb/KvDeviceSupportLibraryVersion.h"
 #include "config_toolkit/projmgmt/KvDesignFile.h"
+#include "config_toolkit/projmgmt/KvDesignFileElementDevices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -123,6 +124,11 @@ void KvConfiguratorBackendImpl::createDesignFile(ipc::KvErr &_return,
             if (!designPath.empty())
                 closeDesignFile(scratch);
 
+            // Bounded before anything is looked up or built.
+            if (deviceIds.size() > size_t(projmgmt::KvDesignFileElementDevices::maxDevices)) {
+                _return = tooManyDevicesErr(deviceIds.size());
+                return;
+            }
             const std::vector<QString> ids = toQStringVector(deviceIds);
             for (const QString &id : ids) {
                 if (!context->deviceCatalogue

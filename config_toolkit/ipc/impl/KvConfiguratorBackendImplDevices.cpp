@@ -13,6 +13,7 @@
 #include "config_toolkit/devicedb/KvDesignFileContext.h"
 #include "config_toolkit/devicedb/KvDeviceCatalogue.h"
 #include "config_toolkit/devicedb/KvDieViews.h"
+#include "config_toolkit/projmgmt/KvDesignFileElementDevices.h"
 #include "config_toolkit/schematic/KvSchematicJson.h"
 
 #include <QCoreApplication>
@@ -84,6 +85,12 @@ void KvConfiguratorBackendImpl::setDevices(ipc::KvErr &_return,
 {
     runWithErr(_return, [&] {
         std::lock_guard<std::recursive_mutex> lock(mutex);
+        // Bounded before anything is looked up or built; the design keeps
+        // its devices.
+        if (deviceIds.size() > size_t(projmgmt::KvDesignFileElementDevices::maxDevices)) {
+            _return = tooManyDevicesErr(deviceIds.size());
+            return;
+        }
         _return = toKvErr(KvError::success(), ipc::KvErrType::UNSPECIFIED);
         const devicedb::KvDeviceMap *devices = deviceTableOf(context);
         std::vector<const devicedb::KvDcDevice *> found;

@@ -271,6 +271,31 @@ TEST(DesignManagerCoreOpen, aDeviceWhoseDesignCannotBeBuiltRefusesTheDesign)
                  std::runtime_error);
 }
 
+// A document naming more devices than a design holds, made in memory (a
+// file that names them is refused when it is read): no manager, and no
+// device design, code generator or validator is made for it.
+TEST(DesignManagerCoreOpen, aDocumentOverTheDeviceBoundRefusesTheDesign)
+{
+    QTemporaryDir tmp;
+    kvtest::KvDesignManagerWorld world;
+    int made = 0;
+    world.services.makeCodeGen = [&made](std::vector<config_hw::KvDeviceDesign *>,
+                                         content::IKvLocalPathUtils *, const QDir &) {
+        ++made;
+        return std::make_unique<DesignManagerCoreGen>();
+    };
+    auto document = std::make_unique<projmgmt::KvDesignFile>(
+        QFileInfo(QDir(tmp.path()).filePath(QStringLiteral("d.orvo"))),
+        std::vector<QString>(65, QStringLiteral("SYN-1")), world.context);
+    try {
+        config_hw::createDesignManager(std::move(document), &world.services);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "A design holds at most 64 devices; this one names 65.");
+    }
+    EXPECT_EQ(made, 0);
+}
+
 // Without services nothing is supported and nothing is made: a design
 // without devices opens and every operation over the whole design works,
 // while a device is refused as unsupported wherever it comes in.
@@ -688,6 +713,34 @@ TEST_F(DesignManagerCore, setDevicesThatFailsLeavesTheDesignAsItWas)
     EXPECT_EQ(manager->deviceDisplayName(designManagerCoreFirst), QString());
     EXPECT_TRUE(manager->isModified());
     manager->notices();
+}
+
+// More devices than a design holds (one device named 65 times: each is a
+// device of its own) are refused before any is built, and the design stays
+// as it was; 64 are taken.
+TEST_F(DesignManagerCore, setDevicesIsBoundedByTheDeviceCount)
+{
+    recordMakers();
+    ASSERT_NO_FATAL_FAILURE(open());
+    codeGens.clear();
+    const std::vector<config_hw::KvDeviceDesign *> designs = manager->orderedDeviceDesigns();
+    const devicedb::KvDcDevice *device = world.device(QStringLiteral("SYN5-CAT"));
+    ASSERT_NE(device, nullptr);
+    try {
+        manager->setDevices(std::vector<const devicedb::KvDcDevice *>(65, device));
+        FAIL() << "no exception";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "A design holds at most 64 devices; this one names 65.");
+    }
+    EXPECT_TRUE(codeGens.empty());
+    EXPECT_EQ(manager->orderedDeviceDesigns(), designs);
+    EXPECT_EQ(manager->deviceIds().size(), 3u);
+    EXPECT_FALSE(manager->isModified());
+
+    manager->setDevices(std::vector<const devicedb::KvDcDevice *>(64, device));
+    ASSERT_EQ(manager->deviceIds().size(), 64u);
+    EXPECT_EQ(manager->deviceIds().back(), QStringLiteral("SYN5-CAT[63]"));
+    EXPECT_EQ(codeGens.size(), 1u);
 }
 
 // A record the catalogue does not offer for a design is refused like a

@@ -216,6 +216,38 @@ TEST(KvDesignFileElementDevices, ReadWriteAndVersionOne)
     EXPECT_EQ(devices.deviceElements()[0]->netlist(), netlist.get());
 }
 
+// A Devices element of `count` Device entries, all of one MPN (every entry
+// is a device of its own, "X[0]", "X[1]", ...), with other children between
+// them that do not count.
+QByteArray devicesOfOneMpn(int count)
+{
+    QByteArray xml = "<Devices>";
+    for (int i = 0; i < count; ++i)
+        xml += "<Device mpn=\"X\"><BlockConfig/><Netlist/></Device><Other/>";
+    return xml + "</Devices>";
+}
+
+// A design holds at most 64 devices: 64 entries read, 65 are refused by
+// their number, and the section keeps none of them.
+TEST(KvDesignFileElementDevices, ReadingIsBoundedByTheDeviceCount)
+{
+    kvtest::TestContext ctx;
+    KvDesignFileElementDevices devices({}, &ctx.templates);
+    readInto(devices, devicesOfOneMpn(64), 12);
+    ASSERT_EQ(devices.deviceElements().size(), 64u);
+    EXPECT_EQ(devices.deviceEntries(KvDeviceMap()).back().deviceId, "X[63]");
+
+    QXmlStreamReader reader(devicesOfOneMpn(65));
+    ASSERT_TRUE(reader.readNextStartElement());
+    try {
+        devices.readXml(reader, 12);
+        FAIL() << "no exception";
+    } catch (const xml_utils::KvXmlParseException &e) {
+        EXPECT_STREQ(e.what(), "A design holds at most 64 devices; this one names 65.");
+    }
+    EXPECT_TRUE(devices.deviceElements().empty());
+}
+
 TEST(KvDesignFileElementDevice, VersionOneIsNeverWrittenVersionTwoIsComposite)
 {
     KvDesignFileElementDevice_v1 v1("M");

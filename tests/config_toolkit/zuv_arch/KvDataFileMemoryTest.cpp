@@ -7,6 +7,7 @@
 #include "config_toolkit/zuv_arch/KvPinsReader.h"
 
 #include "common/KvDataFileContainer.h"
+#include "common/KvProcessChecks.h"
 #include "common/KvTestUtil.h"
 
 #include <QCoreApplication>
@@ -21,20 +22,6 @@ namespace {
 const char *const memoryChildFile = "KV_DATA_FILE_MEMORY_CHILD";
 const char *const memoryChildReader = "KV_DATA_FILE_MEMORY_READER";
 const char *const memoryChildReport = "KV_DATA_FILE_MEMORY_REPORT";
-
-// A line of /proc/self/status in bytes ("VmRSS", "VmHWM").
-qint64 memoryStatus(const char *name)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(name) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
 
 // A valid document of about `size` bytes: one real record of the reader's
 // kind, padded with comments that the reader passes over, so that what is
@@ -105,7 +92,7 @@ TEST(DataFileMemoryChild, DISABLED_ReadsTheNamedFile)
     const QString path = qEnvironmentVariable(memoryChildFile);
     if (path.isEmpty())
         GTEST_SKIP();
-    const qint64 before = memoryStatus("VmRSS");
+    const qint64 before = kvtest::memoryStatus("VmRSS");
     bool read = false;
     if (qEnvironmentVariable(memoryChildReader) == QLatin1String("pins")) {
         const auto pins = devicedb::readPins(path, false);
@@ -116,7 +103,7 @@ TEST(DataFileMemoryChild, DISABLED_ReadsTheNamedFile)
         read = ip.hasValue();
         EXPECT_TRUE(read) << ip.error().message().toStdString();
     }
-    const qint64 peak = memoryStatus("VmHWM");
+    const qint64 peak = kvtest::memoryStatus("VmHWM");
     ASSERT_TRUE(kvtest::writeAll(qEnvironmentVariable(memoryChildReport),
                                  QByteArray::number(before) + ' ' + QByteArray::number(peak)));
 }
