@@ -1,9 +1,15 @@
 #pragma once
 
+#include "common/KvTestUtil.h"
+
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 
 namespace kvtest {
@@ -75,6 +81,35 @@ inline qint64 resetPeakMemory()
         clear.write("5");
     clear.close();
     return memoryStatus("VmHWM");
+}
+
+// Runs one disabled test of this test program again in a child process,
+// so that the memory it measures is that of its operation alone, and gives
+// the figures the child wrote, separated by spaces, to the file named by
+// the variable `reportVariable` (empty when the child failed, which is
+// reported). Freed memory kept back by the address sanitizer would count as
+// if it were still in use, so its quarantine is off in the child.
+inline QList<QByteArray> runMeasuringChild(const QString &disabledTest, const char *reportVariable,
+                                          QStringList environment)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        ADD_FAILURE() << "no temporary folder for the child's report";
+        return {};
+    }
+    const QString report = dir.filePath(QStringLiteral("report"));
+    environment << QStringLiteral("%1=%2").arg(QString::fromLatin1(reportVariable), report)
+                << QStringLiteral("ASAN_OPTIONS=%1:quarantine_size_mb=0")
+                       .arg(qEnvironmentVariable("ASAN_OPTIONS"));
+    const CliRun run = runChecked(QCoreApplication::applicationFilePath(),
+                                  { QStringLiteral("--gtest_also_run_disabled_tests"),
+                                    QStringLiteral("--gtest_filter=%1").arg(disabledTest) },
+                                  environment);
+    if (run.exitCode != 0) {
+        ADD_FAILURE() << run.out.toStdString() << run.err.toStdString();
+        return {};
+    }
+    return readAll(report).split(' ');
 }
 
 } // namespace kvtest

@@ -61,21 +61,11 @@ TEST_P(DataFileMemory, PeakStaysNearTheDocumentSize)
         const QByteArray document = largeDocument(GetParam(), documentSize);
         ASSERT_TRUE(kvtest::writeAll(container, kvtest::containerOf(document)));
     }
-    const QString report = dir.filePath(QStringLiteral("report"));
-    // Freed memory kept back by the address sanitizer would count as if it
-    // were still in use.
-    const kvtest::CliRun run = kvtest::runChecked(
-        QCoreApplication::applicationFilePath(),
-        { QStringLiteral("--gtest_also_run_disabled_tests"),
-          QStringLiteral("--gtest_filter=DataFileMemoryChild.DISABLED_ReadsTheNamedFile") },
+    const QList<QByteArray> figures = kvtest::runMeasuringChild(
+        QStringLiteral("DataFileMemoryChild.DISABLED_ReadsTheNamedFile"), memoryChildReport,
         { QStringLiteral("%1=%2").arg(memoryChildFile, container),
-          QStringLiteral("%1=%2").arg(memoryChildReader, GetParam()),
-          QStringLiteral("%1=%2").arg(memoryChildReport, report),
-          QStringLiteral("ASAN_OPTIONS=%1:quarantine_size_mb=0")
-              .arg(qEnvironmentVariable("ASAN_OPTIONS")) });
-    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
-    const QList<QByteArray> figures = kvtest::readAll(report).split(' ');
-    ASSERT_EQ(figures.size(), 2) << run.out.toStdString();
+          QStringLiteral("%1=%2").arg(memoryChildReader, GetParam()) });
+    ASSERT_EQ(figures.size(), 2);
     const qint64 before = figures[0].toLongLong();
     const qint64 peak = figures[1].toLongLong();
     ASSERT_GT(before, 0);

@@ -162,20 +162,10 @@ class BackendDeviceBoundAtLimit : public ::testing::TestWithParam<const char *>
 
 TEST_P(BackendDeviceBoundAtLimit, isTakenWithinTheMemoryBudget)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString report = dir.filePath(QStringLiteral("report"));
-    const kvtest::CliRun run = kvtest::runChecked(
-        QCoreApplication::applicationFilePath(),
-        { QStringLiteral("--gtest_also_run_disabled_tests"),
-          QStringLiteral("--gtest_filter=BackendDeviceBoundChild.DISABLED_RunsTheOperation") },
-        { QStringLiteral("%1=%2").arg(boundChildOperation, GetParam()),
-          QStringLiteral("%1=%2").arg(boundChildReport, report),
-          QStringLiteral("ASAN_OPTIONS=%1:quarantine_size_mb=0")
-              .arg(qEnvironmentVariable("ASAN_OPTIONS")) });
-    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
-    const QList<QByteArray> figures = kvtest::readAll(report).split(' ');
-    ASSERT_EQ(figures.size(), 3) << run.out.toStdString();
+    const QList<QByteArray> figures = kvtest::runMeasuringChild(
+        QStringLiteral("BackendDeviceBoundChild.DISABLED_RunsTheOperation"), boundChildReport,
+        { QStringLiteral("%1=%2").arg(boundChildOperation, GetParam()) });
+    ASSERT_EQ(figures.size(), 3);
     const qint64 before = figures[0].toLongLong();
     const qint64 peak = figures[1].toLongLong();
     ASSERT_GT(before, 0);
