@@ -38,8 +38,7 @@ static int run(int argc, char **argv)
 {
     palpix::initPalpixResources();
     QCoreApplication app(argc, argv);
-    const QString displayName = QStringLiteral("PalPix Configurator");
-    config_toolkit::initApplicationInfo(displayName, 2, 0, 0, 1483);
+    palpix::initPalpixApplicationInfo();
 
     int result = 1;
     {

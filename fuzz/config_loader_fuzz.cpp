@@ -5,7 +5,6 @@
 // written). Whatever the bytes, a load ends in success or a failure result:
 // never a crash, an uncaught exception or a sanitizer report.
 
-#include "config_toolkit/KvApplicationInfo.h"
 #include "palpix/KvConfigManager.h"
 #include "palpix/model/KvConfiguration.h"
 
@@ -27,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static QCoreApplication *app = [] {
         palpix::initPalpixResources();
         auto *a = new QCoreApplication(argc, argv);
-        config_toolkit::initApplicationInfo(QStringLiteral("PalPix Configurator"), 2, 0, 0, 1483);
+        palpix::initPalpixApplicationInfo();
         return a;
     }();
     (void)app;

@@ -1,5 +1,6 @@
 #include "palpix/KvConfigManager.h"
 
+#include "config_toolkit/KvApplicationInfo.h"
 #include "palpix/codegen/KvCodeGenerator.h"
 #include "palpix/model/KvConfiguration.h"
 
@@ -24,6 +25,13 @@ void initPalpixResources()
 void cleanupPalpixResources()
 {
     unregisterPalpixCollection();
+}
+
+QString initPalpixApplicationInfo()
+{
+    const QString displayName = QStringLiteral("PalPix Configurator");
+    config_toolkit::initApplicationInfo(displayName, 2, 0, 0, 1483);
+    return displayName;
 }
 
 KvConfigManager::KvConfigManager(KvConfiguration *configuration, QObject *parent)

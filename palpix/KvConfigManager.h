@@ -37,6 +37,11 @@ private:
 // The sensing tool's embedded templates.
 void initPalpixResources();
 void cleanupPalpixResources();
+// The tool's display name and version, the same for every program of it:
+// they name the tool in the configurations and generated files it writes,
+// which must not differ by the program that wrote them. Returns the display
+// name.
+QString initPalpixApplicationInfo();
 
 } // namespace palpix
 } // namespace orvo

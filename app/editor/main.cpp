@@ -1,5 +1,4 @@
 #include "config_toolkit/IKvUserPrompt.h"
-#include "config_toolkit/KvApplicationInfo.h"
 #include "config_toolkit/KvCommandLine.h"
 #include "config_toolkit/ui/KvApplication.h"
 #include "config_toolkit/ui/KvDialogUserPrompt.h"
@@ -8,6 +7,7 @@
 #include "palpix/model/KvConfiguration.h"
 
 #include <QDir>
+#include <QGuiApplication>
 
 using namespace orvo;
 
@@ -15,12 +15,8 @@ int main(int argc, char **argv)
 {
     palpix::initPalpixResources();
     config_toolkit::KvApplication app(argc, argv);
-    // The same display name and version as the command-line program: both
-    // name the tool in the configurations and generated files they write,
-    // which must not differ by the program that wrote them.
-    const QString displayName = QStringLiteral("PalPix Configurator");
-    QGuiApplication::setApplicationDisplayName(displayName);
-    config_toolkit::initApplicationInfo(displayName, 2, 0, 0, 1483);
+    // The same display name and version as the command-line program.
+    QGuiApplication::setApplicationDisplayName(palpix::initPalpixApplicationInfo());
 
     // Questions of the file manager and argument errors go to message boxes,
     // except the manager's when generating: that run serves build scripts,

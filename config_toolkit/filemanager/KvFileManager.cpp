@@ -13,19 +13,6 @@
 namespace orvo {
 namespace config_toolkit {
 
-namespace {
-
-// Taking a file changes the current directory (setFileName), so a relative
-// name would later resolve against the file's own folder: every name is made
-// absolute the moment it is taken, and that one path serves every later
-// step. Links are kept as the user named them.
-QString absoluteFileName(const QString &path)
-{
-    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
-}
-
-} // namespace
-
 KvFileManager::KvFileManager(KvDesignFileUserPrompts *prompts, QUndoStack *undoStack,
                              QObject *parent)
     : QObject(parent), m_prompts(prompts), m_undoStack(undoStack)
@@ -72,7 +59,7 @@ bool KvFileManager::open()
 
 bool KvFileManager::openFile(const QString &filename)
 {
-    const QString path = absoluteFileName(filename);
+    const QString path = filename;
     if (!closeFile(true))
         return false;
     bool opened = false;
@@ -82,7 +69,6 @@ bool KvFileManager::openFile(const QString &filename)
     } else {
         std::unique_ptr<KvOpenNewFileData> data = requestNewFileData(path);
         if (data && data->result == 1) {
-            data->filePath = absoluteFileName(data->filePath);
             openedPath = createNewFile(std::move(data));
             opened = !openedPath.isEmpty();
         }
@@ -104,7 +90,6 @@ bool KvFileManager::newFile()
         return false;
     if (!closeFile(true))
         return false;
-    data->filePath = absoluteFileName(data->filePath);
     const QString path = createNewFile(std::move(data));
     const bool modified = m_modifiedWhenOpened;
     m_modifiedWhenOpened = false;
@@ -153,7 +138,7 @@ bool KvFileManager::save()
 bool KvFileManager::saveAs()
 {
     commitFocusedWidget();
-    const QString path = absoluteFileName(m_prompts->saveFileName());
+    const QString path = m_prompts->saveFileName();
     if (path.isEmpty())
         return false;
     if (!saveFile(path, true))
@@ -174,9 +159,11 @@ void KvFileManager::resetUndoStack()
 
 void KvFileManager::setFileName(const QString &path)
 {
-    // Made absolute before the directory changes, for a subclass that hands
-    // over a relative name of its own (the flows above already did it).
-    m_fileName = absoluteFileName(path);
+    // Made absolute before the directory changes, or a relative name would
+    // later resolve against the file's own folder; every later step (save,
+    // close, the title, recent files) uses this one path. Links are kept as
+    // the user named them.
+    m_fileName = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
     if (!m_fileName.isEmpty())
         QDir::setCurrent(QFileInfo(m_fileName).absolutePath());
     emit filenameChanged(m_fileName);
